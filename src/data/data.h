@@ -1,0 +1,188 @@
+// Game data: the six data files and their load order, the player record, the save files,
+// and the helpers every subsystem shares (checked table access, the random generator).
+//
+// Owns: Players, the editor's counters, FileName, loadmap(), savegame()/loadgame().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace game {
+
+// --- capacities: every table filled from the data files has 1000 slots ---
+constexpr int CELLS = 1000;
+constexpr int DOORS = 1000;
+constexpr int CHESTS = 1000;
+constexpr int npcs = 1000;
+constexpr int topicnums = 1000;
+constexpr int spellnums = 1000;
+constexpr int ITEMS = 1000;       // the item table has no name of its own in the files
+constexpr int QUESTS = 1000;      // nor the quest table
+constexpr int SCRIPTLEN = 1000;   // bytes of one topic script text
+
+// --- checked access to a table by an index that came from a file or a save ---
+
+// The slot, or null when i is outside the table.
+template <class T, std::size_t N>
+inline T* slot(T (&table)[N], long long i) {
+  return (i >= 0 && i < static_cast<long long>(N)) ? &table[i] : nullptr;
+}
+template <class T, std::size_t N>
+inline const T* slot(const T (&table)[N], long long i) {
+  return (i >= 0 && i < static_cast<long long>(N)) ? &table[i] : nullptr;
+}
+inline bool inrange(long long i, long long n) { return i >= 0 && i < n; }
+// i limited to 0..hi.
+inline int clampto(long long i, int hi) {
+  return i < 0 ? 0 : (i > hi ? hi : static_cast<int>(i));
+}
+
+// --- the player record (12572 bytes, written raw into save files) ---
+
+enum Skill {
+  Bludgeoning, Slash, Block, Ranged, Armor, Destruction, Healing, Conjuring, Deception,
+  Alteration, Balance, Spy, Security, Speech, Consumer, Alchemy, Enchant, Craft, Rider, Cook,
+  Lumberjack, Mine, Fisher, Grapple, Stitch, Scribe, UseRope,
+  SKILLS
+};
+// The label of each skill on the statistics page, by skill number.
+extern const char* const skillnames[SKILLS];
+
+struct Player {
+  int32_t posX, posY;        // position in the current cell, map pixels
+  int32_t direction;         // 1 east, 2 west, 3 south, 4 north
+  int32_t reserved12, reserved16;
+  int32_t headFrame, torsoFrame, legsFrame, feetFrame;  // worn equipment frames
+  int32_t weaponFrame;       // 0 = bare hands; item record wepnums[weaponFrame]
+  int32_t level;
+  int32_t armorClass;
+  int32_t health, maxHealth;
+  int32_t strength, agility, endurance, intelligence, wisdom, charisma;
+  int32_t strengthMod, agilityMod, enduranceMod, intelligenceMod, wisdomMod, charismaMod;
+  int32_t skills[SKILLS];
+  int32_t majorSkills[8];    // skill numbers the class favours, most favoured first
+  char name[100];
+  char raceName[50];
+  char className[50];
+  int32_t race;              // 0 Human, 1 Elf, 2 Orc, 3 Dwarf, 4 Gnome-Elf
+  int32_t classIndex;        // 0..10
+  int32_t sex;               // 0 male, 1 female
+  int32_t mana, maxMana;
+  int32_t ammoFrame;         // readied ammunition frame; item record ammonums[ammoFrame]
+  int32_t quiverFrame;       // 1 while ammunition is readied
+  int32_t selectedSpell;     // spell cast by the cast key
+  int32_t gold;
+  int32_t knownSpellCount;
+  int32_t knownSpells[1000];
+  int32_t shieldFrame;       // 0 = no shield
+  int32_t factions[10];      // factions joined, in order
+  int32_t factionCount;
+  int32_t reserved4532[6];
+  int32_t journalCount;      // journal entries written
+  int32_t experience;
+  int32_t questCount;        // used entries of activeQuests
+  int32_t activeQuests[1000];  // quests under way, in the order taken
+  int32_t questStages[1000];   // stage of each quest, indexed by quest number
+  int32_t bounty;            // gold owed for crimes; guards come for the player while > 0
+};
+
+static_assert(sizeof(Player) == 12572, "Player record is a file format");
+static_assert(offsetof(Player, direction) == 8);
+static_assert(offsetof(Player, headFrame) == 20);
+static_assert(offsetof(Player, weaponFrame) == 36);
+static_assert(offsetof(Player, level) == 40);
+static_assert(offsetof(Player, armorClass) == 44);
+static_assert(offsetof(Player, health) == 48);
+static_assert(offsetof(Player, strength) == 56);
+static_assert(offsetof(Player, charisma) == 76);
+static_assert(offsetof(Player, strengthMod) == 80);
+static_assert(offsetof(Player, wisdomMod) == 96);
+static_assert(offsetof(Player, charismaMod) == 100);
+static_assert(offsetof(Player, skills) == 104);
+static_assert(offsetof(Player, skills) + 4 * Craft == 172);
+static_assert(offsetof(Player, skills) + 4 * Lumberjack == 184);
+static_assert(offsetof(Player, skills) + 4 * Mine == 188);
+static_assert(offsetof(Player, majorSkills) == 212);
+static_assert(offsetof(Player, name) == 244);
+static_assert(offsetof(Player, raceName) == 344);
+static_assert(offsetof(Player, className) == 394);
+static_assert(offsetof(Player, race) == 444);
+static_assert(offsetof(Player, classIndex) == 448);
+static_assert(offsetof(Player, sex) == 452);
+static_assert(offsetof(Player, mana) == 456);
+static_assert(offsetof(Player, maxMana) == 460);
+static_assert(offsetof(Player, ammoFrame) == 464);
+static_assert(offsetof(Player, quiverFrame) == 468);
+static_assert(offsetof(Player, selectedSpell) == 472);
+static_assert(offsetof(Player, gold) == 476);
+static_assert(offsetof(Player, knownSpellCount) == 480);
+static_assert(offsetof(Player, knownSpells) == 484);
+static_assert(offsetof(Player, shieldFrame) == 4484);
+static_assert(offsetof(Player, factions) == 4488);
+static_assert(offsetof(Player, factionCount) == 4528);
+static_assert(offsetof(Player, reserved4532) == 4532);
+static_assert(offsetof(Player, journalCount) == 4556);
+static_assert(offsetof(Player, experience) == 4560);
+static_assert(offsetof(Player, questCount) == 4564);
+static_assert(offsetof(Player, activeQuests) == 4568);
+static_assert(offsetof(Player, questStages) == 8568);
+static_assert(offsetof(Player, bounty) == 12568);
+
+// The player: zero at program start; start-up, creation and loading fill it.
+extern Player Players;
+
+// Attribute modifier: value / 4 truncated, minus 6.
+inline int32_t attributemod(int32_t value) { return value / 4 - 6; }
+
+// --- the data files ---
+
+// Name of the world file; every reader of the world file opens the name held here.
+extern char FileName[14];
+
+// The editor's counts of slots in use, kept as read (any value). Only UsedNpcs and
+// UsedTopics drive behaviour, and only through a bound check.
+extern int32_t UsedCells, UsedDoors, UsedChests, UsedArray;
+extern int32_t UsedObjects, UsedNpcs, UsedTopics, UsedSpells, UsedQuests;
+
+// Reads the six data files into their tables in their order. 1 when all were read; 0 when
+// one could not be opened (its message has been shown). A short file fills what it can.
+int loadmap();
+
+// Reads the world file's three counts, cells, doors, chests and trailing count into the
+// given tables (any of them may be null to read past it). 1 on success, 0 when the file
+// cannot be opened. Used by loadmap() and by the scripts that reload the world.
+struct Cell;
+struct Door;
+struct Chest;
+int readworldfile(Cell* cells, Door* doors, Chest* chests);
+
+// The message shown when the world file (or another data file) is missing:
+// "<file> not found. Visit <website> for file".
+void notfoundmessage(const char* file);
+
+// --- save files (ten slots "Save0.svg" .. "Save9.svg") ---
+
+constexpr long SAVESIZE = 976792;
+void savegame();
+int loadgame();
+
+// --- the one random generator ---
+
+// Seeds the generator (start-up, combat, casting and the cell builder seed it with the
+// seam's time in seconds).
+void seedrnd(unsigned seed);
+// A non-negative pseudo-random number, 0..32767.
+int rnd();
+// rnd() mod n with truncating division; a negative n acts as its absolute value and 0
+// gives 0 (so a divisor the data made zero never faults).
+int rndmod(int n);
+
+// --- settings (in memory for one run; see README) ---
+
+// The game's web-site address, shown in the "not found" messages.
+extern const char* const website;
+
+// Resets every global of this subsystem to its program-start value.
+void resetdata();
+
+}  // namespace game

@@ -1,0 +1,109 @@
+// Reads the six data files, whole and once, into their tables (and the world file again for
+// the scripts that reload it).
+#include <cstdio>
+#include <string>
+
+#include "data/data.h"
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/platform.h"
+#include "story/story.h"
+#include "world/world.h"
+
+namespace game {
+
+namespace {
+
+// Reads up to `size` bytes into `dest`; a short file leaves the rest as it was.
+void readblock(std::FILE* f, void* dest, std::size_t size) {
+  if (dest) {
+    (void)std::fread(dest, 1, size, f);
+  } else {
+    (void)std::fseek(f, static_cast<long>(size), SEEK_CUR);
+  }
+}
+
+void readcount(std::FILE* f, int32_t* counter) {
+  int32_t v;
+  if (std::fread(&v, 1, sizeof v, f) == sizeof v) *counter = v;
+}
+
+void erroropening() { plat::print("Error Making or Opening File"); }
+
+}  // namespace
+
+void notfoundmessage(const char* file) {
+  std::string text = std::string(file) + " not found. Visit " + website + " for file";
+  plat::message(text.c_str());
+}
+
+int readworldfile(Cell* cells, Door* doors, Chest* chests) {
+  std::FILE* f = std::fopen(FileName, "rb");
+  if (!f) return 0;
+  readcount(f, &UsedCells);
+  readcount(f, &UsedDoors);
+  readcount(f, &UsedChests);
+  readblock(f, cells, sizeof(Cell) * CELLS);
+  readblock(f, doors, sizeof(Door) * DOORS);
+  readblock(f, chests, sizeof(Chest) * CHESTS);
+  readcount(f, &UsedArray);
+  std::fclose(f);
+  return 1;
+}
+
+int loadmap() {
+  if (!readworldfile(Cells, Doors, Chests)) {
+    notfoundmessage("Zedoza.ovd");  // spelt so whatever FileName holds
+    return 0;
+  }
+
+  std::FILE* f = std::fopen("OBJECTS.ovd", "rb");
+  if (!f) {
+    notfoundmessage("OBJECTS.ovd");
+    return 0;
+  }
+  readcount(f, &UsedObjects);
+  readblock(f, Items, sizeof Items);
+  std::fclose(f);
+
+  f = std::fopen("PEOPLE.ovd", "rb");
+  if (!f) {
+    notfoundmessage("PEOPLE.ovd");
+    return 0;
+  }
+  readcount(f, &UsedNpcs);
+  readblock(f, NPCs, sizeof NPCs);
+  std::fclose(f);
+
+  f = std::fopen("TALK.ovd", "rb");
+  if (!f) {
+    erroropening();
+    return 0;
+  }
+  readcount(f, &UsedTopics);
+  readblock(f, Topics, sizeof Topics);
+  readblock(f, scripts, sizeof scripts);
+  std::fclose(f);
+
+  f = std::fopen("Magic.ovd", "rb");
+  if (!f) {
+    erroropening();
+    return 0;
+  }
+  readcount(f, &UsedSpells);
+  readblock(f, Spells, sizeof Spells);
+  std::fclose(f);
+
+  f = std::fopen("Quests.ovd", "rb");
+  if (!f) {
+    erroropening();
+    return 0;
+  }
+  readcount(f, &UsedQuests);
+  readblock(f, Quests, sizeof Quests);
+  std::fclose(f);
+  return 1;
+}
+
+}  // namespace game

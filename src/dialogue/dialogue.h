@@ -1,0 +1,44 @@
+// Dialogue: topic records and the typed conversation.
+//
+// Owns: Topics and the conversation's lines and flags.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "data/data.h"
+
+namespace game {
+
+struct Topic {
+  char name[356];    // asked by its first four bytes, stored upper case
+  int32_t npcType;   // the NPC type that knows this topic
+};
+static_assert(sizeof(Topic) == 360, "Topic record is a file format");
+static_assert(offsetof(Topic, npcType) == 356);
+
+extern Topic Topics[topicnums];
+
+// The last topic record the ask command may search: UsedTopics, kept within 0..999.
+int lasttopic();
+
+// --- the conversation's state ---
+
+constexpr int BLANKLINE = 86;   // the blank line is 86 spaces
+extern char greeting[128];
+extern char intext[256];        // the line being typed
+extern char answer[256];        // the answer shown after a line
+extern char verbr[32];          // verb of the last line, upper case
+extern char objectr[100];       // object of the last line, upper case
+extern int32_t chnum;           // characters typed on the current line
+extern int32_t goodbye;         // 1 ends the conversation after the current line
+extern int32_t lengthresp;      // answer display time, in units of 70 ms
+extern int32_t found;           // the ask command ran at least one topic
+
+void conversation(int npc);
+void getinputtext(int npc);
+void toupper();                 // folds a-z of intext to upper case
+
+void resetdialogue();
+
+}  // namespace game

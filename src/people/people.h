@@ -1,0 +1,112 @@
+// People and combat: the NPC, people and spell records; what the people of the current cell
+// do; melee and ranged combat, death and levelling; spell casting.
+//
+// Owns: NPCs, Peoples, Spells and the combat globals.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "data/data.h"
+
+namespace game {
+
+// --- records ---
+
+struct NPC {
+  char name[100];
+  int32_t health;        // alive while > 0
+  int32_t hostility;     // 0 peaceful, 1 hostile, 2 guard hunting a bounty
+  int32_t reserved108;
+  int32_t faction;       // faction "join" enrols in; 0 = none
+  int32_t level;
+  int32_t reserved120;
+  int32_t items[30];     // carried items: stock of a merchant, loot of a body
+  uint8_t reserved244[80];
+  int32_t disposition;   // attitude to the player; chooses the greeting
+  int32_t type;          // picture, topic key and role (3 beggar, 4 merchant, 5 guard)
+};
+static_assert(sizeof(NPC) == 332, "NPC record is a file format");
+static_assert(offsetof(NPC, health) == 100);
+static_assert(offsetof(NPC, hostility) == 104);
+static_assert(offsetof(NPC, faction) == 112);
+static_assert(offsetof(NPC, level) == 116);
+static_assert(offsetof(NPC, items) == 124);
+static_assert(offsetof(NPC, reserved244) == 244);
+static_assert(offsetof(NPC, disposition) == 324);
+static_assert(offsetof(NPC, type) == 328);
+
+namespace npctype {
+constexpr int beggar = 3, merchant = 4, guard = 5;
+}
+constexpr int BOUNTYGUARD = 5;  // the NPC record whose conversation every bounty opens
+
+struct People {
+  int32_t x, y;       // tile origin in the cell bitmap
+  int32_t state;      // 1 alive and acting, 0 body or unused
+  int32_t lastMove;   // direction of the last step, 0 = none
+  int32_t facing;     // quadrant: 0 up, 1 right, 2 down, 3 left
+  int32_t npc;        // NPC record
+  int32_t tile;       // placement tile when the cell was built
+};
+static_assert(sizeof(People) == 28);
+static_assert(offsetof(People, npc) == 20);
+static_assert(offsetof(People, tile) == 24);
+
+constexpr int PEOPLE = 1000;     // slots of Peoples
+constexpr int CELLPEOPLE = 100;  // slots that take part in the game
+constexpr int NOBODY = 1000;     // what the people lookups return for nobody
+
+struct Spell {
+  char name[100];
+  int32_t graphic;    // animation row in `spells` and `spellhit`
+  int32_t kind;       // 1 damage, 2 heal, 3/5/6/7/8 no effect, others always fail
+  int32_t magnitude;
+  int32_t target;     // 1 the caster, 2 a projectile at the first person in line
+};
+static_assert(sizeof(Spell) == 116, "Spell record is a file format");
+static_assert(offsetof(Spell, graphic) == 100);
+static_assert(offsetof(Spell, kind) == 104);
+static_assert(offsetof(Spell, magnitude) == 108);
+static_assert(offsetof(Spell, target) == 112);
+
+// --- tables ---
+
+extern NPC NPCs[npcs];          // live game state: saved whole
+extern People Peoples[PEOPLE];  // the people of the current cell, rebuilt with the cell
+extern Spell Spells[spellnums];
+
+// The NPC record of a person slot (an empty record when its index is out of range).
+NPC& npcof(const People& p);
+// NPC record n, or an empty scratch record when n is out of range.
+NPC& npcat(long long n);
+
+// --- combat globals ---
+
+extern int32_t attackcount;     // frames since the last strike by any person
+extern int32_t pdamage;         // damage of the player's current attack
+extern int32_t hitdie;          // attacker's roll of the current strike
+extern int32_t blockdiet;       // target's defence roll against the player's melee strike
+extern int32_t blockdie;        // player's defence roll against a person's strike
+extern int32_t agnum;           // person struck by the player's melee attack; 1000 = none
+extern int32_t clevel;          // level of the person striking the player
+extern int32_t counter;         // animation frame counter of spells
+
+// --- operations ---
+
+void updatenpcs();
+void drawnpc(int except);
+int seenpc();
+int peoplecol(int direction);
+void pattack();
+void attackplayer(int slot);
+void attackanim(int x, int y, int direction);
+void rangedanim(int damage, int x, int y);
+int checkdead();
+void levelup();
+int round(int a, int b);
+int castspell(int spell);
+
+void resetpeople();
+
+}  // namespace game

@@ -1,0 +1,107 @@
+// The real backend: forwards every call of the seam to Allegro 4 (and runs the intro with
+// fork/exec), nothing else.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+std::string gamefolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = 0;
+  std::string p(path);
+  std::size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+}  // namespace
+
+void run_intro() {
+  std::string prog = gamefolder() + "/ulvomir.exe";
+  struct stat st;
+  if (stat(prog.c_str(), &st) != 0 || !(st.st_mode & S_IXUSR)) return;
+  pid_t pid = fork();
+  if (pid == 0) {
+    char* argv[] = {const_cast<char*>(prog.c_str()), nullptr};
+    execv(prog.c_str(), argv);
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+bool init_system() {
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return false;
+  install_keyboard();
+  install_timer();
+  install_mouse();
+  return true;
+}
+
+bool init_sound() { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0; }
+
+void shutdown() {
+  remove_sound();
+  allegro_exit();
+}
+
+bool set_graphics() {
+  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 1024, 768, 0, 0) == 0) return true;
+  return set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) == 0;
+}
+
+void set_text_mode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
+const char* last_error() { return allegro_error; }
+void present(BITMAP* buffer) { blit(buffer, screen, 0, 0, 0, 0, 1024, 768); }
+void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
+
+void message(const char* text) { allegro_message("%s", text); }
+void print(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+bool key(int scancode) { return scancode > 0 && scancode < KEY_MAX && ::key[scancode]; }
+int readkey() { return ::readkey(); }
+bool keypressed() { return ::keypressed() != 0; }
+void reinstall_keyboard() {
+  remove_keyboard();
+  install_keyboard();
+}
+void poll_mouse() { ::poll_mouse(); }
+int mouse_x() { return ::mouse_x; }
+int mouse_y() { return ::mouse_y; }
+int mouse_b() { return ::mouse_b; }
+
+void rest(int ms) { ::rest(ms < 0 ? 0 : ms); }
+void pace() { ::rest(1); }
+long time_seconds() { return static_cast<long>(std::time(nullptr)); }
+
+SAMPLE* load_sound(const char* file) { return load_sample(file); }
+void play(SAMPLE* s, int volume, int pan, int freq, bool loop) {
+  if (s) play_sample(s, volume, pan, freq, loop ? 1 : 0);
+}
+void stop(SAMPLE* s) {
+  if (s) stop_sample(s);
+}
+void adjust(SAMPLE* s, int volume, int pan, int freq, bool loop) {
+  if (s) adjust_sample(s, volume, pan, freq, loop ? 1 : 0);
+}
+void destroy_sound(SAMPLE* s) {
+  if (s) destroy_sample(s);
+}
+
+}  // namespace plat

@@ -1,0 +1,448 @@
+// The headless backend: no window, no sound device. A virtual clock that rest() advances at
+// once and every input read advances a little; input from a timed script; message boxes,
+// sounds and presented frames recorded for whoever runs the game.
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace headless {
+
+namespace {
+
+enum class Ev { Down, Up, Type, Move, Press, Release, Shot, End };
+
+struct Event {
+  long long t_us;
+  Ev kind;
+  int a = 0, b = 0;
+  std::string text;
+};
+
+struct State {
+  std::vector<Event> script;  // sorted by time (stable: file order within one time)
+  bool have_script = false;
+  long long end_us = LLONG_MAX;
+  std::size_t next = 0;
+
+  long long now = 0;
+  long start_seconds = 1000000;
+  int frame_limit = 0;
+  bool fail_gfx = false, fail_snd = false;
+
+  bool keys[KEY_MAX] = {};
+  std::deque<int> typed;
+  int mx = 0, my = 0, mb = 0;
+
+  std::vector<std::string> messages, printed;
+  std::vector<SoundEvent> sounds;
+  std::map<const SAMPLE*, std::string> sample_names;
+  int frames = 0;
+  BITMAP* last = nullptr;
+  int intro_runs = 0;
+  bool text_mode = false, gfx = false;
+  bool allegro_up = false;
+  std::string shot_dir;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void apply(const Event& e) {
+  State& s = S();
+  switch (e.kind) {
+    case Ev::Down:
+      s.keys[e.a] = true;
+      s.typed.push_back((e.a << 8) | ascii_of(e.a));
+      break;
+    case Ev::Up:
+      s.keys[e.a] = false;
+      break;
+    case Ev::Type:
+      for (unsigned char c : e.text) {
+        int sc = 0;
+        if (std::isalpha(c)) sc = KEY_A + (std::tolower(c) - 'a');
+        else if (std::isdigit(c)) sc = KEY_0 + (c - '0');
+        else if (c == ' ') sc = KEY_SPACE;
+        s.typed.push_back((sc << 8) | c);
+      }
+      break;
+    case Ev::Move:
+      s.mx = e.a;
+      s.my = e.b;
+      break;
+    case Ev::Press:
+      s.mb |= e.a;
+      break;
+    case Ev::Release:
+      s.mb &= ~e.a;
+      break;
+    case Ev::Shot:
+      if (s.last) {
+        std::string path = e.text;
+        if (!s.shot_dir.empty() && path[0] != '/') path = s.shot_dir + "/" + path;
+        save_bitmap(path.c_str(), s.last, nullptr);
+      }
+      break;
+    case Ev::End:
+      break;
+  }
+}
+
+void apply_due() {
+  State& s = S();
+  while (s.next < s.script.size() && s.script[s.next].t_us <= s.now) apply(s.script[s.next++]);
+}
+
+void check_end() {
+  State& s = S();
+  if (s.now > s.end_us) throw ScriptEnd{};
+}
+
+// One input read: the clock moves on a little, due events happen.
+void poll() {
+  State& s = S();
+  s.now += poll_step_us;
+  apply_due();
+  check_end();
+}
+
+bool parse_int(const std::string& w, long long* out) {
+  if (w.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(w.c_str(), &end, 10);
+  if (*end) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+int scancode_of(const std::string& raw) {
+  std::string n = raw;
+  for (auto& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (n.rfind("KEY_", 0) == 0) n = n.substr(4);
+  if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z') return KEY_A + (n[0] - 'A');
+  if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return KEY_0 + (n[0] - '0');
+  static const std::map<std::string, int> named = {
+      {"ESC", KEY_ESC},     {"SPACE", KEY_SPACE},         {"ENTER", KEY_ENTER},
+      {"TAB", KEY_TAB},     {"BACKSPACE", KEY_BACKSPACE}, {"LEFT", KEY_LEFT},
+      {"RIGHT", KEY_RIGHT}, {"UP", KEY_UP},               {"DOWN", KEY_DOWN},
+      {"MINUS", KEY_MINUS}, {"LSHIFT", KEY_LSHIFT}};
+  auto it = named.find(n);
+  return it == named.end() ? 0 : it->second;
+}
+
+int ascii_of(int sc) {
+  if (sc >= KEY_A && sc <= KEY_Z) return 'a' + (sc - KEY_A);
+  if (sc >= KEY_0 && sc <= KEY_9) return '0' + (sc - KEY_0);
+  switch (sc) {
+    case KEY_SPACE: return ' ';
+    case KEY_ENTER: return 13;
+    case KEY_BACKSPACE: return 8;
+    case KEY_ESC: return 27;
+    case KEY_TAB: return 9;
+    case KEY_MINUS: return '-';
+    default: return 0;
+  }
+}
+
+bool load_script(const std::string& text, std::string* error) {
+  std::vector<Event> evs;
+  long long prev = 0, end = -1;
+  std::istringstream in(text);
+  std::string line;
+  int lineno = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(lineno) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++lineno;
+    std::size_t hash = line.find('#');
+    std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+    std::istringstream ws(body);
+    std::string tw, verb;
+    if (!(ws >> tw)) continue;
+    long long t = 0;
+    bool rel = tw[0] == '+';
+    if (!parse_int(rel ? tw.substr(1) : tw, &t) || t < 0) return fail("bad time '" + tw + "'");
+    t = rel ? prev + t : t;
+    if (t < prev) return fail("time goes backwards");
+    prev = t;
+    long long tus = t * 1000;
+    if (!(ws >> verb)) return fail("missing event");
+    std::vector<std::string> args;
+    for (std::string w; ws >> w;) args.push_back(w);
+    auto num = [&](std::size_t i, long long def, long long* out) {
+      if (i >= args.size()) {
+        *out = def;
+        return def >= 0;
+      }
+      return parse_int(args[i], out);
+    };
+    auto keyarg = [&](int* sc) {
+      if (args.empty()) return false;
+      *sc = scancode_of(args[0]);
+      return *sc != 0;
+    };
+    auto button = [&](std::size_t i, int* bits) {
+      long long b = 1;
+      if (!num(i, 1, &b) || (b != 1 && b != 2)) return false;
+      *bits = static_cast<int>(b);
+      return true;
+    };
+    int sc = 0, bits = 0;
+    long long a = 0, b = 0, hold = 0;
+    if (verb == "down" || verb == "up") {
+      if (!keyarg(&sc)) return fail("unknown key");
+      evs.push_back({tus, verb == "down" ? Ev::Down : Ev::Up, sc, 0, {}});
+    } else if (verb == "tap") {
+      if (!keyarg(&sc) || !num(1, 100, &hold)) return fail("tap KEY [hold_ms]");
+      evs.push_back({tus, Ev::Down, sc, 0, {}});
+      evs.push_back({tus + hold * 1000, Ev::Up, sc, 0, {}});
+      end = std::max(end, tus + hold * 1000);
+    } else if (verb == "type") {
+      std::size_t at = body.find("type");
+      std::string rest = body.substr(at + 4);
+      if (!rest.empty() && rest[0] == ' ') rest = rest.substr(1);
+      while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
+      evs.push_back({tus, Ev::Type, 0, 0, rest});
+    } else if (verb == "move") {
+      if (args.size() != 2 || !num(0, -1, &a) || !num(1, -1, &b)) return fail("move X Y");
+      evs.push_back({tus, Ev::Move, static_cast<int>(a), static_cast<int>(b), {}});
+    } else if (verb == "press" || verb == "release") {
+      if (!button(0, &bits)) return fail("button is 1 (left) or 2 (right)");
+      evs.push_back({tus, verb == "press" ? Ev::Press : Ev::Release, bits, 0, {}});
+    } else if (verb == "click") {
+      if (args.size() < 2 || !num(0, -1, &a) || !num(1, -1, &b) || !num(2, 100, &hold) ||
+          !button(3, &bits))
+        return fail("click X Y [hold_ms] [button]");
+      evs.push_back({tus, Ev::Move, static_cast<int>(a), static_cast<int>(b), {}});
+      evs.push_back({tus, Ev::Press, bits, 0, {}});
+      evs.push_back({tus + hold * 1000, Ev::Release, bits, 0, {}});
+      end = std::max(end, tus + hold * 1000);
+    } else if (verb == "shot") {
+      if (args.size() != 1) return fail("shot FILE");
+      evs.push_back({tus, Ev::Shot, 0, 0, args[0]});
+    } else if (verb == "end") {
+      evs.push_back({tus, Ev::End, 0, 0, {}});
+    } else {
+      return fail("unknown event '" + verb + "'");
+    }
+    end = std::max(end, tus);
+  }
+  std::stable_sort(evs.begin(), evs.end(),
+                   [](const Event& l, const Event& r) { return l.t_us < r.t_us; });
+  State& s = S();
+  s.script = std::move(evs);
+  s.have_script = true;
+  s.end_us = end < 0 ? 0 : end;
+  s.next = 0;
+  return true;
+}
+
+bool load_script_file(const std::string& path, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    if (error) *error = "cannot open " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return load_script(ss.str(), error);
+}
+
+void clear_script() {
+  State& s = S();
+  s.script.clear();
+  s.have_script = false;
+  s.end_us = LLONG_MAX;
+  s.next = 0;
+}
+
+void start(long start_seconds) {
+  State& s = S();
+  s.now = 0;
+  s.start_seconds = start_seconds;
+  s.next = 0;
+  std::fill(std::begin(s.keys), std::end(s.keys), false);
+  s.typed.clear();
+  s.mx = s.my = s.mb = 0;
+  s.messages.clear();
+  s.printed.clear();
+  s.sounds.clear();
+  s.frames = 0;
+  s.intro_runs = 0;
+  s.text_mode = false;
+  s.gfx = false;
+  apply_due();
+}
+
+long long now_us() { return S().now; }
+long now_ms() { return static_cast<long>(S().now / 1000); }
+void set_shot_dir(const std::string& dir) { S().shot_dir = dir; }
+void set_frame_limit(int frames) { S().frame_limit = frames; }
+void fail_graphics(bool fail) { S().fail_gfx = fail; }
+void fail_sound(bool fail) { S().fail_snd = fail; }
+const std::vector<std::string>& messages() { return S().messages; }
+const std::vector<std::string>& printed() { return S().printed; }
+const std::vector<SoundEvent>& sounds() { return S().sounds; }
+int frames() { return S().frames; }
+BITMAP* last_frame() { return S().last; }
+int intro_runs() { return S().intro_runs; }
+bool in_text_mode() { return S().text_mode; }
+bool graphics_set() { return S().gfx && !S().text_mode; }
+
+void set_key(int scancode, bool down) {
+  if (scancode > 0 && scancode < KEY_MAX) S().keys[scancode] = down;
+}
+void push_typed(int scancode, int ascii) { S().typed.push_back((scancode << 8) | ascii); }
+void set_mouse(int x, int y, int buttons) {
+  S().mx = x;
+  S().my = y;
+  S().mb = buttons;
+}
+
+}  // namespace headless
+
+namespace plat {
+
+using headless::S;
+
+void run_intro() { ++S().intro_runs; }
+
+bool init_system() {
+  auto& s = S();
+  if (!s.allegro_up) {
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
+    s.allegro_up = true;
+  }
+  return true;
+}
+
+bool init_sound() { return !S().fail_snd; }
+void shutdown() {}
+
+bool set_graphics() {
+  auto& s = S();
+  if (s.fail_gfx) return false;
+  s.gfx = true;
+  s.text_mode = false;
+  return true;
+}
+
+void set_text_mode() { S().text_mode = true; }
+const char* last_error() { return S().fail_gfx ? "Unable to set the graphics mode" : ""; }
+
+void present(BITMAP* buffer) {
+  auto& s = S();
+  if (!buffer) return;
+  if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
+  if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
+  ++s.frames;
+  if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};
+}
+
+void set_mouse_focus(int, int) {}
+
+void message(const char* text) { S().messages.emplace_back(text ? text : ""); }
+void print(const char* text) { S().printed.emplace_back(text ? text : ""); }
+
+bool key(int scancode) {
+  headless::poll();
+  return scancode > 0 && scancode < KEY_MAX && S().keys[scancode];
+}
+
+int readkey() {
+  auto& s = S();
+  for (;;) {
+    headless::poll();
+    if (!s.typed.empty()) {
+      int k = s.typed.front();
+      s.typed.pop_front();
+      return k;
+    }
+    // Nothing typed yet: jump to the next scripted event instead of spinning.
+    if (s.next < s.script.size()) {
+      s.now = std::max(s.now, s.script[s.next].t_us);
+    } else {
+      throw headless::ScriptEnd{};
+    }
+  }
+}
+
+bool keypressed() {
+  headless::poll();
+  return !S().typed.empty();
+}
+
+void reinstall_keyboard() {
+  headless::poll();
+  S().typed.clear();
+}
+
+void poll_mouse() { headless::poll(); }
+int mouse_x() {
+  headless::poll();
+  return S().mx;
+}
+int mouse_y() {
+  headless::poll();
+  return S().my;
+}
+int mouse_b() {
+  headless::poll();
+  return S().mb;
+}
+
+void rest(int ms) {
+  auto& s = S();
+  if (ms > 0) s.now += static_cast<long long>(ms) * 1000;
+  headless::apply_due();
+  headless::check_end();
+}
+
+void pace() { rest(1); }
+
+long time_seconds() { return S().start_seconds + static_cast<long>(S().now / 1000000); }
+
+SAMPLE* load_sound(const char* file) {
+  SAMPLE* smp = load_sample(file);
+  if (smp) S().sample_names[smp] = file;
+  return smp;
+}
+
+namespace {
+void log_sound(char what, SAMPLE* smp, int volume, bool loop) {
+  auto& s = S();
+  auto it = s.sample_names.find(smp);
+  s.sounds.push_back({s.now, what, it == s.sample_names.end() ? "?" : it->second, volume, loop});
+}
+}  // namespace
+
+void play(SAMPLE* s, int volume, int, int, bool loop) {
+  if (s) log_sound('p', s, volume, loop);
+}
+void stop(SAMPLE* s) {
+  if (s) log_sound('s', s, 0, false);
+}
+void adjust(SAMPLE* s, int volume, int, int, bool loop) {
+  if (s) log_sound('a', s, volume, loop);
+}
+void destroy_sound(SAMPLE* s) {
+  if (!s) return;
+  S().sample_names.erase(s);
+  destroy_sample(s);
+}
+
+}  // namespace plat

@@ -1,0 +1,72 @@
+// Control of the headless backend, for tests, the headless runner and benchmarks: the
+// virtual clock, the input script, and what the game showed, played and said.
+#pragma once
+
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// Thrown out of a seam call once the virtual clock has passed the end of the input script
+// (or once the frame limit is reached): the game would wait for input that never comes.
+// Game code neither throws nor catches; whoever started the run catches it.
+struct ScriptEnd {};
+
+// Every input read advances the virtual clock by this much, so that a loop that waits for
+// a key or a button to be released always ends.
+constexpr long long poll_step_us = 100;
+
+// Parses an input script (format in docs/replay-script.md). On a fault returns false and
+// sets *error to "line N: what is wrong".
+bool load_script(const std::string& text, std::string* error);
+bool load_script_file(const std::string& path, std::string* error);
+
+// Starts a run: clock at 0, all keys and buttons up, mouse at (0, 0), logs emptied, the
+// loaded script (if any) rewound. start_seconds is the wall-clock reading at clock 0.
+void start(long start_seconds = 1000000);
+// Forgets the script: input stays idle and nothing ends the run.
+void clear_script();
+
+long long now_us();
+long now_ms();
+
+// Folder that relative "shot" file names are written into (default: the working folder).
+void set_shot_dir(const std::string& dir);
+
+// The run ends (ScriptEnd) after this many presented frames; 0 = no limit.
+void set_frame_limit(int frames);
+// Makes set_graphics() or init_sound() fail, for the failure paths of start-up.
+void fail_graphics(bool fail);
+void fail_sound(bool fail);
+
+struct SoundEvent {
+  long long t_us;
+  char what;  // 'p' play, 's' stop, 'a' adjust
+  std::string name;
+  int volume;
+  bool loop;
+};
+
+const std::vector<std::string>& messages();  // message boxes, in order
+const std::vector<std::string>& printed();   // standard-output texts, in order
+const std::vector<SoundEvent>& sounds();
+int frames();              // frames presented since start()
+BITMAP* last_frame();      // copy of the last presented frame, or null
+int intro_runs();          // times the intro program was started
+bool in_text_mode();       // set_text_mode() was called since the last set_graphics()
+bool graphics_set();       // set_graphics() succeeded and text mode was not set since
+
+// Direct input, for tests that drive a screen step by step without a script.
+void set_key(int scancode, bool down);
+void push_typed(int scancode, int ascii);
+void set_mouse(int x, int y, int buttons);
+
+// Key names used by scripts: "A".."Z", "0".."9", "ESC", "SPACE", "ENTER", "TAB",
+// "BACKSPACE", "LEFT", "RIGHT", "UP", "DOWN" (a "KEY_" prefix is accepted). 0 if unknown.
+int scancode_of(const std::string& name);
+// The character a key types (lower-case letters), 0 for none.
+int ascii_of(int scancode);
+
+}  // namespace headless

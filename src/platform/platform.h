@@ -1,0 +1,84 @@
+// The seam between the game and the machine: every input, clock reading, screen copy,
+// sound, message box and child process of the game goes through these calls.
+//
+// Two backends implement this contract: allegro.cpp forwards to Allegro 4 (the real game),
+// headless.cpp runs on a virtual clock with scripted input (tests, replays, benchmarks).
+// Drawing into memory bitmaps (blit, draw_sprite, textprintf_ex, ...) is plain Allegro and
+// does not go through here.
+#pragma once
+
+#include <allegro.h>
+
+namespace plat {
+
+// --- start-up and shutdown, called by the shell's start-up in this order ---
+
+// Runs the intro program "ulvomir.exe" from the game's own folder, without a shell, and
+// waits for it to end. A missing program and its exit status are ignored.
+void run_intro();
+// Brings up the library, then the keyboard, the timer and the mouse. false when the
+// library itself cannot start.
+bool init_system();
+// Digital sound with autodetection and no MIDI driver. false when that fails.
+bool init_sound();
+// Removes the sound system and shuts the library down.
+void shutdown();
+
+// --- graphics mode and the screen ---
+
+// 1024 x 768 in 32-bit colour, full screen; falls back to a window of that size.
+// false when neither can be set (last_error() then says why).
+bool set_graphics();
+// Back to text mode (before a message box that ends the program).
+void set_text_mode();
+// The library's own text for the last failure.
+const char* last_error();
+// Copies the whole 1024 x 768 back buffer to the screen.
+void present(BITMAP* buffer);
+// Where the mouse sprite's hot spot is.
+void set_mouse_focus(int x, int y);
+
+// --- messages ---
+
+// The library's message box.
+void message(const char* text);
+// Text on standard output, with no line end added.
+void print(const char* text);
+
+// --- input ---
+
+// Whether a key (an Allegro scancode, KEY_A ...) is held down right now.
+bool key(int scancode);
+// Waits for a typed key; returns (scancode << 8) | character.
+int readkey();
+// Whether a typed key is waiting for readkey().
+bool keypressed();
+// Removes and reinstalls the keyboard handler: typed keys not yet read are dropped.
+void reinstall_keyboard();
+// Fresh mouse values.
+void poll_mouse();
+int mouse_x();
+int mouse_y();
+// Button bits: 1 left, 2 right.
+int mouse_b();
+
+// --- clock ---
+
+// Sleeps ms milliseconds.
+void rest(int ms);
+// One idle pass of a loop that waits for the player (a millisecond's rest), so that a
+// waiting screen does not keep a core busy.
+void pace();
+// Current time in whole seconds; seeds the random generator.
+long time_seconds();
+
+// --- sound ---
+
+SAMPLE* load_sound(const char* file);
+// The calls below ignore a null sample.
+void play(SAMPLE* s, int volume, int pan, int freq, bool loop);
+void stop(SAMPLE* s);
+void adjust(SAMPLE* s, int volume, int pan, int freq, bool loop);
+void destroy_sound(SAMPLE* s);
+
+}  // namespace plat

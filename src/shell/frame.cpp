@@ -1,0 +1,77 @@
+// One frame of play, in its fixed order, with the game clock, the guard rule and the death
+// check.
+#include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "world/world.h"
+
+namespace game {
+
+namespace {
+
+// One frame's tick of the clock: a game minute every 10 frames, mana on every third.
+void clocktick() {
+  if (++timecount < 10) return;
+  timecount = 0;
+  if (++minutes == 60) {
+    minutes = 0;
+    if (++hours == 12) pm = pm ? 0 : 1;
+  }
+  if (minutes % 3 == 0 && Players.mana < Players.maxMana) Players.mana += Players.wisdomMod;
+  if (hours == 13) hours = 1;
+}
+
+// While a bounty is owed, the guards among NPC records 0..99 come for the player.
+void guardrule() {
+  if (Players.bounty <= 0) return;
+  for (int i = 0; i < 100; ++i)
+    if (NPCs[i].type == npctype::guard && NPCs[i].hostility != 1) NPCs[i].hostility = 2;
+}
+
+}  // namespace
+
+int frame() {
+  int done = 0;
+  begining = 0;
+  updatetile();
+  checkinput();
+  if (plat::key(KEY_ESC)) done = IGmenu();
+  blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  updatenpcs();
+  draw_sprite(buffer, backdrop, 0, 0);
+  gametext();
+  updatehorses();
+  statbars();
+  int px = Players.posX - x + 360, py = Players.posY - y + 50;
+  if (blockon == 1) rotate_sprite(buffer, block, px, py, itofix(spritedir * 32));
+  draw_sprite(buffer, avatar[spritedir & 7], px, py);
+  plat::present(buffer);
+  if (plat::key(KEY_SPACE)) {
+    if (sitting == 1) {
+      sitting = 0;
+      Players.posX = facingx;
+      Players.posY = facingy;
+      changefacing();
+    } else if (facing != 0) {
+      activate();
+    }
+  }
+  guardrule();
+  clocktick();
+  if (Players.health < 1 && die() == 0) done = 1;
+  for (int32_t& m : minerest)
+    if (m != 0) --m;
+  if (first == 1) {
+    for (const char* entry : welcome) updatejournal(entry);
+    open_journal(0);
+    first = 0;
+  }
+  quest_check();
+  plat::rest(speed);
+  clear_to_color(buffer, makecol(0, 0, 0));
+  if (sleeped == 1) sleeped = 0;
+  return done;
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+// The shell: start-up, the frame loop, the clock and the death screen; asset loading; the
+// splash, menus and options; character creation.
+//
+// Owns: the back buffer and every picture and sound loaded at start-up, the settings, and
+// the start-of-game flags.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <string>
+
+#include "data/data.h"
+
+namespace game {
+
+// --- pictures and sounds (loaded by init(), released by quit()) ---
+
+extern BITMAP* buffer;          // 1024 x 768: every screen is drawn here, then presented
+extern BITMAP* loading;         // "Loading.bmp"
+extern BITMAP* tiles;           // "Kavrtiles1.bmp": ground frames, 80 x 80, 4 a row
+extern BITMAP* statics;         // "Statics.bmp"
+extern BITMAP* barter;          // the barter panel ("barter.bmp" while bartering)
+extern BITMAP* spellsk;         // the spell list of the magic page
+extern BITMAP* activators;      // "Activates.bmp"
+extern BITMAP* peoplepx;        // "npcs.bmp": people, 30 x 30
+extern BITMAP* blood;           // "Blood.bmp"
+extern BITMAP* options;         // "Options.bmp"
+extern BITMAP* craft;           // "Craft.bmp"
+extern BITMAP* shields;         // "Shields.bmp"
+extern BITMAP* spellhit;        // "spellhit.bmp"
+extern BITMAP* spells;          // "spells.bmp"
+extern BITMAP* loada;           // "Loadarrow.bmp"
+extern BITMAP* avatar[8];       // the player turned by n x 45 degrees
+extern BITMAP* sword[32];       // swing frame f in direction n: sword[n * 4 + f]
+extern BITMAP* backdrop;        // "Backdrop.bmp": the screen frame over the view
+extern BITMAP* pointer;         // "Mouse.bmp"
+extern BITMAP* pause;           // "Pausemenu.bmp"
+extern BITMAP* sleep;           // "Sleepmenu.bmp"
+extern BITMAP* slider;          // "Slider.bmp"
+extern BITMAP* things;          // "Items.bmp": item icons, 60 x 60
+extern BITMAP* heads[5];        // head sheets by race (female sheets after creation)
+extern BITMAP* equips[5];       // 1 torso, 2 legs, 3 feet, 4 weapons (0 unused)
+extern BITMAP* chest;           // "Chest.bmp"
+extern BITMAP* statbar;         // the bar frame cut from "Health.bmp"
+extern BITMAP* stream[2];       // one-pixel bar columns: 0 health, 1 mana
+extern BITMAP* block;           // "Block.bmp"
+extern BITMAP* quorvellogo[5];  // "Quorvel0.bmp" .. "Quorvel4.bmp"
+extern BITMAP* menu;            // "Menu.bmp"
+extern BITMAP* noyes;           // "noyes.bmp"
+extern BITMAP* mainbutt;        // "MButtons1.bmp"
+extern BITMAP* igbutt;          // "MButtons2.bmp"
+extern BITMAP* chara;           // "Chara.bmp"
+extern BITMAP* ammo;            // "ammo.bmp": the quiver
+extern BITMAP* book;            // "journal.bmp"
+extern BITMAP* steal;           // "steal.bmp": the theft mark
+extern BITMAP* ui;              // panels loaded by a screen when it opens
+extern BITMAP* guy;             // the player figure (creation, inventory, barter stock)
+extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor, dmgspell,
+                                // mine, mineyay
+extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav"
+extern SAMPLE* splash;          // "splash.wav"
+
+// Cuts frame `frame` out of a sheet of `columns` frames a row into a new bitmap.
+BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, int columns,
+                  int frame);
+
+// --- settings (options screen; memory only) ---
+
+extern int32_t speed;       // ms slept per frame, 0..100
+extern int32_t volume;      // sound effects, 60..256
+extern int32_t musicvol;    // music and splash, 0..256
+extern int32_t difficulty;  // 0..10
+extern int32_t pan, pitch;  // fixed playback values
+extern const char* const creditline;  // drawn on the main menu
+
+// --- start-of-game flags ---
+
+extern int32_t first;       // 1 until the welcome entries are written
+extern int32_t begining;    // 1 until the first frame of play
+
+// --- start-up and the frame loop ---
+
+// The whole program: start-up, splash, menu, frame loop, shutdown. Returns the exit status.
+int gamemain();
+// Start-up steps up to placing the player at (25, 25). false when start-up failed (its
+// message has been shown and the program must end).
+bool startup();
+// Starts the in-game music (after the main menu).
+void startplay();
+// One frame of play. Returns 1 when the game is to end after it.
+int frame();
+// Releases pictures and samples and shuts the library down.
+void shutdowngame();
+
+int init();
+int die();
+void quit();
+void splashs();
+int mainmenu();
+int IGmenu();
+void goptions();
+int newgame();
+
+// The four entries a new game writes into the journal.
+extern const char* const welcome[4];
+
+// A short text summary of the game state (cell, position, vitals, gold, quests, journal),
+// printed by the headless runner and compared by golden runs.
+std::string gamesummary();
+
+// Resets every global of every subsystem to its program-start value.
+void resetall();
+void resetshell();
+
+}  // namespace game

@@ -1,0 +1,62 @@
+// The program's spine: start-up in its order, the hand-over to the splash and the main
+// menu, the frame loop, and the orderly end.
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+namespace game {
+
+bool startup() {
+  plat::run_intro();
+  if (!plat::init_system()) return false;
+  if (!plat::init_sound()) {
+    plat::message("Error initializing sound system");
+    quit();
+    plat::shutdown();
+    return false;
+  }
+  seedrnd(static_cast<unsigned>(plat::time_seconds()));
+  set_color_depth(32);
+  if (!loadmap()) {
+    plat::shutdown();
+    return false;
+  }
+  if (!plat::set_graphics()) {
+    plat::set_text_mode();
+    plat::message(plat::last_error());
+    plat::shutdown();
+    return false;
+  }
+  if (!init()) {
+    shutdowngame();
+    return false;
+  }
+  plat::set_mouse_focus(20, 20);
+  loadcell();
+  Players.posX = 25;
+  Players.posY = 25;
+  return true;
+}
+
+void startplay() {
+  plat::stop(music[0]);
+  plat::play(music[2], musicvol, pan, pitch, true);
+  for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+}
+
+void shutdowngame() {
+  quit();
+  plat::shutdown();
+}
+
+int gamemain() {
+  if (!startup()) return 1;
+  splashs();
+  int done = mainmenu() == 0;
+  startplay();
+  while (!done) done = frame();
+  shutdowngame();
+  return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// Definitions of the story tables and globals, and their program-start values.
+#include <cstring>
+
+#include "story/story.h"
+
+namespace game {
+
+Quest Quests[QUESTS];
+char scripts[topicnums][SCRIPTLEN];
+char journal[JOURNAL][ENTRYLEN];
+int32_t linex[4] = {35, 35, 325, 325};
+int32_t liney[4] = {45, 330, 45, 330};
+BITMAP* entrys;
+int32_t doit, mqStage;
+
+void resetstory() {
+  std::memset(Quests, 0, sizeof Quests);
+  std::memset(scripts, 0, sizeof scripts);
+  std::memset(journal, 0, sizeof journal);
+  entrys = nullptr;
+  doit = mqStage = 0;
+}
+
+}  // namespace game

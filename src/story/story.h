@@ -1,0 +1,54 @@
+// Story: the topic-script language, the journal, quests and the quest-script language.
+//
+// Owns: scripts, Quests, the journal, mqStage.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "data/data.h"
+
+namespace game {
+
+// --- records ---
+
+struct Quest {
+  char reserved[200];
+  int32_t stageCount;    // finished when the player's stage reaches this
+  char script[1000];     // the quest script, NUL-terminated
+};
+static_assert(sizeof(Quest) == 1204, "Quest record is a file format");
+static_assert(offsetof(Quest, stageCount) == 200);
+static_assert(offsetof(Quest, script) == 204);
+
+extern Quest Quests[QUESTS];
+extern char scripts[topicnums][SCRIPTLEN];  // topic scripts, index = topic number
+
+// --- journal ---
+
+constexpr int JOURNAL = 1000;      // entries
+constexpr int ENTRYLEN = 500;      // characters of one entry, NUL included
+extern char journal[JOURNAL][ENTRYLEN];
+extern int32_t linex[4], liney[4];  // where the four entries of a page start
+extern BITMAP* entrys;             // the text of the current page
+
+void updatejournal(const char* text);
+void write_journal(int first);
+void open_journal(int first);
+// The page (multiple of 4) that holds entry e.
+int pageof(int e);
+
+// --- scripts and quests ---
+
+extern int32_t doit;     // 1 = script commands run
+extern int32_t mqStage;  // stage of the main quest
+void doscript(int topic);
+void quest_check();
+void quests_script(int quest);
+void finish_quest(int quest);
+
+void resetstory();
+
+}  // namespace game

@@ -1,0 +1,203 @@
+// The data-file reader: load order, messages for missing files, short files, counters.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/headless.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "support/fixture.h"
+#include "world/world.h"
+
+using namespace game;
+using testsupport::TempDir;
+
+namespace {
+
+// Fills every table with bytes that depend on their place, so any misplaced block shows.
+void fillpattern() {
+  auto fill = [](void* p, std::size_t n, unsigned seed) {
+    auto* b = static_cast<unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((i * 31 + seed) >> 3);
+  };
+  fill(Cells, sizeof Cells, 1);
+  fill(Doors, sizeof Doors, 2);
+  fill(Chests, sizeof Chests, 3);
+  fill(Items, sizeof Items, 4);
+  fill(NPCs, sizeof NPCs, 5);
+  fill(Topics, sizeof Topics, 6);
+  fill(scripts, sizeof scripts, 7);
+  fill(Spells, sizeof Spells, 8);
+  fill(Quests, sizeof Quests, 9);
+  UsedCells = -5;
+  UsedDoors = 1001;
+  UsedChests = 7;
+  UsedArray = 2147483647;
+  UsedObjects = 3;
+  UsedNpcs = 12;
+  UsedTopics = 5000;
+  UsedSpells = -1;
+  UsedQuests = 9;
+}
+
+struct Snapshot {
+  std::vector<unsigned char> bytes;
+  static void add(std::vector<unsigned char>& v, const void* p, std::size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    v.insert(v.end(), b, b + n);
+  }
+  Snapshot() {
+    add(bytes, Cells, sizeof Cells);
+    add(bytes, Doors, sizeof Doors);
+    add(bytes, Chests, sizeof Chests);
+    add(bytes, Items, sizeof Items);
+    add(bytes, NPCs, sizeof NPCs);
+    add(bytes, Topics, sizeof Topics);
+    add(bytes, scripts, sizeof scripts);
+    add(bytes, Spells, sizeof Spells);
+    add(bytes, Quests, sizeof Quests);
+  }
+};
+
+class LoadmapTest : public GameTest {};
+
+}  // namespace
+
+TEST_F(LoadmapTest, ReadsEveryTableAndCounterUnchanged) {
+  TempDir dir;
+  fillpattern();
+  testsupport::writeworldfiles();
+  EXPECT_EQ(testsupport::readfile("ZEDOZA.ovd").size(), 16260016u);
+  EXPECT_EQ(testsupport::readfile("OBJECTS.ovd").size(), 140004u);
+  EXPECT_EQ(testsupport::readfile("PEOPLE.ovd").size(), 332004u);
+  EXPECT_EQ(testsupport::readfile("TALK.ovd").size(), 1360004u);
+  EXPECT_EQ(testsupport::readfile("Magic.ovd").size(), 116004u);
+  EXPECT_EQ(testsupport::readfile("Quests.ovd").size(), 1204004u);
+  Snapshot before;
+  resetall();
+  ASSERT_EQ(loadmap(), 1);
+  Snapshot after;
+  EXPECT_TRUE(before.bytes == after.bytes);
+  EXPECT_EQ(UsedCells, -5);
+  EXPECT_EQ(UsedDoors, 1001);
+  EXPECT_EQ(UsedArray, 2147483647);
+  EXPECT_EQ(UsedTopics, 5000);
+  EXPECT_EQ(UsedSpells, -1);
+  EXPECT_EQ(lasttopic(), 999);  // a counter above 999 never lets a search pass record 999
+  EXPECT_TRUE(headless::messages().empty());
+  EXPECT_TRUE(headless::printed().empty());
+}
+
+struct Missing {
+  const char* file;
+  const char* messagebox;  // null: none
+  bool stdout_text;
+  int tables_filled;       // how many of world, objects, people were read before the failure
+};
+
+class LoadmapMissing : public LoadmapTest, public ::testing::WithParamInterface<Missing> {};
+
+TEST_P(LoadmapMissing, EndsWithItsMessage) {
+  const Missing& m = GetParam();
+  TempDir dir;
+  Cells[3].width = 7;
+  Items[4].value = 9;
+  NPCs[5].level = 11;
+  testsupport::writeworldfiles();
+  std::remove(m.file);
+  resetall();
+  EXPECT_EQ(loadmap(), 0);
+  if (m.messagebox) {
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0], m.messagebox);
+  } else {
+    EXPECT_TRUE(headless::messages().empty());
+  }
+  if (m.stdout_text) {
+    ASSERT_EQ(headless::printed().size(), 1u);
+    EXPECT_EQ(headless::printed()[0], "Error Making or Opening File");
+  } else {
+    EXPECT_TRUE(headless::printed().empty());
+  }
+  EXPECT_EQ(Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
+  EXPECT_EQ(Items[4].value, m.tables_filled >= 2 ? 9 : 0);
+  EXPECT_EQ(NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
+}
+
+std::string missingname(const ::testing::TestParamInfo<Missing>& info) {
+  std::string n = info.param.file;
+  return n.substr(0, n.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, LoadmapMissing,
+    ::testing::Values(
+        Missing{"ZEDOZA.ovd", "Zedoza.ovd not found. Visit https://zedoza.example.org for file",
+                false, 0},
+        Missing{"OBJECTS.ovd",
+                "OBJECTS.ovd not found. Visit https://zedoza.example.org for file", false, 1},
+        Missing{"PEOPLE.ovd", "PEOPLE.ovd not found. Visit https://zedoza.example.org for file",
+                false, 2},
+        Missing{"TALK.ovd", nullptr, true, 3}, Missing{"Magic.ovd", nullptr, true, 3},
+        Missing{"Quests.ovd", nullptr, true, 3}),
+    missingname);
+
+TEST_F(LoadmapTest, WorldFileMessageNamesZedozaWhateverFileNameHolds) {
+  TempDir dir;
+  std::strcpy(FileName, "OTHER.ovd");
+  EXPECT_EQ(loadmap(), 0);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0].rfind("Zedoza.ovd not found. Visit ", 0), 0u);
+}
+
+TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
+  TempDir dir;
+  Quests[0].stageCount = 4;
+  Cells[0].width = 3;
+  Cells[1].width = 9;
+  testsupport::writeworldfiles();
+  // Quests.ovd of 4 bytes: the count only.
+  int32_t count = 42;
+  testsupport::writefile("Quests.ovd", std::string(reinterpret_cast<char*>(&count), 4));
+  // World file cut inside the second cell record.
+  std::string world = testsupport::readfile("ZEDOZA.ovd");
+  testsupport::writefile("ZEDOZA.ovd", world.substr(0, 12 + sizeof(Cell) + 4));
+  resetall();
+  Cells[1].height = 77;  // beyond the end of the file: keeps what it held
+  Doors[0].cell = 55;
+  ASSERT_EQ(loadmap(), 1);
+  EXPECT_EQ(UsedQuests, 42);
+  EXPECT_EQ(Quests[0].stageCount, 0);
+  EXPECT_EQ(Cells[0].width, 3);
+  EXPECT_EQ(Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
+  EXPECT_EQ(Cells[1].height, 77);
+  EXPECT_EQ(Doors[0].cell, 55);
+}
+
+TEST_F(LoadmapTest, PlayerImageRoundTripsThroughAFile) {
+  TempDir dir;
+  auto* b = reinterpret_cast<unsigned char*>(&Players);
+  for (std::size_t i = 0; i < sizeof Players; ++i) b[i] = static_cast<unsigned char>(i * 7 + 3);
+  Player before = Players;
+  testsupport::writefile("p.bin", std::string(reinterpret_cast<char*>(&Players), sizeof Players));
+  std::memset(&Players, 0, sizeof Players);
+  std::string back = testsupport::readfile("p.bin");
+  ASSERT_EQ(back.size(), 12572u);
+  std::memcpy(&Players, back.data(), back.size());
+  EXPECT_EQ(std::memcmp(&before, &Players, sizeof Players), 0);
+  EXPECT_EQ(Players.reserved4532[5], before.reserved4532[5]);
+  // questStages is indexed by quest number: quest 2's stage sits at 8568 + 8.
+  Players.questStages[2] = 0x01020304;
+  int32_t at;
+  std::memcpy(&at, reinterpret_cast<char*>(&Players) + 8568 + 8, 4);
+  EXPECT_EQ(at, 0x01020304);
+}
+
+TEST(AttributeModifier, QuarterMinusSix) {
+  struct Case { int value, mod; } cases[] = {{50, 6}, {30, 1}, {23, -1}, {70, 11}, {0, -6}, {3, -6}};
+  for (auto c : cases) EXPECT_EQ(attributemod(c.value), c.mod) << c.value;
+}

@@ -1,0 +1,38 @@
+# Fails when game code outside src/platform/ talks to the machine directly (input, clock,
+# screen, sound, message boxes, processes) instead of through the seam in plat::.
+file(GLOB_RECURSE files "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h")
+set(forbidden
+  "(^|[^a-z_])(rest|readkey|keypressed|poll_mouse|set_gfx_mode|allegro_message|play_sample|stop_sample|adjust_sample|load_sample|destroy_sample|remove_keyboard|install_[a-z_]+|remove_sound|allegro_exit|srand|rand|time|clock|system|popen|fork|sleep|usleep)[ ]*\\("
+  "(^|[^a-z_])(mouse_x|mouse_y|mouse_b|key_shifts)([^a-z_(]|$)"
+  "(^|[^a-z_])key[ ]*\\["
+  "[(, ]screen[ ]*[,)]")
+set(bad "")
+foreach(f ${files})
+  if(f MATCHES "/src/platform/")
+    continue()
+  endif()
+  if(f MATCHES "/src/shell/main.cpp$")
+    continue()
+  endif()
+  file(STRINGS "${f}" lines)
+  set(n 0)
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n}+1")
+    if(line MATCHES "^[ ]*//")
+      continue()
+    endif()
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${code}")
+    string(REGEX REPLACE "plat::[a-z_]+" "plat" code "${code}")
+    string(REGEX REPLACE "std::[a-z_]+" "std" code "${code}")
+    foreach(p IN LISTS forbidden)
+      if(code MATCHES "${p}")
+        string(APPEND bad "${f}:${n}: ${line}\n")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(NOT bad STREQUAL "")
+  message(FATAL_ERROR "game code talks to the machine outside src/platform/ (use plat::):\n${bad}")
+endif()

@@ -1,0 +1,190 @@
+// The spine: start-up in its order, the frame loop's clock, mana, guard rule, mine
+// countdowns, welcome entries and death.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "people/people.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "support/fixture.h"
+#include "world/world.h"
+
+using namespace game;
+using testsupport::TempDir;
+
+namespace {
+
+class SpineTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    dir_ = std::make_unique<TempDir>();
+    Cells[0].width = 8;
+    Cells[0].height = 7;
+    testsupport::writeworldfiles();
+    resetall();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    dir_.reset();
+  }
+  void play() {
+    ASSERT_TRUE(startup());
+    startplay();
+  }
+  std::unique_ptr<TempDir> dir_;
+};
+
+}  // namespace
+
+TEST_F(SpineTest, StartupRunsTheIntroThenPlacesThePlayer) {
+  play();
+  EXPECT_EQ(headless::intro_runs(), 1);
+  EXPECT_TRUE(headless::graphics_set());
+  EXPECT_EQ(Players.posX, 25);
+  EXPECT_EQ(Players.posY, 25);
+  EXPECT_EQ(hours, 1);
+  EXPECT_EQ(minutes, 0);
+  EXPECT_EQ(pm, 1);
+  EXPECT_EQ(begining, 1);
+  frame();
+  EXPECT_EQ(begining, 0);
+}
+
+TEST_F(SpineTest, SoundFailureEndsStartupWithItsMessage) {
+  headless::fail_sound(true);
+  EXPECT_FALSE(startup());
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error initializing sound system");
+  EXPECT_FALSE(headless::graphics_set());
+}
+
+TEST_F(SpineTest, GraphicsFailureShowsTheLibraryErrorInTextMode) {
+  headless::fail_graphics(true);
+  EXPECT_FALSE(startup());
+  EXPECT_TRUE(headless::in_text_mode());
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], plat::last_error());
+}
+
+TEST_F(SpineTest, MissingDataFileEndsBeforeTheGraphicsMode) {
+  std::remove("Magic.ovd");
+  EXPECT_FALSE(startup());
+  EXPECT_FALSE(headless::graphics_set());
+  EXPECT_TRUE(headless::messages().empty());
+}
+
+TEST_F(SpineTest, AGameMinutePassesEveryTenFrames) {
+  play();
+  for (int f = 0; f < 9; ++f) frame();
+  EXPECT_EQ(minutes, 0);
+  frame();
+  EXPECT_EQ(minutes, 1);
+  for (int f = 0; f < 80; ++f) frame();
+  EXPECT_EQ(minutes, 9);
+}
+
+TEST_F(SpineTest, HourWrapsAndAmPmFlipsAtTwelve) {
+  struct Case { int h, m, p, eh, em, ep; } cases[] = {
+      {11, 59, 0, 12, 0, 1},  // 11:59 AM -> 12:00 PM
+      {12, 59, 1, 1, 0, 1},   // 12:59 PM -> 1:00 PM, flag unchanged
+      {11, 59, 1, 12, 0, 0},  // 11:59 PM -> 12:00 AM
+      {3, 14, 1, 3, 15, 1},
+  };
+  play();
+  for (auto c : cases) {
+    hours = c.h;
+    minutes = c.m;
+    pm = c.p;
+    timecount = 9;
+    frame();
+    EXPECT_EQ(hours, c.eh) << c.h << ":" << c.m;
+    EXPECT_EQ(minutes, c.em) << c.h << ":" << c.m;
+    EXPECT_EQ(pm, c.ep) << c.h << ":" << c.m;
+  }
+}
+
+TEST_F(SpineTest, ManaRegainsOnEveryThirdMinuteAndMayPassTheMaximum) {
+  play();
+  Players.wisdomMod = 9;
+  struct Case { int minute_before, mana, max, expect; } cases[] = {
+      {2, 50, 55, 59},   // minute becomes 3: regained, above the maximum
+      {3, 50, 55, 50},   // minute 4: nothing
+      {59, 10, 20, 19},  // minute 0 counts as a multiple of 3
+      {5, 55, 55, 55},   // at the maximum: nothing
+  };
+  for (auto c : cases) {
+    minutes = c.minute_before;
+    timecount = 9;
+    Players.mana = c.mana;
+    Players.maxMana = c.max;
+    frame();
+    EXPECT_EQ(Players.mana, c.expect) << "minute " << c.minute_before;
+  }
+}
+
+TEST_F(SpineTest, GuardRuleTouchesOnlyRecordsBelowOneHundred) {
+  play();
+  NPCs[7].type = 5;
+  NPCs[8].type = 5;
+  NPCs[8].hostility = 1;
+  NPCs[9].type = 4;
+  NPCs[150].type = 5;
+  frame();
+  EXPECT_EQ(NPCs[7].hostility, 0);  // no bounty owed yet
+  Players.bounty = 1;
+  frame();
+  EXPECT_EQ(NPCs[7].hostility, 2);
+  EXPECT_EQ(NPCs[8].hostility, 1);  // already hostile: stays hostile
+  EXPECT_EQ(NPCs[9].hostility, 0);
+  EXPECT_EQ(NPCs[150].hostility, 0);
+}
+
+TEST_F(SpineTest, MineCountdownsRunInEveryCell) {
+  play();
+  minerest[0] = 3;
+  minerest[999] = 100;
+  for (int f = 0; f < 3; ++f) frame();
+  EXPECT_EQ(minerest[0], 0);
+  EXPECT_EQ(minerest[999], 97);
+  for (int f = 0; f < 97; ++f) frame();
+  EXPECT_EQ(minerest[999], 0);
+  frame();
+  EXPECT_EQ(minerest[999], 0);
+}
+
+TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
+  play();
+  first = 1;
+  frame();
+  EXPECT_EQ(first, 0);
+  ASSERT_EQ(Players.journalCount, 4);
+  for (int k = 0; k < 4; ++k) EXPECT_STREQ(journal[k], welcome[k]);
+  EXPECT_EQ(std::strlen(welcome[3]), 474u);  // the longest built-in entry
+  frame();
+  EXPECT_EQ(Players.journalCount, 4);
+}
+
+TEST_F(SpineTest, DeathShowsItsLinesAndGivingUpEndsTheGame) {
+  testsupport::runscript("2000 tap ESC 300\n5000 end\n");
+  play();
+  Players.health = 0;
+  EXPECT_EQ(frame(), 1);
+  BITMAP* shown = headless::last_frame();
+  ASSERT_NE(shown, nullptr);
+  // The two white lines of the death screen start at (400, 380) and (400, 390).
+  int white = makecol(255, 255, 255), lit = 0;
+  for (int yy = 380; yy < 398; ++yy)
+    for (int xx = 400; xx < 760; ++xx) lit += getpixel(shown, xx, yy) == white;
+  EXPECT_GT(lit, 200);
+  EXPECT_EQ(getpixel(shown, 100, 100), makecol(0, 0, 0));
+}
+
+TEST_F(SpineTest, EscapeInPlayAsksTheInGameMenu) {
+  testsupport::runscript("0 down ESC\n5000 end\n");
+  play();
+  EXPECT_EQ(frame(), IGmenu() ? 1 : 0);
+}

@@ -1,0 +1,44 @@
+// Shared test fixtures: a scratch folder, data files written from the in-memory tables, and
+// a base fixture that puts every global back to its program-start value.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh temporary folder that the test works in (it becomes the working folder); removed
+// afterwards, and the old working folder restored.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_, old_;
+};
+
+// Writes the six data files and "real.ovd" into the working folder from the tables and
+// counters in memory, laid out exactly as the game reads them.
+void writeworldfiles(const char* banner = "Test world");
+
+void writefile(const std::string& name, const std::string& bytes);
+std::string readfile(const std::string& name);
+bool fileexists(const std::string& name);
+
+// Loads an input script into the headless backend and starts the clock at 0.
+void runscript(const std::string& text);
+
+}  // namespace testsupport
+
+// Base fixture: every global at its program-start value, pictures released, the headless
+// clock at 0 with no input script, the library up with 32-bit colour.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
