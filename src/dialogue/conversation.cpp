@@ -1,4 +1,4 @@
-// The conversation is not built yet; conversation.cpp replaces this file.
+// The typed conversation. (Not built yet.)
 #include "dialogue/dialogue.h"
 
 namespace game {

@@ -1,10 +1,9 @@
-// Screens of the shell that are not built yet; each is replaced by its own file
-// (assets.cpp, menus.cpp, newgame.cpp) as it is built.
+// Asset loading at start-up. (Not built yet: the back buffer and blank pictures for the
+// frame loop.)
 #include "shell/shell.h"
 
 namespace game {
 
-// Until the asset loader exists: the back buffer and blank pictures for the frame loop.
 int init() {
   buffer = create_bitmap(1024, 768);
   backdrop = create_bitmap(1024, 768);
@@ -22,11 +21,5 @@ int init() {
   Players.health = Players.maxHealth = 30;
   return 1;
 }
-
-void splashs() {}
-int mainmenu() { return 1; }
-int IGmenu() { return 1; }
-void goptions() {}
-int newgame() { return 1; }
 
 }  // namespace game

@@ -1,0 +1,61 @@
+// The headless runner as a program: options, exit statuses, the summary.
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "shell/shell.h"
+#include "support/fixture.h"
+#include "world/world.h"
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string out;
+};
+
+RunResult runner(const std::string& args) {
+  std::string cmd = std::string(ZEDOZA_HEADLESS) + " " + args + " 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class RunnerTest : public GameTest {};
+
+}  // namespace
+
+TEST_F(RunnerTest, RunsTheGameUntilTheFrameLimitAndSummarises) {
+  testsupport::TempDir dir;
+  game::Cells[0].width = 8;
+  game::Cells[0].height = 7;
+  testsupport::writeworldfiles();
+  RunResult r = runner("--dir " + dir.path() + " --frames 5");
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("frames 5\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("clock 1:00 PM\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exit 3\n"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, MissingWorldEndsWithItsMessageAndStatusOne) {
+  testsupport::TempDir dir;
+  RunResult r = runner("--dir " + dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("message Zedoza.ovd not found."), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, UsageAndScriptFaults) {
+  testsupport::TempDir dir;
+  testsupport::writefile("bad.txt", "0 fly\n");
+  EXPECT_EQ(runner("--bogus").status, 2);
+  EXPECT_EQ(runner("--help").status, 0);
+  RunResult r = runner("--script " + dir.path() + "/bad.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("line 1: unknown event 'fly'"), std::string::npos) << r.out;
+}
