@@ -65,6 +65,12 @@ bool isdoor(int t);           // 6..9, 23..27: the doors that activate() passes
 bool isplacement(int t);      // person placements 11..14, 28..37 (not horses)
 bool islivetype(int t);       // placements that start alive: 11, 13, 28, 30, 32, 34, 36
 
+// The player's blocking tables (directions 1 east, 2 west, 3 south, 4 north):
+bool wallon(int frame, int direction);        // ground frame has a wall on that side
+bool closedtile(int frame);                   // ground frame that cannot be entered
+bool staticblocks(int frame, int direction);  // static frame ahead stops that step
+bool activatorblocks(int type);               // activator type ahead stops a step
+
 // --- tables ---
 
 extern Cell Cells[CELLS];       // from the world file; changed by deaths, horses, reloads
