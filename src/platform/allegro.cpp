@@ -1,10 +1,12 @@
 // The real backend: forwards every call of the seam to Allegro 4 (and runs the intro with
 // fork/exec), nothing else.
 #include "platform/platform.h"
+#include "platform/recording.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -15,6 +17,11 @@
 namespace plat {
 
 namespace {
+
+// Set ZEDOZA_RECORD to a file name to record the session (docs/recording.md).
+rec::Writer recorder;
+void endrecording() { recorder.close(); }
+
 std::string gamefolder() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -44,6 +51,9 @@ void run_intro() {
 }
 
 bool init_system() {
+  const char* recording = std::getenv("ZEDOZA_RECORD");
+  if (recording && *recording && !recorder.active() && recorder.open(recording))
+    std::atexit(endrecording);
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return false;
   install_keyboard();
   install_timer();
@@ -54,6 +64,7 @@ bool init_system() {
 bool init_sound() { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0; }
 
 void shutdown() {
+  recorder.close();
   remove_sound();
   allegro_exit();
 }
@@ -65,7 +76,10 @@ bool set_graphics() {
 
 void set_text_mode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
 const char* last_error() { return allegro_error; }
-void present(BITMAP* buffer) { blit(buffer, screen, 0, 0, 0, 0, 1024, 768); }
+void present(BITMAP* buffer) {
+  blit(buffer, screen, 0, 0, 0, 0, 1024, 768);
+  recorder.flush();
+}
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
 
 void message(const char* text) { allegro_message("%s", text); }
@@ -74,21 +88,49 @@ void print(const char* text) {
   std::fflush(stdout);
 }
 
-bool key(int scancode) { return scancode > 0 && scancode < KEY_MAX && ::key[scancode]; }
-int readkey() { return ::readkey(); }
-bool keypressed() { return ::keypressed() != 0; }
+bool key(int scancode) {
+  bool down = scancode > 0 && scancode < KEY_MAX && ::key[scancode];
+  recorder.key(scancode, down);
+  return down;
+}
+int readkey() {
+  int k = ::readkey();
+  recorder.typed(k);
+  return k;
+}
+bool keypressed() {
+  bool k = ::keypressed() != 0;
+  recorder.pressed(k);
+  return k;
+}
 void reinstall_keyboard() {
   remove_keyboard();
   install_keyboard();
 }
 void poll_mouse() { ::poll_mouse(); }
-int mouse_x() { return ::mouse_x; }
-int mouse_y() { return ::mouse_y; }
-int mouse_b() { return ::mouse_b; }
+int mouse_x() {
+  int v = ::mouse_x;
+  recorder.mouse(rec::MouseX, v);
+  return v;
+}
+int mouse_y() {
+  int v = ::mouse_y;
+  recorder.mouse(rec::MouseY, v);
+  return v;
+}
+int mouse_b() {
+  int v = ::mouse_b;
+  recorder.mouse(rec::MouseB, v);
+  return v;
+}
 
 void rest(int ms) { ::rest(ms < 0 ? 0 : ms); }
 void pace() { ::rest(1); }
-long time_seconds() { return static_cast<long>(std::time(nullptr)); }
+long time_seconds() {
+  long t = static_cast<long>(std::time(nullptr));
+  recorder.time(t);
+  return t;
+}
 
 SAMPLE* load_sound(const char* file) { return load_sample(file); }
 void play(SAMPLE* s, int volume, int pan, int freq, bool loop) {

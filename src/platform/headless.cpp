@@ -3,6 +3,7 @@
 // sounds and presented frames recorded for whoever runs the game.
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/recording.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +51,13 @@ struct State {
   bool text_mode = false, gfx = false;
   bool allegro_up = false;
   std::string shot_dir;
+
+  bool replaying = false;
+  std::vector<rec::Event> recording;
+  rec::Player player;
+  rec::Writer writer;
+  bool keep_hashes = false;
+  std::vector<unsigned long long> hashes;
 };
 
 State& S() {
@@ -114,6 +122,26 @@ void poll() {
   s.now += poll_step_us;
   apply_due();
   check_end();
+}
+
+// The recorded value of the next seam call, while a recording is replayed.
+long long replayed(rec::Kind kind, int a) {
+  long long v = 0;
+  switch (S().player.next(kind, a, &v)) {
+    case rec::Player::Ok: return v;
+    case rec::Player::OutOfStep: throw ReplayOutOfStep{S().player.calls()};
+    case rec::Player::Over: break;
+  }
+  throw ScriptEnd{};
+}
+
+unsigned long long framehash(BITMAP* b) {
+  unsigned long long h = 1469598103934665603ull;
+  for (int row = 0; row < b->h; ++row) {
+    const unsigned char* p = b->line[row];
+    for (int i = 0; i < b->w * 4; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  return h;
 }
 
 bool parse_int(const std::string& w, long long* out) {
@@ -262,8 +290,32 @@ bool load_script_file(const std::string& path, std::string* error) {
   return load_script(ss.str(), error);
 }
 
+bool load_recording(const std::string& path, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    if (error) *error = "cannot open " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::vector<rec::Event> ev;
+  if (!rec::parse(ss.str(), &ev, error)) return false;
+  clear_script();
+  S().recording = std::move(ev);
+  S().replaying = true;
+  S().player.load(S().recording);
+  return true;
+}
+
+bool record_to(const std::string& path) { return S().writer.open(path.c_str()); }
+void stop_recording() { S().writer.close(); }
+void keep_frame_hashes(bool keep) { S().keep_hashes = keep; }
+const std::vector<unsigned long long>& frame_hashes() { return S().hashes; }
+
 void clear_script() {
   State& s = S();
+  s.replaying = false;
+  s.recording.clear();
   s.script.clear();
   s.have_script = false;
   s.end_us = LLONG_MAX;
@@ -285,6 +337,8 @@ void start(long start_seconds) {
   s.intro_runs = 0;
   s.text_mode = false;
   s.gfx = false;
+  s.hashes.clear();
+  if (s.replaying) s.player.load(s.recording);
   apply_due();
 }
 
@@ -349,6 +403,8 @@ void present(BITMAP* buffer) {
   if (!buffer) return;
   if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
   if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
+  if (s.keep_hashes && s.last) s.hashes.push_back(headless::framehash(s.last));
+  s.writer.flush();
   ++s.frames;
   if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};
 }
@@ -360,16 +416,26 @@ void print(const char* text) { S().printed.emplace_back(text ? text : ""); }
 
 bool key(int scancode) {
   headless::poll();
-  return scancode > 0 && scancode < KEY_MAX && S().keys[scancode];
+  bool down = S().replaying ? headless::replayed(rec::Key, scancode) != 0
+                            : scancode > 0 && scancode < KEY_MAX && S().keys[scancode];
+  S().writer.key(scancode, down);
+  return down;
 }
 
 int readkey() {
   auto& s = S();
+  if (s.replaying) {
+    headless::poll();
+    int k = static_cast<int>(headless::replayed(rec::Typed, 0));
+    s.writer.typed(k);
+    return k;
+  }
   for (;;) {
     headless::poll();
     if (!s.typed.empty()) {
       int k = s.typed.front();
       s.typed.pop_front();
+      s.writer.typed(k);
       return k;
     }
     // Nothing typed yet: jump to the next scripted event instead of spinning.
@@ -383,7 +449,9 @@ int readkey() {
 
 bool keypressed() {
   headless::poll();
-  return !S().typed.empty();
+  bool k = S().replaying ? headless::replayed(rec::Pressed, 0) != 0 : !S().typed.empty();
+  S().writer.pressed(k);
+  return k;
 }
 
 void reinstall_keyboard() {
@@ -392,18 +460,17 @@ void reinstall_keyboard() {
 }
 
 void poll_mouse() { headless::poll(); }
-int mouse_x() {
+namespace {
+int mousevalue(rec::Kind axis, int live) {
   headless::poll();
-  return S().mx;
+  int v = S().replaying ? static_cast<int>(headless::replayed(axis, 0)) : live;
+  S().writer.mouse(axis, v);
+  return v;
 }
-int mouse_y() {
-  headless::poll();
-  return S().my;
-}
-int mouse_b() {
-  headless::poll();
-  return S().mb;
-}
+}  // namespace
+int mouse_x() { return mousevalue(rec::MouseX, S().mx); }
+int mouse_y() { return mousevalue(rec::MouseY, S().my); }
+int mouse_b() { return mousevalue(rec::MouseB, S().mb); }
 
 void rest(int ms) {
   auto& s = S();
@@ -414,7 +481,12 @@ void rest(int ms) {
 
 void pace() { rest(1); }
 
-long time_seconds() { return S().start_seconds + static_cast<long>(S().now / 1000000); }
+long time_seconds() {
+  long t = S().replaying ? static_cast<long>(headless::replayed(rec::Time, 0))
+                         : S().start_seconds + static_cast<long>(S().now / 1000000);
+  S().writer.time(t);
+  return t;
+}
 
 SAMPLE* load_sound(const char* file) {
   SAMPLE* smp = load_sample(file);

@@ -14,6 +14,12 @@ namespace headless {
 // Game code neither throws nor catches; whoever started the run catches it.
 struct ScriptEnd {};
 
+// Thrown out of a seam call when a replayed recording no longer matches the calls the game
+// makes (the game or the data changed since it was recorded).
+struct ReplayOutOfStep {
+  unsigned long long call;
+};
+
 // Every input read advances the virtual clock by this much, so that a loop that waits for
 // a key or a button to be released always ends.
 constexpr long long poll_step_us = 100;
@@ -26,8 +32,20 @@ bool load_script_file(const std::string& path, std::string* error);
 // Starts a run: clock at 0, all keys and buttons up, mouse at (0, 0), logs emptied, the
 // loaded script (if any) rewound. start_seconds is the wall-clock reading at clock 0.
 void start(long start_seconds = 1000000);
-// Forgets the script: input stays idle and nothing ends the run.
+// Forgets the script (and any recording being replayed): input stays idle and nothing
+// ends the run.
 void clear_script();
+
+// Replays a recording (docs/recording.md) instead of a script: every seam call gets the
+// value recorded for it; past the recording's end the run ends (ScriptEnd).
+bool load_recording(const std::string& path, std::string* error);
+// Records this run's seam calls and their values to a file, in the recording format.
+bool record_to(const std::string& path);
+void stop_recording();
+
+// Keeps a hash of every presented frame (for comparing two runs frame by frame).
+void keep_frame_hashes(bool keep);
+const std::vector<unsigned long long>& frame_hashes();
 
 long long now_us();
 long now_ms();

@@ -23,17 +23,21 @@ const char* usage =
     "                   without one the game gets no input\n"
     "  --start SECONDS  the wall-clock time at the start of the run (default 1000000);\n"
     "                   the same script and start give the same run\n"
+    "  --replay FILE    replay a recording (docs/recording.md) instead of a script\n"
+    "  --record FILE    record this run's input as a recording\n"
+    "  --hashes FILE    write a hash of every presented frame, one a line\n"
     "  --frames N       end after N presented frames\n"
     "  --summary FILE   write the end-of-run summary there instead of standard output\n"
     "  --help           this text\n"
     "\n"
-    "Exit status: 0 the game quit; 3 the script ended while the game still ran (it was\n"
-    "waiting for input); 1 a bad script or folder; 2 bad usage.\n";
+    "Exit status: 0 the game quit; 3 the script or recording ended while the game still\n"
+    "ran (it was waiting for input); 4 the recording no longer matches the game; 1 a bad\n"
+    "script, recording or folder; 2 bad usage.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", script, summary;
+  std::string dir = ".", script, summary, replay, record, hashes;
   long start = 1000000;
   int frames = 0;
   for (int i = 1; i < argc; ++i) {
@@ -52,6 +56,12 @@ int main(int argc, char** argv) {
       dir = value("--dir");
     } else if (a == "--script") {
       script = value("--script");
+    } else if (a == "--replay") {
+      replay = value("--replay");
+    } else if (a == "--record") {
+      record = value("--record");
+    } else if (a == "--hashes") {
+      hashes = value("--hashes");
     } else if (a == "--start") {
       start = std::strtol(value("--start"), nullptr, 10);
     } else if (a == "--frames") {
@@ -77,8 +87,27 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!replay.empty()) {
+    std::string error;
+    if (!headless::load_recording(replay, &error)) {
+      std::fprintf(stderr, "zedoza-headless: %s: %s\n", replay.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  if (!record.empty() && !headless::record_to(record)) {
+    std::fprintf(stderr, "zedoza-headless: cannot write %s\n", record.c_str());
+    return 1;
+  }
+  headless::keep_frame_hashes(!hashes.empty());
+  // Files named on the command line are relative to where the runner was started.
   char here[4096];
-  if (getcwd(here, sizeof here)) headless::set_shot_dir(here);
+  if (!getcwd(here, sizeof here)) std::strcpy(here, ".");
+  headless::set_shot_dir(here);
+  auto resolve = [&](const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : std::string(here) + "/" + path;
+  };
+  hashes = resolve(hashes);
+  summary = resolve(summary);
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zedoza-headless: cannot enter %s\n", dir.c_str());
     return 1;
@@ -91,6 +120,15 @@ int main(int argc, char** argv) {
     status = game::gamemain();
   } catch (const headless::ScriptEnd&) {
     status = 3;
+  } catch (const headless::ReplayOutOfStep& e) {
+    std::fprintf(stderr, "zedoza-headless: the recording is out of step at seam call %llu\n",
+                 e.call);
+    status = 4;
+  }
+  headless::stop_recording();
+  if (!hashes.empty()) {
+    std::ofstream h(hashes);
+    for (unsigned long long v : headless::frame_hashes()) h << std::hex << v << "\n";
   }
 
   std::string text = game::gamesummary();

@@ -1,0 +1,95 @@
+// Recordings: the format, folding of unchanged readings, and replay in step.
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/recording.h"
+#include "support/fixture.h"
+
+namespace {
+
+class RecordingTest : public GameTest {};
+
+// Reads input the way a screen does and writes down everything it saw.
+std::string probe(int passes) {
+  std::string seen;
+  for (int i = 0; i < passes; ++i) {
+    seen += plat::key(KEY_D) ? 'D' : '.';
+    seen += plat::key(KEY_ESC) ? 'E' : '.';
+    plat::poll_mouse();
+    seen += std::to_string(plat::mouse_x()) + "," + std::to_string(plat::mouse_y()) + "," +
+            std::to_string(plat::mouse_b()) + ";";
+    while (plat::keypressed()) seen += static_cast<char>(plat::readkey() & 0xff);
+    if (i % 50 == 0) seen += "t" + std::to_string(plat::time_seconds());
+    plat::rest(10);
+  }
+  return seen;
+}
+
+}  // namespace
+
+TEST_F(RecordingTest, FaultsNameTheirLine) {
+  struct Case { const char* text; const char* error; } cases[] = {
+      {"hello\n", "line 1: not a recording (first line must be 'zedoza-recording 1')"},
+      {"zedoza-recording 1\n5 k 32\n", "line 2: expected: CALL k SCANCODE VALUE"},
+      {"zedoza-recording 1\n5 q 1\n", "line 2: unknown kind 'q'"},
+      {"zedoza-recording 1\n5 x 1\n3 y 1\n", "line 3: call numbers go backwards"},
+      {"zedoza-recording 1\n5 k 200 1\n", "line 2: bad scancode '200'"},
+      {"zedoza-recording 1\n0 x 1\n", "line 2: bad call number '0'"},
+      {"zedoza-recording 1\n4 x 1\n4 y 2\n", "line 3: two readings for one call"},
+      {"zedoza-recording 1\n4 e 0\n5 x 1\n", "line 3: text after the end mark"},
+      {"zedoza-recording 1\n4 x 1 9\n", "line 2: too many fields"},
+      {"", "line 0: empty recording"},
+  };
+  for (auto c : cases) {
+    std::vector<rec::Event> ev;
+    std::string error;
+    EXPECT_FALSE(rec::parse(c.text, &ev, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST_F(RecordingTest, AReplayHandsBackWhatTheRecordingSaw) {
+  testsupport::TempDir dir;
+  const std::string script =
+      "100 down D\n+400 up D\n+50 click 300 200 120\n+100 type hi\n+80 tap ESC 60\n"
+      "+300 move 10 700\n+200 end\n";
+  testsupport::runscript(script);
+  headless::start(5000);
+  ASSERT_TRUE(headless::record_to("play.rec"));
+  std::string live = probe(100);
+  headless::stop_recording();
+
+  std::string text = testsupport::readfile("play.rec");
+  std::vector<rec::Event> ev;
+  std::string error;
+  ASSERT_TRUE(rec::parse(text, &ev, &error)) << error;
+  // 100 passes read ~700 values, but only the changes are written.
+  EXPECT_LT(ev.size(), 40u);
+
+  std::string error2;
+  ASSERT_TRUE(headless::load_recording("play.rec", &error2)) << error2;
+  headless::start(0);  // the recorded clock readings win over the run's own
+  EXPECT_EQ(probe(100), live);
+  EXPECT_THROW(probe(1), headless::ScriptEnd);  // the recording ended there
+}
+
+TEST_F(RecordingTest, AGameThatReadsDifferentlyIsOutOfStep) {
+  testsupport::TempDir dir;
+  testsupport::runscript("10 type a\n20 down D\n500 end\n");
+  ASSERT_TRUE(headless::record_to("r.rec"));
+  probe(5);
+  headless::stop_recording();
+  std::string error;
+  ASSERT_TRUE(headless::load_recording("r.rec", &error)) << error;
+  headless::start();
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 20; ++i) {
+          plat::poll_mouse();
+          (void)plat::readkey();  // the recording did not type here
+        }
+      },
+      headless::ReplayOutOfStep);
+}
