@@ -69,9 +69,8 @@ class PeopleTest : public GameTest {
     using namespace game;
     buffer = create_bitmap(1024, 768);
     clear_to_color(buffer, 0);
-    backdrop = create_bitmap(1024, 768);
-    clear_to_color(backdrop, makecol(255, 0, 255));
-    rectfill(backdrop, 0, 0, 1023, 49, makecol(60, 60, 60));  // a frame above the view
+    backdrop = create_bitmap(1024, 50);  // only the strip above the view: quicker to draw
+    clear_to_color(backdrop, makecol(60, 60, 60));
     peoplepx = makesheet(1, 30, 30, 16);
     activators = makesheet(2, 80, 80, 40);
     blood = makesheet(3, 80, 80, 4);
