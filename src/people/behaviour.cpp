@@ -1,11 +1,248 @@
-// What the people of the current cell do each frame. (Not built yet.)
+// What the people of the current cell do each frame: they are drawn, turn into bodies when
+// their health has run out, chase the player, strike it, and (guards owed a bounty) stop it
+// to demand the bounty. Also who stands in front of the player and where people may step.
+#include <cstdlib>
+#include <initializer_list>
+
+#include "dialogue/dialogue.h"
+#include "people/helpers.h"
 #include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/world.h"
 
 namespace game {
 
-void updatenpcs() {}
-void drawnpc(int) {}
-int seenpc() { return NOBODY; }
-int peoplecol(int) { return 0; }
+namespace {
+
+// A short set of frame numbers, written like a cell of a table.
+class Frames {
+ public:
+  constexpr Frames(std::initializer_list<int> list) : n_(0), v_{} {
+    for (int f : list)
+      if (n_ < kMax) v_[n_++] = f;
+  }
+  constexpr bool has(int f) const {
+    for (int i = 0; i < n_; ++i)
+      if (v_[i] == f) return true;
+    return false;
+  }
+
+ private:
+  static constexpr int kMax = 12;
+  int n_;
+  int v_[kMax];
+};
+
+// Where people may not step. A step in a direction is refused when the person's own ground
+// has a wall on that side, or the tile it would enter holds a listed static, activator or
+// ground frame. People ignore other people and walk through the activators not listed
+// (doors, ore, trees, placements); this table is theirs, not the player's.
+struct StepRule {
+  int direction;
+  Frames ownwall;         // tileMap of the person's own tile
+  Frames staticahead;     // staticMap of the tile ahead
+  Frames activatorahead;  // activatorMap of the tile ahead: beds, stool, chest
+  Frames groundahead;     // tileMap of the tile ahead: ground that cannot be entered
+};
+
+constexpr StepRule steprules[] = {
+    // direction  own ground (wall on that side)       static  activator ahead       ground ahead
+    {1 /*right*/, {2, 5, 8, 13, 14, 23, 29, 31},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {2 /*left*/,  {1, 4, 6, 13, 14, 21, 28, 30},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {3 /*down*/,  {4, 5, 7, 15, 17, 18, 20, 30, 31},  {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {4 /*up*/,    {1, 2, 3, 13, 15, 22, 28, 29},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+};
+
+// Tiles of the current cell that the pass visits: width x height, never past the layers.
+int celltiles() {
+  const Cell& c = curcell();
+  if (c.width <= 0 || c.height <= 0) return 0;
+  long long n = static_cast<long long>(c.width) * c.height;
+  return n > CELLTILES ? CELLTILES : static_cast<int>(n);
+}
+
+// Pixel step of a direction code.
+void stepof(int direction, int* dx, int* dy) {
+  *dx = direction == 1 ? TILE : direction == 2 ? -TILE : 0;
+  *dy = direction == 3 ? TILE : direction == 4 ? -TILE : 0;
+}
+
+int reverseof(int direction) {
+  switch (direction) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 3;
+    default: return 0;
+  }
+}
+
+// Whether the tile one step from p in `direction` is the player's tile.
+bool ontoplayer(const People& p, int direction) {
+  int dx, dy;
+  stepof(direction, &dx, &dy);
+  return p.x + dx == Players.posX - 25 && p.y + dy == Players.posY - 25;
+}
+
+void step(People& p, int direction) {
+  int dx, dy;
+  stepof(direction, &dx, &dy);
+  p.x += dx;
+  p.y += dy;
+  p.lastMove = direction;
+  p.facing = quadrantof(direction);
+}
+
+// Draws one person as the people pass does: alive, its small picture centred in its tile;
+// a body, the activator frame after its placement type. Only while its tile is in view.
+void drawperson(const People& p, int placement) {
+  if (!buffer) return;
+  if (p.x < x || p.x >= x + 640 || p.y < y || p.y >= y + 560) return;
+  if (p.state == 1)
+    drawframe(buffer, peoplepx, 30, 30, npcof(p).type, p.x - x + 385, p.y - y + 75, p.facing);
+  else
+    drawframe(buffer, activators, 80, 80, placement + 1, p.x - x + 360, p.y - y + 50, p.facing);
+}
+
+// Visits the person placements of the current cell in row-major order, pairing the k-th
+// placement with slot k (only slots 0..99 take part). f(k, tile, type) returns false to stop.
+template <class F>
+void eachplacement(F f) {
+  int tiles = celltiles();
+  for (int n = 0, k = 0; n < tiles && k < CELLPEOPLE; ++n) {
+    int t = actmap[n];
+    if (!isplacement(t)) continue;
+    if (!f(k, n, t)) return;
+    ++k;
+  }
+}
+
+// Moves the placement of a fallen person from its placement tile s to the tile it fell on,
+// so that the body is found there when the cell is built again. A tile that already holds
+// an activator keeps it, and the body is then gone.
+void moveplacement(const People& p, int s) {
+  Cell& c = curcell();
+  if (p.x < 0 || p.y < 0 || p.x / TILE >= c.width || p.y / TILE >= c.height) return;
+  long long d = static_cast<long long>(p.y / TILE) * c.width + p.x / TILE;
+  if (!inrange(d, celltiles()) || d == s) return;
+  if (c.activatorMap[d] == 0) {
+    c.activatorMap[d] = actmap[s];
+    c.refMap[d] = c.refMap[s];
+  }
+  c.activatorMap[s] = 0;
+  c.refMap[s] = 0;
+}
+
+// A guard owed a bounty has stopped the player: it is paid if the player can, else the
+// guard fights. The conversation is that of the bounty guard, NPC record 5; when the data
+// has made record 5 something other than a guard, the guard who stopped the player talks.
+void bountyencounter(const People& p, NPC& guard) {
+  if (buffer) {
+    if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+    plat::present(buffer);
+  }
+  int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
+  if (Players.gold >= Players.bounty) {
+    conversation(talker);
+    Players.gold -= Players.bounty;
+    for (int i = 0; i < 200; ++i)
+      if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
+    Players.bounty = 0;
+  } else {
+    conversation(talker);
+    guard.hostility = 1;
+  }
+}
+
+// A hostile person or a hunting guard within reach of the player: one step toward it, or a
+// strike, or the bounty, or a way around.
+void pursue(int k, People& p, NPC& n) {
+  int px = Players.posX - 25, py = Players.posY - 25;
+  if (std::abs(px - p.x) >= 320 || std::abs(py - p.y) >= 320) return;
+  if (p.x < px && peoplecol(1) && !ontoplayer(p, 1) && p.lastMove != 2) return step(p, 1);
+  if (p.x > px && peoplecol(2) && !ontoplayer(p, 2) && p.lastMove != 1) return step(p, 2);
+  if (p.y > py && peoplecol(4) && !ontoplayer(p, 4) && p.lastMove != 3) return step(p, 4);
+  if (p.y < py && peoplecol(3) && !ontoplayer(p, 3) && p.lastMove != 4) return step(p, 3);
+  bool next = nexttoplayer(p.x, p.y);
+  if (next && attackcount > 5 && p.state == 1) {
+    p.facing = px > p.x ? 1 : px < p.x ? 3 : py < p.y ? 0 : 2;
+    if (n.hostility == 1)
+      attackplayer(k);
+    else
+      bountyencounter(p, n);
+    return;
+  }
+  if (next) return;  // next to the player, waiting for the strike counter
+  for (int d : {1, 2, 4, 3}) {
+    if (peoplecol(d) && !ontoplayer(p, d) && d != reverseof(p.lastMove)) return step(p, d);
+  }
+  p.lastMove = 0;  // stuck: next frame any direction may be taken again
+}
+
+}  // namespace
+
+void updatenpcs() {
+  ++attackcount;
+  const int cell = CurCell;
+  eachplacement([cell](int k, int n, int t) {
+    People& p = Peoples[k];
+    NPC& npc = npcof(p);
+    npcturn = k;
+    drawperson(p, t);
+    if (npc.health < 1 && p.state != 0) {
+      p.state = 0;
+      Players.experience += npc.level * 250;
+      if (Players.experience - Players.level * 3000 > 2999) levelup();
+      moveplacement(p, n);
+    }
+    if (npc.hostility != 0 && p.state == 1) pursue(k, p, npc);
+    // A conversation may have carried the player to another cell: its people are not ours.
+    return CurCell == cell;
+  });
+  npcturn = NOBODY;
+}
+
+void drawnpc(int except) {
+  eachplacement([except](int k, int, int t) {
+    if (k != except) drawperson(Peoples[k], t);
+    return true;
+  });
+}
+
+int seenpc() {
+  int fx, fy;
+  if (!fronttile(&fx, &fy)) return NOBODY;
+  for (int k = 0; k < CELLPEOPLE; ++k)
+    if (Peoples[k].state == 1 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+  return NOBODY;
+}
+
+int peoplecol(int direction) {
+  updatetile();
+  const People* p = slot(Peoples, npcturn);
+  if (!p) return 0;
+  const StepRule* rule = nullptr;
+  for (const StepRule& r : steprules)
+    if (r.direction == direction) rule = &r;
+  if (!rule) return 0;
+  const Cell& c = curcell();
+  if (p->x < 0 || p->y < 0) return 0;
+  int col = p->x / TILE, row = p->y / TILE;
+  if (col >= c.width || row >= c.height) return 0;
+  // A step that would leave the grid is refused.
+  if ((direction == 1 && col + 1 >= c.width) || (direction == 2 && col == 0) ||
+      (direction == 3 && row + 1 >= c.height) || (direction == 4 && row == 0))
+    return 0;
+  int dx, dy;
+  stepof(direction, &dx, &dy);
+  long long i = static_cast<long long>(row) * c.width + col;
+  long long ahead = i + dx / TILE + (dy / TILE) * static_cast<long long>(c.width);
+  if (!inrange(i, CELLTILES) || !inrange(ahead, CELLTILES)) return 0;
+  if (rule->ownwall.has(c.tileMap[i]) || rule->staticahead.has(c.staticMap[ahead]) ||
+      rule->activatorahead.has(c.activatorMap[ahead]) || rule->groundahead.has(c.tileMap[ahead]))
+    return 0;
+  return 1;
+}
 
 }  // namespace game

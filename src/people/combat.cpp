@@ -1,14 +1,266 @@
-// Melee and ranged combat, death and levelling. (Not built yet.)
+// Melee and ranged combat: the player's attack, a person's strike, the seven-frame strike
+// animation both share, the bow animation, the body in front of the player, and levelling.
+#include <cstdio>
+
+#include "items/items.h"
+#include "people/helpers.h"
 #include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/world.h"
 
 namespace game {
 
-void pattack() {}
-void attackplayer(int) {}
-void attackanim(int, int, int) {}
-void rangedanim(int, int, int) {}
-int checkdead() { return NOBODY; }
-void levelup() {}
+namespace {
+
+constexpr int SFX_HIT = 2, SFX_SWING = 3, SFX_ARMOR = 5;
+
+// The first live person (slots 0..99, lowest first) on the tile in front of the player.
+int personinfront() {
+  int fx, fy;
+  if (!fronttile(&fx, &fy)) return NOBODY;
+  for (int k = 0; k < CELLPEOPLE; ++k)
+    if (Peoples[k].state == 1 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+  return NOBODY;
+}
+
+// The placement type of a person: the work-map entry of its placement tile.
+int placementof(const People& p) {
+  const int32_t* t = slot(actmap, p.tile);
+  return t ? *t : 0;
+}
+
+// An arrow centred in the tile at cell pixel (tx, ty), pointing along (dx, dy), drawn only
+// inside the view.
+void drawarrow(int tx, int ty, int dx, int dy) {
+  if (!buffer) return;
+  int cx = tx - x + 400, cy = ty - y + 90;
+  int shaft = makecol(150, 100, 50), head = makecol(210, 210, 220), feather = makecol(240, 240, 240);
+  set_clip_rect(buffer, 360, 50, 999, 609);
+  int px = -dy, py = dx;  // across the arrow
+  for (int w = -1; w <= 1; ++w)
+    line(buffer, cx - 18 * dx + w * px, cy - 18 * dy + w * py, cx + 14 * dx + w * px,
+         cy + 14 * dy + w * py, shaft);
+  triangle(buffer, cx + 22 * dx, cy + 22 * dy, cx + 12 * dx + 5 * px, cy + 12 * dy + 5 * py,
+           cx + 12 * dx - 5 * px, cy + 12 * dy - 5 * py, head);
+  for (int f = 0; f < 3; ++f) {
+    int bx = cx - (18 - 3 * f) * dx, by = cy - (18 - 3 * f) * dy;
+    line(buffer, bx, by, bx - 4 * dx + 4 * px, by - 4 * dy + 4 * py, feather);
+    line(buffer, bx, by, bx - 4 * dx - 4 * px, by - 4 * dy - 4 * py, feather);
+  }
+  set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+}
+
+// The four blood frames over a struck person's tile, each shown at once.
+void showblood(const People& p) {
+  for (int f = 0; f < 4; ++f) {
+    if (!buffer) return;
+    drawframe(buffer, blood, 80, 80, f, p.x - x + 360, p.y - y + 50);
+    plat::present(buffer);
+  }
+}
+
+}  // namespace
+
+void pattack() {
+  attacktimer = 0;
+  // A weapon frame outside the table counts as bare hands.
+  const int32_t* wf = slot(wepnums, Players.weaponFrame);
+  const Item& w = itemat(wf ? *wf : 0);
+  bool bare = Players.weaponFrame == 0 || !wf;
+
+  if (bare || w.type == itemtype::melee || w.type == itemtype::melee2) {
+    pdamage = w.damage + Players.strengthMod;
+    agnum = personinfront();
+    seedrnd(static_cast<unsigned>(plat::time_seconds()));
+    hitdie = rollbelow(Players.skills[Slash] / 4) + Players.strengthMod;
+    People* target = agnum == NOBODY ? nullptr : &Peoples[agnum];
+    if (target) {
+      // A target of level 0 or less defends with the bare 8.
+      blockdiet = rollbelow(npcof(*target).level) + 8;
+      if (hitdie <= blockdiet) pdamage = 0;
+    }
+    attackanim(Players.posX + 335, Players.posY + 25, Players.direction);
+    if (target) {
+      NPC& t = npcof(*target);
+      if (target->state == 1 && t.health > 0 && hitdie > blockdiet) {
+        showblood(*target);
+        t.health -= pdamage;
+        t.hostility = 1;
+      }
+    }
+    return;
+  }
+
+  if (w.type == itemtype::ranged && Players.ammoFrame != 0) {
+    const int32_t* af = slot(ammonums, Players.ammoFrame);
+    if (!af) return;  // an ammunition frame outside the table: nothing readied
+    const Item& a = itemat(*af);
+    // From Ranged 100 up the divisor would be 0 or less: it stays at 1.
+    int divisor = 25 - Players.skills[Ranged] / 4;
+    if (divisor < 1) divisor = 1;
+    pdamage = w.damage / divisor + Players.agilityMod + a.damage;
+    int t = findtarget();
+    if (inrange(t, CELLPEOPLE)) {
+      NPC& n = npcof(Peoples[t]);
+      n.health -= pdamage;
+      n.hostility = 1;
+    }
+    int fx = Players.posX - 25, fy = Players.posY - 25;
+    fronttile(&fx, &fy);
+    rangedanim(pdamage, fx, fy);
+  }
+}
+
+void attackplayer(int s) {
+  People* p = slot(Peoples, s);
+  if (!p) return;
+  const NPC& n = npcof(*p);
+  int outer = npcturn;
+  npcturn = s;  // the strike animation tells the striker by this slot
+  seedrnd(static_cast<unsigned>(plat::time_seconds()));
+  clevel = n.level;
+  // A striker of level 0 or less rolls 0, which never beats the player's roll: a miss.
+  hitdie = rollbelow(2 * n.level);
+  // A defence sum of 0 or less rolls 0.
+  blockdie = rollbelow(2 * Players.level + Players.armorClass + Players.agilityMod);
+  plat::poll_mouse();
+  if (hitdie > blockdie) {
+    if (plat::mouse_b() & 2)
+      blockon = 1;
+    else
+      Players.health -= 1;
+  }
+  attackanim(p->x + 360, p->y + 50, directionof(p->facing));
+  attackcount = 0;
+  npcturn = outer;
+}
+
+void attackanim(int ax, int ay, int direction) {
+  static const int swing[7] = {0, 1, 2, 1, 0, 3, 0};
+  static const int lunge[7] = {0, 0, 20, 20, 20, 20, 0};
+  playsfx(SFX_SWING);
+  int sign = (direction == 4 || direction == 2) ? -1 : 1;
+  int q = quadrantof(direction);
+  bool horizontal = q == 1 || q == 3;
+
+  // A person's strike when the anchor is that of the person whose strike runs; otherwise
+  // the player's strike against agnum.
+  People* striker = slot(Peoples, npcturn);
+  if (striker && (striker->x + 360 != ax || striker->y + 50 != ay)) striker = nullptr;
+  People* target = striker ? nullptr : (inrange(agnum, CELLPEOPLE) ? &Peoples[agnum] : nullptr);
+  if (striker) striker->facing = q;
+  if (target) target->facing = q;
+  int placement = striker ? placementof(*striker) : 0;
+
+  for (int k = 0; k < 7; ++k) {
+    int off = sign * lunge[k];
+    int ox = horizontal ? off : 0, oy = horizontal ? 0 : off;
+    BITMAP* blade = sword[swing[k]];
+    drawbackdropandview();
+    updatetile();
+    checkinputa();
+    if (striker) {
+      if (k == 5) {
+        if (hitdie > blockdie && blockon != 1 && nexttoplayer(striker->x, striker->y)) {
+          Players.health = static_cast<int32_t>(Players.health - (difficulty + clevel / 2.5));
+          playsfx(SFX_HIT);
+        } else {
+          playsfx(SFX_ARMOR);
+        }
+      }
+      if (placement != 13) drawturned(buffer, blade, ax - x + ox, ay - y + oy, q);
+      drawframe(buffer, activators, 80, 80, placement, striker->x - x + 360 + ox,
+                striker->y - y + 50 + oy, q);
+    } else {
+      if (k == 5 && target)
+        playsfx(hitdie > blockdiet ? SFX_HIT : SFX_ARMOR);
+      else
+        drawturned(buffer, blade, Players.posX - x + 335 + ox, Players.posY - y + 25 + oy, q);
+      if (target)
+        drawframe(buffer, peoplepx, 30, 30, npcof(*target).type, target->x - x + 385,
+                  target->y - y + 75, target->facing);
+    }
+    statbars();
+    gametext();
+    if (blockon == 1 && block && buffer)
+      rotate_sprite(buffer, block, Players.posX - x + 360, Players.posY - y + 50,
+                    itofix(spritedir * 32));
+    if (striker)
+      drawplayer();
+    else
+      drawplayer(ox, oy);
+    drawnpc(striker ? npcturn : agnum);
+    if (buffer) plat::present(buffer);
+    plat::rest(speed / 2);
+  }
+  blockon = 0;
+}
+
+void rangedanim(int, int fx, int fy) {
+  int q = quadrantof(Players.direction);
+  for (int k = 0; k < 7; ++k) {
+    drawbackdropandview();
+    drawframe(buffer, loada, 30, 30, k, Players.posX - x + 360, Players.posY - y + 50, q);
+    if (buffer) plat::present(buffer);
+    plat::rest(speed + 50);
+  }
+  for (;;) {
+    plat::poll_mouse();
+    if (!(plat::mouse_b() & 1)) break;
+    plat::pace();
+  }
+  // The arrow's flight: it leaves from the tile in front of the player and crosses a tile a
+  // step in the facing direction.
+  int d = directionof(q);
+  int dx = d == 1 ? 1 : d == 2 ? -1 : 0, dy = d == 3 ? 1 : d == 4 ? -1 : 0;
+  for (int i = 0; i < 5; ++i) {
+    drawbackdropandview();
+    drawframe(buffer, loada, 30, 30, 6, Players.posX - x + 360, Players.posY - y + 50, q);
+    drawarrow(fx + i * TILE * dx, fy + i * TILE * dy, dx, dy);
+    if (buffer) plat::present(buffer);
+    plat::rest(150);
+  }
+}
+
+int checkdead() {
+  int fx, fy;
+  if (!fronttile(&fx, &fy)) return NOBODY;
+  for (int k = 0; k < CELLPEOPLE; ++k)
+    if (Peoples[k].state == 0 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+  return NOBODY;
+}
+
+void levelup() {
+  Player& p = Players;
+  ++p.level;
+  for (int32_t& s : p.skills) s += 2;
+  for (int32_t m : p.majorSkills)
+    if (inrange(m, SKILLS)) p.skills[m] += 3;
+  p.health += p.endurance / 10;
+  p.maxHealth += p.endurance / 10;
+  p.mana += p.intelligence / 10;
+  p.maxMana += p.intelligence / 10;
+
+  char text[64];
+  std::snprintf(text, sizeof text, "You have risen to level %d", static_cast<int>(p.level));
+  // The panel lives only while it is shown.
+  BITMAP* panel = load_bitmap("levelup.bmp", nullptr);
+  if (!panel) {
+    plat::message(text);
+    return;
+  }
+  if (buffer) {
+    blit(panel, buffer, 0, 0, 300, 300, panel->w, panel->h);
+    int white = makecol(255, 255, 255);
+    textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
+    textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
+    plat::present(buffer);
+  }
+  destroy_bitmap(panel);
+  while (!plat::key(KEY_ENTER)) plat::pace();
+}
+
 int round(int a, int b) { return b ? (a - a % b) / b + 1 : 1; }
 
 }  // namespace game

@@ -9,7 +9,8 @@ NPC NPCs[npcs];
 People Peoples[PEOPLE];
 Spell Spells[spellnums];
 
-int32_t attackcount, pdamage, hitdie, blockdiet, blockdie, agnum = NOBODY, clevel, counter;
+int32_t attackcount, pdamage, hitdie, blockdiet, blockdie, agnum = NOBODY, clevel, counter,
+    npcturn = NOBODY;
 
 NPC& npcat(long long n) {
   static NPC scratch;
@@ -25,7 +26,7 @@ void resetpeople() {
   std::memset(Peoples, 0, sizeof Peoples);
   std::memset(Spells, 0, sizeof Spells);
   attackcount = pdamage = hitdie = blockdiet = blockdie = clevel = counter = 0;
-  agnum = NOBODY;
+  agnum = npcturn = NOBODY;
 }
 
 }  // namespace game

@@ -91,6 +91,8 @@ extern int32_t blockdie;        // player's defence roll against a person's stri
 extern int32_t agnum;           // person struck by the player's melee attack; 1000 = none
 extern int32_t clevel;          // level of the person striking the player
 extern int32_t counter;         // animation frame counter of spells
+extern int32_t npcturn;         // slot the people pass is handling (or whose strike runs);
+                                // 1000 outside the pass
 
 // --- operations ---
 

@@ -1,8 +1,150 @@
-// Spell casting. (Not built yet.)
+// Spell casting: the skill roll, the mana cost, the effect on the caster or on the first
+// person in line, and the short animation of every cast that goes off.
+#include "people/helpers.h"
 #include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/world.h"
 
 namespace game {
 
-int castspell(int) { return 0; }
+namespace {
+
+constexpr int SFX_SPELLCAST = 1, SFX_DMGSPELL = 6;
+
+// The skill rolls of each kind of spell, applied in this order to every kind listed. A
+// kind listed twice rolls twice, and the later roll counts. A kind not listed never rolls.
+struct CastRule {
+  int kinds[3];
+  int sound;
+  int skill;
+};
+const CastRule castrules[] = {
+    {{1, 8, 0}, SFX_DMGSPELL, Destruction},
+    {{2, 3, 5}, SFX_SPELLCAST, Healing},
+    {{5, 6, 0}, SFX_SPELLCAST, Deception},
+    {{7, 0, 0}, SFX_SPELLCAST, Alteration},
+};
+
+// Below 80 a skill fails one roll in (skill); from 80 up it never fails. 0 is a failure.
+int skillroll(int skill) { return skill < 80 ? rollbelow(skill) : 1; }
+
+// What every animation frame of a cast shows first: the backdrop, the view and the player.
+void castframe() {
+  drawbackdropandview();
+  drawplayer();
+}
+
+void showframe(int ms) {
+  if (buffer) plat::present(buffer);
+  plat::rest(ms);
+}
+
+// The eight impact frames over the tile at screen (sx, sy); nothing is drawn for the impact
+// when there is no tile (the frames and waits still run). `under` draws what lies beneath.
+template <class F>
+void impact(const Spell& s, bool shown, int sx, int sy, F under) {
+  counter = 0;
+  for (int f = 0; f < 8; ++f) {
+    castframe();
+    under();
+    if (shown && buffer) {
+      set_clip_rect(buffer, 360, 50, 999, 609);
+      drawframe(buffer, spellhit, 80, 80, 4 * s.graphic + counter, sx, sy);
+      set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    }
+    showframe(60);
+    counter = counter == 2 ? 0 : counter + 1;
+  }
+}
+
+}  // namespace
+
+int castspell(int spell) {
+  const Spell* sp = slot(Spells, spell);
+  if (!sp) return 0;  // a spell number outside the table (a scroll's data) casts nothing
+  const Spell& s = *sp;
+
+  counter = 0;
+  int dx = 0, dy = 0;
+  switch (Players.direction) {
+    case 1: dx = 1; break;
+    case 2: dx = -1; break;
+    case 3: dy = 1; break;
+    case 4: dy = -1; break;
+    default: break;
+  }
+  // The 20 x 20 projectile starts centred in the tile in front of the player.
+  int px = Players.posX + 5 + TILE * dx, py = Players.posY + 5 + TILE * dy;
+
+  seedrnd(static_cast<unsigned>(plat::time_seconds()));
+  int roll = 0;
+  for (const CastRule& r : castrules) {
+    bool listed = false;
+    for (int k : r.kinds) listed = listed || (k != 0 && k == s.kind);
+    if (!listed) continue;
+    playsfx(r.sound);
+    roll = skillroll(Players.skills[r.skill]);
+  }
+
+  int cost = 0;
+  if (s.kind == 1 || s.kind == 2) {
+    // A damage or healing spell aimed at neither the caster nor a person is refused.
+    if (s.target != 1 && s.target != 2) return 0;
+    cost = (s.target == 2 ? 4 : 2) * s.magnitude;
+  }
+  if (Players.mana < cost || roll == 0) return 0;
+  Players.mana -= cost;
+
+  if (s.target == 1) {
+    if (s.kind == 1) Players.health -= s.magnitude;
+    if (s.kind == 2) Players.health += s.magnitude;  // the status bars cap it later
+    if (s.kind == 1 || s.kind == 2)
+      impact(s, true, Players.posX - x + 335, Players.posY - y + 25, [] {});
+    return 1;
+  }
+  if (s.kind != 1) return 1;
+
+  // The damage is dealt at once; the flight that follows only shows it.
+  int t = findtarget();
+  People* victim = inrange(t, CELLPEOPLE) ? &Peoples[t] : nullptr;
+  if (victim) {
+    NPC& n = npcof(*victim);
+    n.health -= s.magnitude;
+    n.hostility = 1;
+  }
+  const Cell& c = curcell();
+  auto drawvictim = [victim] {
+    if (victim && buffer) {
+      const int32_t* type = slot(actmap, victim->tile);
+      drawframe(buffer, activators, 80, 80, type ? *type : 0, victim->x - x + 360,
+                victim->y - y + 50);
+    }
+  };
+  for (int f = 0; f < 48; ++f) {
+    ++counter;
+    castframe();
+    drawvictim();
+    if (buffer) {
+      set_clip_rect(buffer, 360, 50, 999, 609);
+      drawframe(buffer, spells, 20, 20, 4 * s.graphic + counter, px - x + 360, py - y + 50);
+      set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    }
+    int nx = px + 20 * dx, ny = py + 20 * dy;
+    if (!(nx - x < c.width * TILE - 20 && ny - y < c.height * TILE - 20 && nx - x > 29 &&
+          ny - y > 29))
+      break;
+    if (counter == 3) {
+      px = nx;
+      py = ny;
+      counter = 0;
+    }
+    checkinputa();
+    showframe(5);
+  }
+  impact(s, victim != nullptr, victim ? victim->x - x + 360 : 0,
+         victim ? victim->y - y + 50 : 0, drawvictim);
+  return 1;
+}
 
 }  // namespace game

@@ -1,0 +1,128 @@
+// Helpers shared by behaviour, combat and spells: directions, the tile in front of the
+// player, rolls, sounds, and drawing turned sheet frames without allocating.
+#include "people/helpers.h"
+
+#include <cstdint>
+
+#include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+namespace game {
+
+int quadrantof(int direction) {
+  switch (direction) {
+    case 1: return 1;
+    case 2: return 3;
+    case 3: return 2;
+    default: return 0;  // 4 (up) and anything that is not a direction
+  }
+}
+
+int directionof(int quadrant) {
+  static const int codes[4] = {4, 1, 3, 2};
+  return codes[((quadrant % 4) + 4) % 4];
+}
+
+bool fronttile(int* fx, int* fy) {
+  int ox = Players.posX - 25, oy = Players.posY - 25;
+  switch (Players.direction) {
+    case 1: ox += TILE; break;
+    case 2: ox -= TILE; break;
+    case 3: oy += TILE; break;
+    case 4: oy -= TILE; break;
+    default: return false;
+  }
+  *fx = ox;
+  *fy = oy;
+  return true;
+}
+
+bool nexttoplayer(int px, int py) {
+  int dx = px - (Players.posX - 25), dy = py - (Players.posY - 25);
+  return (dy == 0 && (dx == TILE || dx == -TILE)) || (dx == 0 && (dy == TILE || dy == -TILE));
+}
+
+int rollbelow(int n) {
+  int r = rnd();  // rolled even for a divisor of 1, so the rolls after it stay in step
+  return n > 1 ? r % n : 0;
+}
+
+void playsfx(int n) {
+  if (n >= 0 && n < 9) plat::play(sfx[n], volume, pan, pitch, false);
+}
+
+namespace {
+
+// Source pixel of destination pixel (u, v) of a w x h frame turned clockwise q quarters.
+inline void sourceof(int q, int w, int h, int u, int v, int* su, int* sv) {
+  switch (q) {
+    case 1: *su = v; *sv = h - 1 - u; break;
+    case 2: *su = w - 1 - u; *sv = h - 1 - v; break;
+    case 3: *su = w - 1 - v; *sv = u; break;
+    default: *su = u; *sv = v; break;
+  }
+}
+
+void drawrect(BITMAP* dest, BITMAP* src, int sx, int sy, int w, int h, int dx, int dy, int q) {
+  if (!dest || !src || w <= 0 || h <= 0) return;
+  q = ((q % 4) + 4) % 4;
+  // A quarter turn swaps the sides; the turned picture keeps the same centre.
+  int tw = (q & 1) ? h : w, th = (q & 1) ? w : h;
+  int ox = dx + (w - tw) / 2, oy = dy + (h - th) / 2;
+  int sdepth = bitmap_color_depth(src), ddepth = bitmap_color_depth(dest);
+  int mask = bitmap_mask_color(src);
+  bool fast = sdepth == 32 && ddepth == 32 && is_memory_bitmap(src) && is_memory_bitmap(dest);
+  for (int v = 0; v < th; ++v) {
+    int py = oy + v;
+    if (py < dest->ct || py >= dest->cb) continue;
+    for (int u = 0; u < tw; ++u) {
+      int px = ox + u;
+      if (px < dest->cl || px >= dest->cr) continue;
+      int su, sv;
+      sourceof(q, w, h, u, v, &su, &sv);
+      int gx = sx + su, gy = sy + sv;
+      if (fast) {
+        uint32_t c = reinterpret_cast<uint32_t*>(src->line[gy])[gx];
+        if (static_cast<int>(c) != mask) reinterpret_cast<uint32_t*>(dest->line[py])[px] = c;
+      } else {
+        int c = getpixel(src, gx, gy);
+        if (c == mask) continue;
+        if (sdepth != ddepth)
+          c = makecol_depth(ddepth, getr_depth(sdepth, c), getg_depth(sdepth, c),
+                            getb_depth(sdepth, c));
+        putpixel(dest, px, py, c);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void drawframe(BITMAP* dest, BITMAP* sheet, int fw, int fh, int frame, int dx, int dy,
+               int quarters) {
+  if (!sheet || frame < 0 || fw <= 0 || fh <= 0) return;
+  int sx = (frame % 4) * fw, sy = (frame / 4) * fh;
+  if (sx + fw > sheet->w || sy + fh > sheet->h) return;
+  drawrect(dest, sheet, sx, sy, fw, fh, dx, dy, quarters);
+}
+
+void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
+  if (!sprite) return;
+  drawrect(dest, sprite, 0, 0, sprite->w, sprite->h, dx, dy, quarters);
+}
+
+void drawbackdropandview() {
+  if (!buffer) return;
+  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+}
+
+void drawplayer(int ox, int oy) {
+  BITMAP* figure = avatar[spritedir & 7];
+  if (buffer && figure)
+    draw_sprite(buffer, figure, Players.posX - x + 360 + ox, Players.posY - y + 50 + oy);
+}
+
+}  // namespace game
