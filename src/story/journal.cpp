@@ -35,7 +35,9 @@ void drawbook() {
   if (book) draw_sprite(buffer, book, 200, 75);
   if (entrys) draw_sprite(buffer, entrys, 200, 75);
   plat::poll_mouse();
-  if (pointer) draw_sprite(buffer, pointer, plat::mouse_x(), plat::mouse_y());
+  int mx = plat::mouse_x();
+  int my = plat::mouse_y();
+  if (pointer) draw_sprite(buffer, pointer, mx, my);
   plat::present(buffer);
 }
 

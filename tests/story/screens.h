@@ -77,5 +77,11 @@ class ScreenTest : public GameTest {
     book = filled(640, 600, makecol(200, 180, 130));
     for (BITMAP*& a : avatar) a = filled(30, 30, makecol(0, 0, 200));
     scroll = filled(640, 560, makecol(20, 90, 20));
+    // What building a cell draws with (the quest transport builds cell 12).
+    loading = filled(800, 600, makecol(0, 0, 0));
+    tiles = filled(320, 320, makecol(20, 90, 20));
+    statics = filled(320, 320, makecol(255, 0, 255));
+    activators = filled(320, 800, makecol(255, 0, 255));
+    peoplepx = filled(120, 120, makecol(255, 0, 255));
   }
 };
