@@ -1,13 +1,235 @@
-// The typed conversation. (Not built yet.)
+// The typed conversation: greeting, topic panel, one typed line at a time, and the commands
+// ask, barter, bribe, join and the farewells.
+#include <climits>
+#include <cstring>
+
 #include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "world/world.h"
 
 namespace game {
 
-void conversation(int) {}
-void getinputtext(int) {}
+namespace {
+
+constexpr int LINEMAX = 26;       // characters a typed line holds
+constexpr int SPLITEND = 244;     // last column the verb / object split looks at
+constexpr int PANELTOPICS = 200;  // topic records the panel lists
+constexpr int FACTIONS = 10;      // faction slots of the player record
+
+void blankline(char* line) {
+  std::memset(line, 0, 256);
+  std::memset(line, ' ', BLANKLINE);
+}
+
+void setanswer(const char* text, int pause) {
+  std::strncpy(answer, text, sizeof answer - 1);
+  answer[sizeof answer - 1] = 0;
+  lengthresp = pause;
+}
+
+int white() { return makecol(255, 255, 255); }
+
+void text(int tx, int ty, const char* s) { textprintf_ex(buffer, font, tx, ty, white(), -1, "%s", s); }
+
+const char* greetingfor(const NPC& n) {
+  if (n.type == npctype::beggar) return "Some change for a poor beggar?";
+  if (n.type == npctype::guard && npcat(BOUNTYGUARD).hostility == 2)
+    return Players.gold < Players.bounty
+               ? "You've broken the law, and do not have your bounty. I must kill you."
+               : "You've broken the law. I'm forced to take your bounty gold.";
+  if (n.disposition <= 29) return "What is it now?";
+  if (n.disposition <= 60) return "Hello.";
+  return "Greetings friend!";
+}
+
+void drawpanel(const NPC& n) {
+  if (BITMAP* figure = avatar[spritedir & 7])
+    draw_sprite(buffer, figure, Players.posX - x + 360, Players.posY - y + 50);
+  rectfill(buffer, 43, 65, 213, 730, makecol(0, 0, 0));
+  static const char* const lines[] = {"To ask something",      "Type 'ask (topic)'",
+                                      "or 'barter' to trade",  "or 'bribe $' to bribe",
+                                      "Available Topics:",     "-------------------"};
+  int ly = 70;
+  for (const char* l : lines) {
+    text(45, ly, l);
+    ly += 10;
+  }
+  for (int t = 0; t < PANELTOPICS; ++t) {
+    if (Topics[t].npcType != n.type) continue;
+    // A name that fills its whole field is shown up to the field's end.
+    char name[sizeof Topics[t].name + 1] = {};
+    std::memcpy(name, Topics[t].name, sizeof Topics[t].name);
+    text(45, ly, name);
+    ly += 10;
+  }
+}
+
+void drawline() {
+  rectfill(buffer, 358, 630, 1000, 758, makecol(0, 0, 0));
+  text(360, 620, greeting);
+  text(360, 630, intext);
+  plat::present(buffer);
+}
+
+bool typable(int c, int count) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         (c == ' ' && count > 0);
+}
+
+// Reads one line into intext; ENTER, ESC or any key on a full line ends it.
+void readline() {
+  for (;;) {
+    drawline();
+    int k = plat::readkey();
+    int sc = (k >> 8) & 0xff, c = k & 0xff;
+    if (sc == KEY_ENTER || sc == KEY_ESC || chnum >= LINEMAX) break;
+    if (sc == KEY_BACKSPACE) {
+      // The removed character goes back to padding, so it cannot reach the object.
+      if (chnum > 0) intext[--chnum] = ' ';
+    } else if (typable(c, chnum)) {
+      intext[chnum++] = static_cast<char>(c);
+    }
+    drawline();
+  }
+}
+
+void splitline() {
+  int f = -1, l = -1;
+  for (int i = 0; i <= SPLITEND; ++i)
+    if (intext[i] == ' ') {
+      if (f < 0) f = i;
+      l = i;
+    }
+  if (f < 0) f = l = chnum;  // cannot happen: the line always ends in a space
+  int verblen = f < static_cast<int>(sizeof verbr) - 1 ? f : static_cast<int>(sizeof verbr) - 1;
+  std::memcpy(verbr, intext, verblen);
+  verbr[verblen] = 0;
+  int objlen = l - f;
+  if (objlen < 0) objlen = 0;
+  if (objlen > static_cast<int>(sizeof objectr) - 1) objlen = sizeof objectr - 1;
+  std::memcpy(objectr, intext + f + 1, objlen);
+  objectr[objlen] = 0;
+}
+
+bool verbis(const char* word) { return std::strncmp(verbr, word, std::strlen(word)) == 0; }
+bool objectis(const char* start) { return std::strncmp(objectr, start, std::strlen(start)) == 0; }
+
+void ask(const NPC& n) {
+  found = 0;
+  for (int t = 0; t <= lasttopic(); ++t) {
+    if (Topics[t].npcType != n.type || std::memcmp(Topics[t].name, objectr, 4) != 0) continue;
+    doscript(t);
+    found = 1;
+  }
+  if (!found) setanswer("Sorry, I've never heard of that [Bad Topic]", 20);
+}
+
+void barterwith(const NPC& n) {
+  if (n.type == npctype::merchant) {
+    barternow();
+    goodbye = 1;
+  } else {
+    setanswer("Sorry, I am not a merchant.", 20);
+  }
+}
+
+void raiseby(int32_t& value, int by) {
+  value = value > INT32_MAX - by ? INT32_MAX : value + by;
+}
+
+void bribe(NPC& n) {
+  struct Offer {
+    const char* object;
+    int gold, disposition;
+    const char* thanks;
+    int pause;
+  };
+  static const Offer offers[] = {{"10 ", 10, 5, "How, kind of you.", 15},
+                                 {"100 ", 100, 10, "Oooh, I think we think alike.", 30},
+                                 {"1000 ", 1000, 20, "Wow, nicely done.", 15}};
+  for (const Offer& o : offers) {
+    if (!objectis(o.object)) continue;
+    if (Players.gold < o.gold) {
+      setanswer("You can not pay what you do not have.:(", 24);
+    } else {
+      Players.gold -= o.gold;
+      raiseby(n.disposition, o.disposition);
+      setanswer(o.thanks, o.pause);
+    }
+    return;
+  }
+  setanswer("Sorry, amount must be 10, 100, or 1000", 45);
+}
+
+void join() {
+  int p = seenpc();
+  int32_t faction = inrange(p, CELLPEOPLE) ? npcof(Peoples[p]).faction : 0;
+  // Ten faction slots: an eleventh faction is refused like a person without one.
+  if (faction == 0 || !inrange(Players.factionCount, FACTIONS)) {
+    setanswer("Sorry, I'm not aware of what you want to join", 45);
+    return;
+  }
+  Players.factions[Players.factionCount++] = faction;
+  setanswer("Welcome to the guild", 18);
+}
+
+}  // namespace
+
 void toupper() {
   for (char& c : intext)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+void getinputtext(int npc) {
+  NPC& n = npcat(npc);
+  plat::reinstall_keyboard();  // drops the talk key and anything typed before this line
+  chnum = 0;
+  readline();
+  intext[chnum] = ' ';
+  toupper();
+  splitline();
+  if (plat::key(KEY_ESC)) {
+    while (plat::key(KEY_ESC)) plat::pace();
+    goodbye = 1;  // the line is still carried out
+  }
+  if (verbis("ASK")) {
+    ask(n);
+  } else if (verbis("BARTER")) {
+    barterwith(n);
+  } else if (verbis("BRIBE")) {
+    bribe(n);
+  } else if (verbis("BYE") || verbis("EXIT") || verbis("CYA") || verbis("GOODBYE")) {
+    goodbye = 1;
+  } else if (verbis("JOIN")) {
+    join();
+  } else {
+    setanswer("I'm not sure of what you mean by that [Bad Verb]", 35);
+  }
+}
+
+void conversation(int npc) {
+  if (!buffer) return;
+  NPC& n = npcat(npc);
+  goodbye = 0;
+  blankline(answer);
+  blankline(intext);
+  std::strncpy(greeting, greetingfor(n), sizeof greeting - 1);
+  greeting[sizeof greeting - 1] = 0;
+  drawpanel(n);
+  while (goodbye == 0 && !plat::key(KEY_ESC)) {
+    getinputtext(npc);
+    rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
+    text(360, 640, answer);
+    plat::present(buffer);
+    blankline(answer);
+    blankline(intext);
+    if (goodbye == 0) plat::rest(70 * lengthresp);
+    plat::pace();
+  }
 }
 
 }  // namespace game

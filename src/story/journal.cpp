@@ -2,10 +2,46 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
 
 namespace game {
+
+namespace {
+
+constexpr int WRAPAFTER = 25;  // a space after this column starts a new line
+
+struct Area {
+  int x0, x1, y0, y1;
+  bool has(int mx, int my) const { return mx >= x0 && mx <= x1 && my >= y0 && my <= y1; }
+};
+constexpr Area closearea{535, 579, 641, 659};
+constexpr Area nextarea{756, 799, 636, 649};
+constexpr Area prevarea{236, 314, 636, 649};
+
+void waitrelease() {
+  for (;;) {
+    plat::poll_mouse();
+    if ((plat::mouse_b() & 1) == 0) return;
+    plat::pace();
+  }
+}
+
+void drawbook() {
+  clear_to_color(buffer, makecol(0, 0, 0));
+  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (book) draw_sprite(buffer, book, 200, 75);
+  if (entrys) draw_sprite(buffer, entrys, 200, 75);
+  plat::poll_mouse();
+  int mx = plat::mouse_x();
+  int my = plat::mouse_y();
+  if (pointer) draw_sprite(buffer, pointer, mx, my);
+  plat::present(buffer);
+}
+
+}  // namespace
 
 int pageof(int e) { return e < 0 ? 0 : e - e % 4; }
 
@@ -23,8 +59,58 @@ void updatejournal(const char* text) {
   journal[n][ENTRYLEN - 1] = 0;
 }
 
-// Not built yet: the book screen comes with the journal work.
-void write_journal(int) {}
-void open_journal(int) {}
+void write_journal(int first) {
+  // The page bitmap lives for the run; quit() releases it.
+  if (!entrys) entrys = create_bitmap(640, 600);
+  if (!entrys) return;
+  clear_to_color(entrys, makecol(255, 0, 255));
+  int black = makecol(0, 0, 0);
+  for (int place = 0; place < 4; ++place) {
+    long long k = static_cast<long long>(first) + place;
+    if (!inrange(k, JOURNAL)) continue;
+    const char* entry = journal[k];
+    int len = static_cast<int>(strnlen(entry, ENTRYLEN));
+    int col = 0, ly = liney[place];
+    for (int i = 0; i < len; ++i) {
+      if (col > WRAPAFTER && entry[i] == ' ') {
+        ly += 10;
+        col = -1;
+      }
+      // One character at a time, as text: a '%' is just a character.
+      char one[2] = {entry[i], 0};
+      textprintf_ex(entrys, font, linex[place] + col * 8, ly, black, -1, "%s", one);
+      ++col;
+    }
+  }
+}
+
+void open_journal(int first) {
+  if (!buffer) return;
+  plat::rest(200);
+  int page = first < 0 ? 0 : first;
+  write_journal(page);
+  bool open = true;
+  while (open && !plat::key(KEY_ESC) && !plat::key(KEY_J)) {
+    drawbook();
+    plat::poll_mouse();
+    if (plat::mouse_b() & 1) {
+      int mx = plat::mouse_x(), my = plat::mouse_y();
+      if (closearea.has(mx, my)) {
+        waitrelease();
+        open = false;
+      } else if (nextarea.has(mx, my) && page + 4 < Players.journalCount) {
+        waitrelease();
+        page += 4;
+        write_journal(page);
+      } else if (prevarea.has(mx, my) && page != 0) {
+        waitrelease();
+        page = page > 4 ? page - 4 : 0;
+        write_journal(page);
+      }
+    }
+    plat::pace();
+  }
+  plat::poll_mouse();
+}
 
 }  // namespace game

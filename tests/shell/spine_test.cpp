@@ -159,6 +159,7 @@ TEST_F(SpineTest, MineCountdownsRunInEveryCell) {
 TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
   play();
   first = 1;
+  testsupport::runscript("300 click 550 650\n+2000 end\n");  // closes the book they open
   frame();
   EXPECT_EQ(first, 0);
   ASSERT_EQ(Players.journalCount, 4);
