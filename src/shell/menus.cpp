@@ -138,6 +138,8 @@ int mainmenu() {
   for (;;) {
     if (plat::key(KEY_ESC)) return 0;
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     sprite(menu, 0, 0);
     sprite(mainbutt, 424, 244);
@@ -145,7 +147,7 @@ int mainmenu() {
     write(10, 750, banner);
     write(800, 750, creditline);
     plat::present(buffer);
-    if (leftdown()) {
+    if (down) {
       plat::rest(70);
       const Button<Main>* b = hit(mainbuttons, plat::mouse_x(), plat::mouse_y());
       if (b) {
@@ -178,13 +180,15 @@ int IGmenu() {
     if (plat::key(KEY_ESC)) return 0;
     if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     sprite(backdrop, 0, 0);
     drawview();
     sprite(igbutt, 424, 244);
     sprite(pointer, mx, my);
     plat::present(buffer);
-    if (leftdown()) {
+    if (down) {
       waitbuttonrelease();
       plat::rest(70);
       const Button<InGame>* b = hit(ingamebuttons, plat::mouse_x(), plat::mouse_y());
@@ -213,6 +217,8 @@ int IGmenu() {
 void goptions() {
   while (!plat::key(KEY_ESC)) {
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     sprite(backdrop, 0, 0);
     drawview();
@@ -225,7 +231,7 @@ void goptions() {
     write(361, 304, "Press ESC when done");
     sprite(pointer, mx, my);
     plat::present(buffer);
-    if (leftdown()) {
+    if (down) {
       for (const Arrow& a : arrows) {
         bool inside = mx >= a.x0 && mx <= a.x1 && my >= a.y0 && my <= a.y1;
         bool room = a.step > 0 ? *a.setting < a.limit : *a.setting > a.limit;

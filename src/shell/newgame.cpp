@@ -204,13 +204,15 @@ int racerowat(int mx, int my) {
 int confirmrace(const char* name) {
   for (;;) {
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     drawpanel(name, "Are you sure?");
     showguyonpanel();  // the preview stays on the panel from now on
     sprite(noyes, 487, 404);
     sprite(pointer, mx, my);
     plat::present(buffer);
-    if ((plat::mouse_b() & 1) && my >= noyesy0 && my <= noyesy1) {
+    if (down && my >= noyesy0 && my <= noyesy1) {
       if (mx >= nox0 && mx <= nox1) return 0;
       if (mx >= yesx0 && mx <= yesx1) return 1;
     }
@@ -222,11 +224,13 @@ int confirmrace(const char* name) {
 int chooserace(const char* name) {
   for (;;) {
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     drawpanel(name, "Choose Race By Clicking");
     sprite(pointer, mx, my);
     plat::present(buffer);
-    if (plat::mouse_b() & 1) {
+    if (down) {
       int r = racerowat(mx, my);
       if (r >= 0) {
         if (!makeguy(r)) return -1;
@@ -247,6 +251,8 @@ int classlineat(int mx, int my) {
 int chooseclass(const char* name) {
   for (;;) {
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     clear_to_color(buffer, makecol(0, 0, 0));
     showguyonpanel();
@@ -256,7 +262,7 @@ int chooseclass(const char* name) {
     for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
     sprite(pointer, mx, my);
     plat::present(buffer);
-    if (plat::mouse_b() & 1) {
+    if (down) {
       int k = classlineat(mx, my);
       if (k >= 0) {
         waitbuttonrelease();

@@ -184,6 +184,8 @@ void sleepact() {
     }
     plat::present(buffer);
     plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     clear_to_color(buffer, makecol(0, 0, 0));
     sprite(buffer, backdrop, 0, 0);
@@ -192,7 +194,7 @@ void sleepact() {
     sprite(buffer, slider, 410 + position, 260);
     sprite(buffer, pointer, mx, my);
     textprintf_ex(buffer, font, 570, 300, white, -1, "%d", chosen);
-    if (plat::mouse_b() & 1) {
+    if (down) {
       if (slidertrack.holds(mx, my)) {
         position = mx - 410;
         chosen = position / 13 + 1;

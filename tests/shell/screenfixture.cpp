@@ -38,11 +38,12 @@ void arrow(BITMAP* b, int x0, int y0, int x1, int y1, bool up) {
     triangle(b, x0, y0, x1, y0, mid, y1, makecol(255, 255, 255));
 }
 
-BITMAP* sheet(int fw, int fh, int frames, int colour) {
+// Frames of one colour; frame 0 left transparent when `emptyfirst` ("nothing worn").
+BITMAP* sheet(int fw, int fh, int frames, int colour, bool emptyfirst = false) {
   int rows = (frames + 3) / 4;
   BITMAP* b = create_bitmap(fw * 4, fh * rows);
   clear_to_color(b, magenta());
-  for (int f = 0; f < frames; ++f) {
+  for (int f = emptyfirst ? 1 : 0; f < frames; ++f) {
     int x0 = (f % 4) * fw, y0 = (f / 4) * fh;
     rectfill(b, x0 + 2, y0 + 2, x0 + fw - 3, y0 + fh - 3, colour);
   }
@@ -203,7 +204,7 @@ void ScreenTest::SetUp() {
   equips[1] = sheet(85, 54, 4, makecol(150, 150, 220));
   equips[2] = sheet(62, 116, 3, makecol(90, 60, 40));
   equips[3] = sheet(62, 23, 3, makecol(60, 40, 20));
-  equips[4] = sheet(85, 94, 10, makecol(200, 200, 200));
+  equips[4] = sheet(85, 94, 10, makecol(200, 200, 200), true);
   activators = sheet(80, 80, 28, makecol(150, 100, 60));
 
   const char* sounds[9] = {"footstep.wav", "spellcast.wav", "hit.wav", "swing.wav", "door.wav",
