@@ -19,8 +19,6 @@
 
 namespace game {
 
-bool (*savefault)(int step) = nullptr;
-
 namespace {
 
 // --- the layout ---
