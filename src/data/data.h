@@ -165,6 +165,10 @@ void notfoundmessage(const char* file);
 constexpr long SAVESIZE = 976792;
 void savegame();
 int loadgame();
+// For tests only (null in the game): called at each step of writing a slot, 0..3 after each
+// quarter of the file, 4 once it is flushed, 5 after the backup, 6 after the rename. A true
+// from steps 0..5 makes the save fail there.
+extern bool (*savefault)(int step);
 
 // --- the one random generator ---
 

@@ -18,11 +18,14 @@ int32_t UsedObjects, UsedNpcs, UsedTopics, UsedSpells, UsedQuests;
 
 const char* const website = "https://zedoza.example.org";
 
+bool (*savefault)(int step) = nullptr;
+
 void resetdata() {
   std::memset(&Players, 0, sizeof Players);
   std::strcpy(FileName, "ZEDOZA.ovd");
   UsedCells = UsedDoors = UsedChests = UsedArray = 0;
   UsedObjects = UsedNpcs = UsedTopics = UsedSpells = UsedQuests = 0;
+  savefault = nullptr;
 }
 
 }  // namespace game

@@ -1,11 +1,299 @@
 // Save files: ten slots, each a raw dump of the player, NPCs, inventory, chests, the current
 // cell and view, mine countdowns, journal and main-quest stage behind a 200-byte header.
+// The save and load screens; writing a slot so that a crash never loses the old save, and
+// reading one so that a damaged file changes nothing. Layout: docs/save-file.md.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "data/data.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "world/world.h"
 
 namespace game {
 
-// Not built yet: the save and load screens come with the save-file work.
-void savegame() {}
-int loadgame() { return 0; }
+namespace {
+
+// --- the layout ---
+
+constexpr char headertext[] = "Warning: Don't edit this file. It will become corrupted.";
+constexpr long HEADER = 200;
+// Our mark in the header bytes that readers ignore: a name, a version and a CRC-32 of
+// everything after the header. A file without the mark is read as before.
+constexpr long MARKAT = 100, VERSIONAT = 108, CHECKAT = 112;
+constexpr char mark[8] = {'Z', 'D', 'Z', 'S', 'A', 'V', 'E', 0};
+constexpr uint32_t VERSION = 1;
+
+// The blocks after the header, in file order.
+struct Block {
+  void* data;
+  long size;
+};
+const Block blocks[] = {
+    {&Players, sizeof Players},        // 200
+    {NPCs, sizeof NPCs},               // 12772
+    {&Inventorys, sizeof Inventorys},  // 344772
+    {Chests, sizeof Chests},           // 352776
+    {&CurCell, sizeof CurCell},        // 472776
+    {&x, sizeof x},                    // 472780
+    {&y, sizeof y},                    // 472784
+    {minerest, sizeof minerest},       // 472788
+    {journal, sizeof journal},         // 476788
+    {&mqStage, sizeof mqStage},        // 976788
+};
+constexpr long CURCELLAT = 472776;
+static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
+                      sizeof(Chest) * CHESTS == CURCELLAT,
+              "CurCell follows the chests");
+static_assert(CURCELLAT + 12 + 4 * CELLS + JOURNAL * ENTRYLEN + 4 == SAVESIZE,
+              "a save file is 976792 bytes");
+static_assert(sizeof headertext == 57, "the header text and its NUL");
+
+// One image of a save file, for writing and for checking a file before it is applied.
+unsigned char image[SAVESIZE];
+
+constexpr std::array<uint32_t, 256> crctable() {
+  std::array<uint32_t, 256> t{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[n] = c;
+  }
+  return t;
+}
+
+uint32_t crc32(const unsigned char* p, long n) {
+  static constexpr std::array<uint32_t, 256> table = crctable();
+  uint32_t c = 0xFFFFFFFFu;
+  for (long i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void put32(unsigned char* p, uint32_t v) {
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+uint32_t get32(const unsigned char* p) {
+  uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(p[k]) << (8 * k);
+  return v;
+}
+
+void buildimage() {
+  std::memset(image, 0, HEADER);
+  std::memcpy(image, headertext, sizeof headertext);
+  long at = HEADER;
+  for (const Block& b : blocks) {
+    std::memcpy(image + at, b.data, static_cast<std::size_t>(b.size));
+    at += b.size;
+  }
+  std::memcpy(image + MARKAT, mark, sizeof mark);
+  put32(image + VERSIONAT, VERSION);
+  put32(image + CHECKAT, crc32(image + HEADER, SAVESIZE - HEADER));
+}
+
+// A file of the right size, and if it carries our mark, of our version and checksum.
+bool imagewhole() {
+  if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // older or foreign
+  return get32(image + VERSIONAT) == VERSION &&
+         get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
+}
+
+void applyimage() {
+  long at = HEADER;
+  for (const Block& b : blocks) {
+    std::memcpy(b.data, image + at, static_cast<std::size_t>(b.size));
+    at += b.size;
+  }
+}
+
+template <std::size_t N>
+void terminate(char (&text)[N]) {
+  text[N - 1] = 0;
+}
+
+// What later code uses as a table index or a length is brought inside its table.
+void sanitize() {
+  Player& p = Players;
+  p.knownSpellCount = clampto(p.knownSpellCount, 1000);
+  p.questCount = clampto(p.questCount, 1000);
+  p.journalCount = clampto(p.journalCount, JOURNAL);
+  p.factionCount = clampto(p.factionCount, 10);
+  Inventorys.count = clampto(Inventorys.count, PACK);
+  if (!inrange(p.race, 5)) p.race = 0;
+  if (!inrange(p.weaponFrame, 256)) p.weaponFrame = 0;
+  if (!inrange(p.ammoFrame, 250)) p.ammoFrame = 0;
+  terminate(p.name);
+  terminate(p.raceName);
+  terminate(p.className);
+  for (auto& entry : journal) terminate(entry);
+}
+
+// --- writing a slot without ever losing the old save ---
+
+// "Save" followed by the slot digit and ".svg".
+void slotname(char (&name)[16], int digit) {
+  std::snprintf(name, sizeof name, "Save%c.svg", static_cast<char>('0' + digit % 10));
+}
+
+bool fault(int step) { return savefault && savefault(step); }
+
+bool writeall(int fd, const unsigned char* p, long n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, static_cast<std::size_t>(n));
+    if (w <= 0) return false;
+    p += w;
+    n -= w;
+  }
+  return true;
+}
+
+void syncfolder() {
+  int fd = ::open(".", O_RDONLY);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// Copies a whole file by way of a temporary name, so `to` is never half written.
+bool copyfile(const char* from, const char* to) {
+  char tmp[64];
+  std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
+  int in = ::open(from, O_RDONLY);
+  if (in < 0) return false;
+  int out = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  bool ok = out >= 0;
+  unsigned char chunk[65536];
+  while (ok) {
+    ssize_t r = ::read(in, chunk, sizeof chunk);
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    ok = writeall(out, chunk, r);
+  }
+  ::close(in);
+  if (out >= 0) {
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+  }
+  ok = ok && std::rename(tmp, to) == 0;
+  if (!ok) std::remove(tmp);
+  return ok;
+}
+
+// The new file is written and flushed under a temporary name beside the slot; the old save
+// is copied to the backup; only then does a rename put the new file in the slot's place.
+bool writeslot(int digit) {
+  char name[16], tmp[24], bak[24];
+  slotname(name, digit);
+  std::snprintf(tmp, sizeof tmp, "%s.tmp", name);
+  std::snprintf(bak, sizeof bak, "%s.bak", name);
+  buildimage();
+
+  int fd = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  constexpr long quarter = SAVESIZE / 4;
+  for (int part = 0; part < 4 && ok; ++part) {
+    long from = part * quarter, to = part == 3 ? SAVESIZE : from + quarter;
+    ok = writeall(fd, image + from, to - from) && !fault(part);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && !fault(4);
+  if (ok && ::access(name, F_OK) == 0) ok = copyfile(name, bak);
+  ok = ok && !fault(5);
+  ok = ok && std::rename(tmp, name) == 0;
+  if (!ok) {
+    std::remove(tmp);
+    return false;
+  }
+  syncfolder();
+  (void)fault(6);
+  return true;
+}
+
+// Reads a slot into the image; true only for a whole file that may be applied.
+bool readslot(int digit) {
+  char name[16];
+  slotname(name, digit);
+  std::FILE* f = std::fopen(name, "rb");
+  if (!f) return false;
+  std::size_t n = std::fread(image, 1, SAVESIZE, f);
+  bool longer = std::fgetc(f) != EOF;
+  std::fclose(f);
+  if (n != static_cast<std::size_t>(SAVESIZE) || longer) return false;
+  if (!imagewhole()) return false;
+  int32_t cell;
+  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  return inrange(cell, CELLS);
+}
+
+// --- the screens ---
+
+bool loadpanel() {
+  if (ui) destroy_bitmap(ui);
+  ui = load_bitmap("saveg.bmp", nullptr);
+  if (!ui) plat::message("Bitmap not found");
+  return ui != nullptr;
+}
+
+void drawpanel(int digit) {
+  if (buffer) {
+    draw_sprite(buffer, ui, 312, 134);
+    int white = makecol(255, 255, 255);
+    if (digit < 0) {
+      textprintf_ex(buffer, font, 318, 160, white, -1, "%s", "Save");
+    } else {
+      textprintf_ex(buffer, font, 318, 160, white, -1, "Save%d", digit);
+    }
+  }
+  plat::present(buffer);
+}
+
+// Waits for a digit key (1..9 then 0 tested, the last one down wins). -1 when Escape is
+// down in the same pass and `cancel` allows it.
+int pickslot(bool cancel) {
+  static const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+  for (;;) {
+    int found = -1;
+    for (int d : order)
+      if (plat::key(KEY_0 + d)) found = d;
+    if (cancel && plat::key(KEY_ESC)) return -1;
+    drawpanel(found);
+    if (found >= 0) return found;
+    plat::pace();
+  }
+}
+
+}  // namespace
+
+void savegame() {
+  if (!loadpanel()) return;
+  drawpanel(-1);
+  int digit = pickslot(false);
+  if (!writeslot(digit)) plat::message("Error saving file. Please try again");
+}
+
+int loadgame() {
+  if (!loadpanel()) return 0;
+  drawpanel(-1);
+  int digit = pickslot(true);
+  if (digit < 0) return 0;
+  if (!readslot(digit)) {
+    plat::message("Bad File number, try again");
+    return 0;
+  }
+  applyimage();
+  sanitize();
+  plat::stop(music[0]);
+  loadcell();
+  return 1;
+}
 
 }  // namespace game

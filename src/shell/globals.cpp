@@ -26,6 +26,7 @@ SAMPLE* splash;
 
 int32_t speed = 60, volume = 256, musicvol = 128, difficulty = 5, pan = 128, pitch = 1000;
 const char* const creditline = "A Quorvel game";
+const char* const password = "moonlake";
 
 int32_t first = 0, begining = 1;
 

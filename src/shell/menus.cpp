@@ -1,12 +1,247 @@
-// The splash screen, the main menu, the in-game menu and the options. (Not built yet: the
-// main menu starts play at once, the in-game menu leaves the game.)
+// The splash screen, the main menu, the in-game menu and the options screen.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
 #include "shell/shell.h"
+#include "world/world.h"
 
 namespace game {
 
-void splashs() {}
-int mainmenu() { return 1; }
-int IGmenu() { return 1; }
-void goptions() {}
+namespace {
+
+// A button: its inclusive hit rectangle and what it does.
+template <class Action>
+struct Button {
+  int x0, x1, y0, y1;
+  Action action;
+};
+
+// The first button in table order that holds the mouse, or null.
+template <class Action, std::size_t N>
+const Button<Action>* hit(const Button<Action> (&table)[N], int mx, int my) {
+  for (const Button<Action>& b : table)
+    if (mx >= b.x0 && mx <= b.x1 && my >= b.y0 && my <= b.y1) return &b;
+  return nullptr;
+}
+
+enum class Main { newgame, quit, load, options };
+const Button<Main> mainbuttons[] = {
+    // x          y
+    {455, 571, 255, 291, Main::newgame},
+    {455, 571, 394, 430, Main::quit},
+    {455, 571, 300, 338, Main::load},
+    {455, 571, 347, 383, Main::options},
+};
+
+enum class InGame { back, leave, save, load, options };
+const Button<InGame> ingamebuttons[] = {
+    {455, 571, 394, 429, InGame::back},
+    {455, 571, 443, 479, InGame::leave},
+    {455, 571, 255, 291, InGame::save},
+    {455, 571, 300, 338, InGame::load},
+    {455, 571, 347, 383, InGame::options},
+};
+
+// The options arrows, all tested in one pass, in this order.
+struct Arrow {
+  int x0, x1, y0, y1;
+  int32_t* setting;
+  int step;   // +1 or -1
+  int limit;  // the setting moves only while it has not reached this
+};
+const Arrow arrows[] = {
+    {451, 457, 226, 232, &speed, -1, 0},         // faster
+    {459, 464, 226, 232, &speed, +1, 100},       // slower
+    {404, 410, 241, 247, &volume, +1, 256},      // effects louder
+    {414, 421, 241, 247, &volume, -1, 60},       // effects softer
+    {414, 420, 256, 262, &musicvol, +1, 256},    // music louder
+    {422, 431, 256, 262, &musicvol, -1, 0},      // music softer
+    {388, 394, 286, 292, &difficulty, +1, 10},   // harder
+    {394, 405, 286, 292, &difficulty, -1, 0},    // easier
+};
+
+constexpr int BANNER = 100;
+
+// The banner line of "real.ovd" (an int32 that is skipped, then 100 bytes of text); an
+// empty line when the file is missing.
+void readbanner(char (&line)[BANNER]) {
+  std::memset(line, 0, sizeof line);
+  std::FILE* f = std::fopen("real.ovd", "rb");
+  if (!f) {
+    plat::print("Error Making or Opening File");
+    return;
+  }
+  int32_t skipped;
+  if (std::fread(&skipped, 1, sizeof skipped, f) == sizeof skipped)
+    (void)std::fread(line, 1, sizeof line, f);
+  std::fclose(f);
+  line[BANNER - 1] = 0;
+}
+
+void sprite(BITMAP* src, int px, int py) {
+  if (buffer && src) draw_sprite(buffer, src, px, py);
+}
+
+void write(int px, int py, const char* text) {
+  if (buffer) textprintf_ex(buffer, font, px, py, makecol(255, 255, 255), -1, "%s", text);
+}
+
+void writenumber(int px, int py, int value) {
+  if (buffer) textprintf_ex(buffer, font, px, py, makecol(255, 255, 255), -1, "%d", value);
+}
+
+void drawview() {
+  if (scroll && buffer) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+}
+
+bool leftdown() { return (plat::mouse_b() & 1) != 0; }
+
+void waitbuttonrelease() {
+  for (;;) {
+    plat::poll_mouse();
+    if (!leftdown()) return;
+    plat::pace();
+  }
+}
+
+void waitkeyrelease(int scancode) {
+  while (plat::key(scancode)) plat::pace();
+}
+
+}  // namespace
+
+void splashs() {
+  char banner[BANNER];
+  readbanner(banner);
+  plat::play(splash, musicvol, pan, pitch, false);
+  if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
+  for (int k = 1; k <= 4; ++k) {
+    sprite(quorvellogo[k], 192, 282);
+    plat::present(buffer);
+    plat::rest(30);
+  }
+  sprite(quorvellogo[0], 192, 282);
+  write(150, 500, banner);
+  plat::present(buffer);
+  plat::rest(4000);
+}
+
+int mainmenu() {
+  first = 0;
+  plat::play(music[0], musicvol, pan, pitch, true);
+  plat::adjust(music[1], musicvol, pan, pitch, true);
+  char banner[BANNER];
+  readbanner(banner);
+  plat::adjust(music[0], musicvol, pan, pitch, true);
+  for (;;) {
+    if (plat::key(KEY_ESC)) return 0;
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = leftdown();
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    sprite(menu, 0, 0);
+    sprite(mainbutt, 424, 244);
+    sprite(pointer, mx, my);
+    write(10, 750, banner);
+    write(800, 750, creditline);
+    plat::present(buffer);
+    if (down) {
+      plat::rest(70);
+      const Button<Main>* b = hit(mainbuttons, plat::mouse_x(), plat::mouse_y());
+      if (b) {
+        switch (b->action) {
+          case Main::newgame:
+            if (newgame() == 1) return 1;
+            // Creation fails only after the display went back to text mode: a menu cannot
+            // be drawn any more, so the game ends.
+            return 0;
+          case Main::quit:
+            return 0;
+          case Main::load:
+            if (loadgame() == 1) return 1;
+            waitkeyrelease(KEY_ESC);  // the Escape that left the load screen
+            break;
+          case Main::options:
+            goptions();
+            plat::rest(200);
+            break;
+        }
+      }
+    }
+    plat::pace();
+  }
+}
+
+int IGmenu() {
+  plat::rest(200);
+  for (;;) {
+    if (plat::key(KEY_ESC)) return 0;
+    if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = leftdown();
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    sprite(backdrop, 0, 0);
+    drawview();
+    sprite(igbutt, 424, 244);
+    sprite(pointer, mx, my);
+    plat::present(buffer);
+    if (down) {
+      waitbuttonrelease();
+      plat::rest(70);
+      const Button<InGame>* b = hit(ingamebuttons, plat::mouse_x(), plat::mouse_y());
+      if (b) {
+        switch (b->action) {
+          case InGame::back:
+            return 0;
+          case InGame::leave:
+            return 1;
+          case InGame::save:
+            savegame();
+            break;
+          case InGame::load:
+            if (loadgame() == 1) return 0;
+            break;
+          case InGame::options:
+            goptions();
+            break;
+        }
+      }
+    }
+    plat::pace();
+  }
+}
+
+void goptions() {
+  while (!plat::key(KEY_ESC)) {
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = leftdown();
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    sprite(backdrop, 0, 0);
+    drawview();
+    sprite(options, 300, 200);
+    writenumber(422, 227, 100 - speed);
+    writenumber(378, 243, volume);
+    writenumber(388, 257, musicvol);
+    writenumber(376, 272, 32);  // the colour depth
+    writenumber(361, 288, difficulty);
+    write(361, 304, "Press ESC when done");
+    sprite(pointer, mx, my);
+    plat::present(buffer);
+    if (down) {
+      for (const Arrow& a : arrows) {
+        bool inside = mx >= a.x0 && mx <= a.x1 && my >= a.y0 && my <= a.y1;
+        bool room = a.step > 0 ? *a.setting < a.limit : *a.setting > a.limit;
+        if (inside && room) *a.setting += a.step;
+      }
+    }
+    plat::pace();
+  }
+  plat::adjust(music[0], musicvol, pan, pitch, true);
+  plat::adjust(music[1], musicvol, pan, pitch, true);
+}
 
 }  // namespace game

@@ -1,8 +1,336 @@
-// Character creation. (Not built yet.)
+// Character creation: name, sex, race (with a preview and a yes/no), class, and the
+// starting record that follows from them.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace game {
 
-int newgame() { return 1; }
+namespace {
+
+struct Race {
+  const char* name;
+  int32_t strength, agility, endurance, intelligence, wisdom, charisma;
+  const char* femaleheads;  // loaded over the male head sheet for a female character
+};
+const Race races[5] = {
+    // name        str agi end int wis cha  female heads
+    {"Human",      50, 30, 40, 60, 60, 30, "FHheads.bmp"},
+    {"Elf",        30, 50, 40, 60, 60, 40, "FEheads.bmp"},
+    {"Orc",        60, 30, 60, 30, 50, 30, "FOheads.bmp"},
+    {"Dwarf",      70, 30, 50, 50, 50, 30, "FDheads.bmp"},
+    {"Gnome-Elf",  50, 70, 50, 30, 30, 60, "FGEheads.bmp"},
+};
+
+struct Class {
+  const char* line;  // as listed on the screen
+  const char* name;  // as stored
+  int majors[8];     // favoured skills, most favoured first
+};
+const Class classes[11] = {
+    {"Archer-the masters of ranged weapons, speed", "Archer",
+     {Ranged, Craft, Lumberjack, Rider, Healing, Destruction, UseRope, Slash}},
+    {"Assasin-skilled with stealth and blade", "Assassin",
+     {Security, Slash, Spy, Balance, UseRope, Ranged, Armor, Grapple}},
+    {"Battlemage-masters of destruction magic, blades", "Battle-mage",
+     {Destruction, Conjuring, Fisher, Healing, Deception, Alteration, Block, Alchemy}},
+    {"Knight-skilled fighters and healers", "Knight",
+     {Bludgeoning, Craft, Slash, Rider, Armor, Block, Mine, Healing}},
+    {"Mage-masters of mana in general", "Mage",
+     {Destruction, Conjuring, Alchemy, Alteration, Healing, Deception, Enchant, Scribe}},
+    {"Monk-proficient with magic and alchemy", "Monk",
+     {Healing, Alchemy, Conjuring, Bludgeoning, Deception, Cook, Speech, Alteration}},
+    {"Ranger-great fighters and woodsmen", "Ranger",
+     {Slash, Armor, Speech, Craft, Rider, Cook, Healing, Balance}},
+    {"Sorcerer-good with necromancy and destruction", "Sorcerer",
+     {Destruction, Armor, Conjuring, Deception, Alteration, Enchant, Scribe, Healing}},
+    {"Theif-the elites in stealth", "Thief",
+     {Spy, Security, Slash, Speech, Fisher, Grapple, Consumer, Mine}},
+    {"Warrior-the ultimate fighter, good with weapons", "Warrior",
+     {Slash, Bludgeoning, Armor, Block, Craft, Lumberjack, Mine, Block}},
+    {"Wizard-stealthy mages good in white magic", "Wizard",
+     {Destruction, Bludgeoning, Healing, Conjuring, Deception, Alteration, Spy, Cook}},
+};
+// The values of the major skills, in their order; every other skill starts at 10.
+const int32_t majorvalues[8] = {50, 50, 45, 40, 35, 30, 30, 25};
+const int32_t startspells[4] = {0, 1, 4, 5};
+
+// Race rows of the list (x 488..691), inclusive.
+const int racerows[5][2] = {{195, 218}, {225, 248}, {255, 278}, {285, 308}, {315, 338}};
+constexpr int racex0 = 488, racex1 = 691;
+// Class lines: line k holds 404 + 12k < y < 416 + 12k, for 323 <= x <= 691.
+constexpr int classx0 = 323, classx1 = 691, classy = 404, classpitch = 12;
+// The two buttons of `noyes` at (487, 404).
+constexpr int noyesy0 = 407, noyesy1 = 433, nox0 = 490, nox1 = 561, yesx0 = 565, yesx1 = 638;
+
+// The pieces of the preview figure, drawn in this order onto `guy` (148 x 248).
+struct Piece {
+  int sheet;  // 0 = the race's head sheet, otherwise equips[sheet]
+  int w, h;
+  int32_t Player::*frame;
+  int dx, dy;
+};
+const Piece pieces[] = {
+    {0, 27, 31, &Player::headFrame, 58, 7},
+    {1, 85, 54, &Player::torsoFrame, 29, 38},
+    {2, 62, 116, &Player::legsFrame, 43, 90},
+    {4, 85, 94, &Player::weaponFrame, 29, 8},
+    {3, 62, 23, &Player::feetFrame, 44, 204},
+};
+
+constexpr int NAMELEN = 26;
+
+int white() { return makecol(255, 255, 255); }
+
+void write(int px, int py, const char* text) {
+  textprintf_ex(buffer, font, px, py, white(), -1, "%s", text);
+}
+
+void sprite(BITMAP* src, int px, int py) {
+  if (src) draw_sprite(buffer, src, px, py);
+}
+
+// The panel with the name and one line of prompt, as every step shows it.
+void drawpanel(const char* name, const char* prompt) {
+  clear_to_color(buffer, makecol(0, 0, 0));
+  sprite(chara, 312, 134);
+  write(487, 160, name);
+  if (prompt) write(487, 184, prompt);
+}
+
+void failed(const char* text) {
+  plat::set_text_mode();
+  plat::message(text);
+}
+
+void waitbuttonrelease() {
+  for (;;) {
+    plat::poll_mouse();
+    if (!(plat::mouse_b() & 1)) return;
+    plat::pace();
+  }
+}
+
+// Loads the female sheets over the male ones; false (message shown) when one is missing.
+bool loadfemalesheets() {
+  for (int r = 0; r < 5; ++r) {
+    BITMAP* b = load_bitmap(races[r].femaleheads, nullptr);
+    if (!b) {
+      char text[64];
+      std::snprintf(text, sizeof text, "Error loading %s file", races[r].femaleheads);
+      failed(text);
+      return false;
+    }
+    if (heads[r]) destroy_bitmap(heads[r]);
+    heads[r] = b;
+  }
+  BITMAP* torso = load_bitmap("FTorso.bmp", nullptr);
+  if (!torso) {
+    failed("Error loading FTorso.bmp file");
+    return false;
+  }
+  if (equips[1]) destroy_bitmap(equips[1]);
+  equips[1] = torso;
+  return true;
+}
+
+// Makes `guy` anew with the figure of race r; false (message shown) when it cannot.
+bool makeguy(int r) {
+  if (guy) destroy_bitmap(guy);
+  guy = create_bitmap(148, 248);
+  if (!guy) {
+    failed("Error creating player");
+    return false;
+  }
+  clear_to_color(guy, makecol(0, 0, 0));
+  for (const Piece& p : pieces) {
+    BITMAP* sheet = p.sheet == 0 ? heads[r] : equips[p.sheet];
+    BITMAP* cut = grabframe(sheet, p.w, p.h, 0, 0, 4, Players.*p.frame);
+    if (!cut) {
+      failed("Error creating player");
+      return false;
+    }
+    draw_sprite(guy, cut, p.dx, p.dy);
+    destroy_bitmap(cut);
+  }
+  return true;
+}
+
+void showguyonpanel() {
+  if (guy && chara) blit(guy, chara, 0, 0, 10, 10, guy->w, guy->h);
+}
+
+void entername(char (&name)[NAMELEN + 1]) {
+  drawpanel("type name", nullptr);
+  plat::present(buffer);
+  int len = 0;
+  for (;;) {
+    int k = plat::readkey();
+    int sc = k >> 8, ch = k & 0xff;
+    if (sc == KEY_ENTER) return;
+    if (sc == KEY_BACKSPACE) {
+      if (len > 0) name[--len] = 0;
+    } else if (((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == ' ') &&
+               len < NAMELEN) {
+      name[len++] = static_cast<char>(ch);
+    }
+    drawpanel(name, "Press enter when done");
+    plat::present(buffer);
+    plat::pace();
+  }
+}
+
+int choosesex(const char* name) {
+  drawpanel(name, "Hit 'm'-male, or 'f'-female");
+  plat::present(buffer);
+  for (;;) {
+    int ch = plat::readkey() & 0xff;
+    if (ch == 'm') return 0;
+    if (ch == 'f') return 1;
+    plat::pace();
+  }
+}
+
+int racerowat(int mx, int my) {
+  if (mx < racex0 || mx > racex1) return -1;
+  for (int r = 0; r < 5; ++r)
+    if (my >= racerows[r][0] && my <= racerows[r][1]) return r;
+  return -1;
+}
+
+// The confirmation of a race: 1 yes, 0 back to the list.
+int confirmrace(const char* name) {
+  for (;;) {
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    drawpanel(name, "Are you sure?");
+    showguyonpanel();  // the preview stays on the panel from now on
+    sprite(noyes, 487, 404);
+    sprite(pointer, mx, my);
+    plat::present(buffer);
+    if (down && my >= noyesy0 && my <= noyesy1) {
+      if (mx >= nox0 && mx <= nox1) return 0;
+      if (mx >= yesx0 && mx <= yesx1) return 1;
+    }
+    plat::pace();
+  }
+}
+
+// The race chosen and confirmed, or -1 when the preview could not be made.
+int chooserace(const char* name) {
+  for (;;) {
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    drawpanel(name, "Choose Race By Clicking");
+    sprite(pointer, mx, my);
+    plat::present(buffer);
+    if (down) {
+      int r = racerowat(mx, my);
+      if (r >= 0) {
+        if (!makeguy(r)) return -1;
+        if (confirmrace(name) == 1) return r;
+      }
+    }
+    plat::pace();
+  }
+}
+
+int classlineat(int mx, int my) {
+  if (mx < classx0 || mx > classx1) return -1;
+  for (int k = 0; k < 11; ++k)
+    if (my > classy + classpitch * k && my < classy + classpitch * (k + 1)) return k;
+  return -1;
+}
+
+int chooseclass(const char* name) {
+  for (;;) {
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    clear_to_color(buffer, makecol(0, 0, 0));
+    showguyonpanel();
+    sprite(chara, 312, 134);
+    write(487, 160, name);
+    write(487, 184, "Choose Class By Clicking");
+    for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
+    sprite(pointer, mx, my);
+    plat::present(buffer);
+    if (down) {
+      int k = classlineat(mx, my);
+      if (k >= 0) {
+        waitbuttonrelease();
+        return k;
+      }
+    }
+    plat::pace();
+  }
+}
+
+}  // namespace
+
+int newgame() {
+  plat::reinstall_keyboard();
+  plat::rest(200);
+  char name[NAMELEN + 1] = {};
+  entername(name);
+  int sex = choosesex(name);
+  Players.sex = sex;
+  if (sex == 1 && !loadfemalesheets()) return 0;
+  std::memset(Players.name, 0, sizeof Players.name);
+  std::memcpy(Players.name, name, sizeof name);
+
+  int r = chooserace(name);
+  if (r < 0) return 0;
+  // The click that confirmed must not also pick the class line under the same spot.
+  waitbuttonrelease();
+  plat::rest(70);
+  const Race& race = races[r];
+  Players.race = r;
+  std::snprintf(Players.raceName, sizeof Players.raceName, "%s", race.name);
+  Players.strength = race.strength;
+  Players.agility = race.agility;
+  Players.endurance = race.endurance;
+  Players.intelligence = race.intelligence;
+  Players.wisdom = race.wisdom;
+  Players.charisma = race.charisma;
+  if (!makeguy(r)) return 0;
+  Players.strengthMod = attributemod(Players.strength);
+  Players.agilityMod = attributemod(Players.agility);
+  Players.enduranceMod = attributemod(Players.endurance);
+  Players.intelligenceMod = attributemod(Players.intelligence);
+  Players.wisdomMod = attributemod(Players.wisdom);
+  Players.charismaMod = attributemod(Players.charisma);
+
+  plat::rest(70);
+  int c = chooseclass(name);
+  const Class& cls = classes[c];
+  for (int32_t& s : Players.skills) s = 10;
+  for (int k = 0; k < 8; ++k) Players.majorSkills[k] = cls.majors[k];
+  std::snprintf(Players.className, sizeof Players.className, "%s", cls.name);
+  for (int k = 0; k < 8; ++k) Players.skills[cls.majors[k]] = majorvalues[k];
+
+  Players.maxHealth = Players.strength + 10;
+  Players.health = Players.maxHealth;
+  Players.maxMana = Players.wisdom * 2 + 20;
+  Players.mana = Players.maxMana;
+  Players.classIndex = c;
+  Players.gold = 10;
+  Players.knownSpellCount = 4;
+  for (int k = 0; k < 4; ++k) Players.knownSpells[k] = startspells[k];
+  Players.selectedSpell = 0;
+  Players.questCount = 2;
+  Players.activeQuests[0] = 1;
+  Players.activeQuests[1] = 2;
+  std::memset(Players.questStages, 0, sizeof Players.questStages);
+  first = 1;
+  return 1;
+}
 
 }  // namespace game

@@ -73,6 +73,7 @@ extern int32_t musicvol;    // music and splash, 0..256
 extern int32_t difficulty;  // 0..10
 extern int32_t pan, pitch;  // fixed playback values
 extern const char* const creditline;  // drawn on the main menu
+extern const char* const password;    // opens the password doors: 8 lower-case letters
 
 // --- start-of-game flags ---
 

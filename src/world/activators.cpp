@@ -1,12 +1,269 @@
-// Activators: beds and sleep, the stool, doors, the password and quest doors, ore, trees,
-// the forge, and the horses. (Not built yet.)
+// Activators: beds and the sleep screen, the stool, doors (the password door and the quest
+// door among them), chests, ore veins, trees, the forge, and the horses of the current cell.
+#include <cstring>
+
+#include "items/items.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
 #include "world/world.h"
 
 namespace game {
 
-void activate() {}
-void sleepact() {}
-void openPDoor() {}
-void updatehorses() {}
+namespace {
+
+// Where the quest door leads: the first active quest with a row here decides.
+struct QuestDoorRow {
+  int quest;
+  int x, y;  // destination column and row, counted from 1
+  int cell;
+};
+const QuestDoorRow questdoors[] = {
+    // quest  x   y  cell
+    {3,       4,  8, 14},
+    {4,       4,  8, 16},
+    {5,       3,  6, 21},
+    {6,       5,  7, 24},
+    {7,       5,  9, 27},
+    {8,       4,  5, 30},
+    {9,       3, 10, 32},
+};
+
+const QuestDoorRow* questdoorfor(int quest) {
+  for (const QuestDoorRow& r : questdoors)
+    if (r.quest == quest) return &r;
+  return nullptr;
+}
+
+// Hit rectangles of the sleep screen (inclusive).
+struct Rect {
+  int x0, x1, y0, y1;
+  bool holds(int mx, int my) const { return mx >= x0 && mx <= x1 && my >= y0 && my <= y1; }
+};
+const Rect slidertrack = {411, 729, 261, 279};
+const Rect sleepbutton = {591, 649, 341, 359};
+const Rect cancelbutton = {657, 715, 341, 359};
+
+constexpr int pickaxe = 4, axe = 5;  // weapon frames that mine and fell
+constexpr int ore = 10, wood = 11;   // items won
+
+void sprite(BITMAP* dst, BITMAP* src, int px, int py) {
+  if (dst && src) draw_sprite(dst, src, px, py);
+}
+
+void drawview() {
+  if (scroll && buffer) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+}
+
+void waitkeyrelease(int scancode) {
+  while (plat::key(scancode)) plat::pace();
+}
+
+void waitbuttonrelease() {
+  for (;;) {
+    plat::poll_mouse();
+    if (!(plat::mouse_b() & 1)) return;
+    plat::pace();
+  }
+}
+
+// The door record named by the tile the player stands on, or null when the tile or its
+// reference lies outside the tables.
+Door* doorhere() {
+  if (!inrange(curtile, CELLTILES)) return nullptr;
+  return slot(Doors, curcell().refMap[curtile]);
+}
+
+// One hour of sleep on the clock: the AM/PM flag turns as the hour reaches 12.
+void passhour() {
+  ++hours;
+  if (hours == 12) pm = pm ? 0 : 1;
+  if (hours == 13) hours = 1;
+}
+
+void passdoor() {
+  Door* d = doorhere();
+  if (!d || !inrange(d->cell, CELLS)) return;  // a door into no cell leads nowhere
+  plat::play(sfx[4], volume, pan, pitch, false);
+  if (scroll) destroy_bitmap(scroll);
+  scroll = nullptr;
+  oldcell = CurCell;
+  Players.posX = d->x * TILE - 55;
+  Players.posY = d->y * TILE - 55;
+  CurCell = d->cell;
+  loadcell();
+  placeview();
+}
+
+// The quest door takes the destination of the first active quest that has one (the slot
+// one past the last active quest is looked at too).
+void choosequestdoor() {
+  pwrd = 0;
+  Door* d = doorhere();
+  if (!d) return;
+  int last = clampto(Players.questCount, 999);
+  for (int k = 0; k <= last; ++k) {
+    const QuestDoorRow* r = questdoorfor(Players.activeQuests[k]);
+    if (!r) continue;
+    d->x = r->x;
+    d->y = r->y;
+    d->cell = r->cell;
+    pwrd = 1;
+    return;
+  }
+}
+
+// Waits the time the player's skill leaves (40 ms a point below 100).
+void work(int skill) {
+  int wait = (100 - skill) * 40;
+  if (wait > 0) plat::rest(wait);
+}
+
+void mine() {
+  if (Players.weaponFrame != pickaxe) {
+    showmessage("Need a Pickaxe equiped");
+    return;
+  }
+  int32_t* countdown = slot(minerest, CurCell);
+  if (!countdown) return;
+  if (*countdown != 0) {
+    showmessage("No Ore in this mine");
+    return;
+  }
+  plat::play(sfx[7], volume, pan, pitch, false);
+  work(Players.skills[Mine]);
+  plat::play(sfx[8], volume, pan, pitch, false);
+  *countdown = 100;
+  addItem(ore);
+}
+
+void chop() {
+  if (Players.weaponFrame != axe) {
+    showmessage("Need an Axe equiped");
+    return;
+  }
+  work(Players.skills[Lumberjack]);
+  addItem(wood);
+}
+
+}  // namespace
+
+void activate() {
+  waitkeyrelease(KEY_SPACE);
+  int t = facing;
+  if (isbed(t)) {
+    sleepact();
+  } else if (t == act::stool) {
+    sitting = 1;
+    Players.posX = facingx;
+    Players.posY = facingy;
+    changefacing();
+  } else if (isdoor(t)) {
+    if (t == 8 && Players.activeQuests[0] == 1) return;  // the house door stays shut
+    pwrd = 1;
+    if (t == act::passworddoor) openPDoor();
+    if (t == act::questdoor) choosequestdoor();
+    if (pwrd == 1) passdoor();
+  } else if (t == act::chest) {
+    chestload();
+  } else if (t == act::ore) {
+    mine();
+  } else if (t == act::tree) {
+    chop();
+  } else if (t == act::forge) {
+    forge();
+  }
+}
+
+void sleepact() {
+  int chosen = 0, position = 0;
+  int white = makecol(255, 255, 255);
+  for (;;) {
+    if (plat::key(KEY_ESC)) {
+      waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
+      return;
+    }
+    plat::present(buffer);
+    plat::poll_mouse();
+    // The button first: a position read after it is at least as new as the click.
+    bool down = (plat::mouse_b() & 1) != 0;
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    clear_to_color(buffer, makecol(0, 0, 0));
+    sprite(buffer, backdrop, 0, 0);
+    drawview();
+    sprite(buffer, sleep, 400, 150);
+    sprite(buffer, slider, 410 + position, 260);
+    sprite(buffer, pointer, mx, my);
+    textprintf_ex(buffer, font, 570, 300, white, -1, "%d", chosen);
+    if (down) {
+      if (slidertrack.holds(mx, my)) {
+        position = mx - 410;
+        chosen = position / 13 + 1;
+      } else if (sleepbutton.holds(mx, my)) {
+        for (int h = 0; h < chosen; ++h) passhour();
+        sleeped = 1;
+        waitbuttonrelease();  // the click must not also strike in the next frame
+        return;
+      } else if (cancelbutton.holds(mx, my)) {
+        waitbuttonrelease();
+        return;
+      }
+    }
+    plat::pace();
+  }
+}
+
+void openPDoor() {
+  if (ui) destroy_bitmap(ui);
+  ui = load_bitmap("pword.bmp", nullptr);
+  if (!ui) {
+    plat::message("Bitmap not found");
+    pwrd = 0;
+    return;
+  }
+  plat::reinstall_keyboard();
+  plat::rest(200);
+  char typed[27];
+  std::memset(typed, ' ', 25);
+  typed[25] = typed[26] = 0;
+  int count = 0;
+  int white = makecol(255, 255, 255);
+  auto draw = [&] {
+    sprite(buffer, ui, 312, 134);
+    textprintf_ex(buffer, font, 332, 164, white, -1, "%s", typed);
+    plat::present(buffer);
+  };
+  draw();
+  for (;;) {
+    int k = plat::readkey();
+    int sc = k >> 8, ch = k & 0xff;
+    if (sc == KEY_ENTER) break;
+    if (sc == KEY_ESC) {
+      pwrd = 0;
+      waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
+      return;
+    }
+    if (sc == KEY_BACKSPACE) {
+      if (count > 0) typed[--count] = 0;
+    } else if (((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == ' ') &&
+               count < 26) {
+      typed[count++] = static_cast<char>(ch);
+    }
+    draw();
+    plat::pace();
+  }
+  pwrd = std::strncmp(typed, password, 8) == 0 ? 1 : 0;
+}
+
+void updatehorses() {
+  if (CurCell == 0 || !scroll || !activators) return;
+  constexpr int left = act::horseleft, right = act::horseright;
+  for (const Horse& h : Horses) {
+    if (h.cell != CurCell) continue;
+    // Frames straight from the sheet: nothing is cut or allocated in a frame.
+    masked_blit(activators, scroll, (left % 4) * TILE, (left / 4) * TILE, h.x, h.y, TILE, TILE);
+    masked_blit(activators, scroll, (right % 4) * TILE, (right / 4) * TILE, h.x + TILE, h.y,
+                TILE, TILE);
+  }
+}
 
 }  // namespace game

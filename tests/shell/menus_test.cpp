@@ -1,0 +1,248 @@
+// The splash, the main menu, the in-game menu and the options screen: their buttons in
+// test order, the Escape rules, the options arrows and their bounds, the banner line.
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/screenfixture.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+using namespace game;
+using screens::colours;
+using screens::shown;
+using screens::textshown;
+using testsupport::fileexists;
+using testsupport::runscript;
+
+namespace {
+
+void writebanner(const char* text) {
+  std::ofstream f("real.ovd", std::ios::binary);
+  int32_t skipped = 0;
+  char line[100] = {};
+  std::strncpy(line, text, sizeof line - 1);
+  f.write(reinterpret_cast<const char*>(&skipped), 4);
+  f.write(line, sizeof line);
+}
+
+constexpr int waiting = -1;  // the screen was still open when the script ended
+
+class MenuTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    writepanels();
+    writebanner("A test banner");
+  }
+  template <class F>
+  int run(const std::string& script, F screen) {
+    runscript(script);
+    try {
+      return screen();
+    } catch (const headless::ScriptEnd&) {
+      return waiting;
+    }
+  }
+  int events(char what, const char* name, int vol) const {
+    int n = 0;
+    for (const auto& e : headless::sounds())
+      n += e.what == what && e.name == name && e.volume == vol && (what != 'p' || e.loop);
+    return n;
+  }
+};
+
+// Which of the screens the last frame shows.
+enum class Screen { menu, creation, load, options, ingame, other };
+Screen screenshown() {
+  if (shown(315, 137) == colours().chara) return Screen::creation;
+  if (shown(315, 137) == colours().saveg) return Screen::load;
+  if (shown(305, 205) == colours().options) return Screen::options;
+  if (shown(430, 250) == colours().mainbutt && shown(20, 400) == colours().menu)
+    return Screen::menu;
+  if (shown(430, 250) == colours().igbutt) return Screen::ingame;
+  return Screen::other;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, MainMenuButtonsAreTestedByTheirRectangles) {
+  struct Case {
+    int mx, my;
+    int result;
+    Screen then;
+  } cases[] = {
+      {454, 270, waiting, Screen::menu},      // x ranges start at 455
+      {571, 291, waiting, Screen::creation},  // the corner of New game
+      {455, 255, waiting, Screen::creation},
+      {500, 200, waiting, Screen::menu},
+      {500, 292, waiting, Screen::menu},      // between New game and Load
+      {572, 320, waiting, Screen::menu},
+      {500, 300, waiting, Screen::load},
+      {500, 338, waiting, Screen::load},
+      {500, 360, waiting, Screen::options},
+      {500, 384, waiting, Screen::menu},
+      {455, 394, 0, Screen::menu},            // Quit
+      {571, 430, 0, Screen::menu},
+      {500, 431, waiting, Screen::menu},
+  };
+  for (const Case& c : cases) {
+    std::string script = "20 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
+                         " 50\n400 end\n";
+    EXPECT_EQ(run(script, mainmenu), c.result) << c.mx << "," << c.my;
+    EXPECT_EQ(screenshown(), c.then) << c.mx << "," << c.my;
+  }
+}
+
+TEST_F(MenuTest, MainMenuShowsTheBannerAndTheCreditLineAndPlaysTheMenuTheme) {
+  EXPECT_EQ(run("100 tap ESC\n300 end\n", mainmenu), 0);
+  EXPECT_TRUE(textshown(10, 750, "A test banner"));
+  EXPECT_TRUE(textshown(800, 750, creditline));
+  EXPECT_EQ(events('p', "yinyang.wav", 128), 1);
+  EXPECT_EQ(events('a', "dungeon.wav", 128), 1);
+  EXPECT_TRUE(headless::printed().empty());
+
+  std::remove("real.ovd");
+  EXPECT_EQ(run("100 tap ESC\n300 end\n", mainmenu), 0);
+  ASSERT_EQ(headless::printed().size(), 1u);
+  EXPECT_EQ(headless::printed()[0], "Error Making or Opening File");
+  EXPECT_EQ(shown(12, 752), colours().menu);  // an empty banner line
+}
+
+TEST_F(MenuTest, EscapeOnTheLoadScreenGoesBackToTheMenuNotOutOfIt) {
+  // Escape held for 400 ms leaves the load screen; the menu waits for it to be let go.
+  EXPECT_EQ(run("20 click 500 320 50\n150 tap ESC 300\n600 end\n", mainmenu), waiting);
+  EXPECT_EQ(screenshown(), Screen::menu);
+  EXPECT_TRUE(headless::messages().empty());
+  // A missing slot says so and stays in the menu as well.
+  EXPECT_EQ(run("20 click 500 320 50\n150 tap 8\n400 end\n", mainmenu), waiting);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Bad File number, try again");
+  EXPECT_EQ(screenshown(), Screen::menu);
+}
+
+TEST_F(MenuTest, LoadingFromTheMainMenuStartsPlay) {
+  Players.gold = 77;
+  headless::set_key(KEY_3, true);
+  savegame();
+  headless::set_key(KEY_3, false);
+  Players.gold = 0;
+  EXPECT_EQ(run("100 click 500 320\n300 tap 3\n600 end\n", mainmenu), 1);
+  EXPECT_EQ(Players.gold, 77);
+}
+
+TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
+  struct Case {
+    const char* what;
+    int32_t* setting;
+    int start;
+    int mx, my;
+    int expect;
+  } cases[] = {
+      {"slower at 100", &speed, 100, 460, 229, 100},
+      {"faster at 0", &speed, 0, 454, 229, 0},
+      {"faster", &speed, 5, 451, 226, 0},
+      {"slower", &speed, 95, 464, 232, 100},
+      {"effects softer", &volume, 61, 417, 244, 60},
+      {"effects louder", &volume, 253, 407, 244, 256},
+      {"music softer", &musicvol, 3, 426, 259, 0},
+      {"music louder", &musicvol, 253, 417, 259, 256},
+      {"easier", &difficulty, 1, 400, 289, 0},
+      {"harder", &difficulty, 8, 391, 289, 10},
+      {"both difficulty arrows at 5", &difficulty, 5, 394, 290, 5},
+      {"both difficulty arrows at 10", &difficulty, 10, 394, 290, 9},
+      {"both difficulty arrows at 0", &difficulty, 0, 394, 290, 0},
+      {"beside the arrows", &speed, 60, 458, 229, 60},
+  };
+  for (const Case& c : cases) {
+    resetshell();
+    *c.setting = c.start;
+    std::string script = "10 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
+                         " 40\n60 tap ESC 20\n100 end\n";
+    run(script, [] {
+      goptions();
+      return 0;
+    });
+    EXPECT_EQ(*c.setting, c.expect) << c.what;
+  }
+  // The screen shows the speed as 100 - speed.
+  resetshell();
+  speed = 100;
+  EXPECT_EQ(run("10 click 460 229 100\n300 end\n", [] {
+              goptions();
+              return 0;
+            }),
+            waiting);
+  EXPECT_TRUE(textshown(422, 227, "0"));
+  EXPECT_TRUE(textshown(376, 272, "32"));
+  EXPECT_TRUE(textshown(361, 304, "Press ESC when done"));
+}
+
+TEST_F(MenuTest, LeavingTheOptionsSetsTheMenuMusicToTheNewVolume) {
+  musicvol = 10;
+  run("10 click 417 259 200\n300 tap ESC\n500 end\n", [] {
+    goptions();
+    return 0;
+  });
+  ASSERT_GT(musicvol, 10);
+  EXPECT_EQ(events('a', "yinyang.wav", musicvol), 1);
+  EXPECT_EQ(events('a', "dungeon.wav", musicvol), 1);
+  EXPECT_EQ(events('a', "kesh.wav", musicvol), 0);
+}
+
+TEST_F(MenuTest, InGameMenuButtonsAreTestedByTheirRectangles) {
+  struct Case {
+    int mx, my;
+    int result;
+  } cases[] = {
+      {500, 394, 0}, {571, 429, 0},        // back to the game
+      {455, 443, 1}, {500, 479, 1},        // leave
+      {500, 436, waiting}, {454, 410, waiting}, {500, 480, waiting},
+  };
+  for (const Case& c : cases) {
+    std::string script = "250 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
+                         " 50\n500 end\n";
+    EXPECT_EQ(run(script, IGmenu), c.result) << c.mx << "," << c.my;
+  }
+  EXPECT_EQ(screenshown(), Screen::ingame);
+  EXPECT_EQ(shown(380, 70), colours().view);
+  EXPECT_EQ(shown(10, 700), colours().backdrop);
+}
+
+TEST_F(MenuTest, EscapeHeldWhenTheInGameMenuOpensGoesBackAfterItsPause) {
+  EXPECT_EQ(run("0 down ESC\n1000 end\n", IGmenu), 0);
+  EXPECT_GE(headless::now_ms(), 200);
+  EXPECT_LT(headless::now_ms(), 205);
+}
+
+TEST_F(MenuTest, TheInGameMenuSavesAndStaysAndLoadsAndGoesBack) {
+  Players.gold = 31;
+  EXPECT_EQ(run("300 click 500 270\n600 tap 3\n900 click 500 410\n1300 end\n", IGmenu), 0);
+  EXPECT_TRUE(fileexists("Save3.svg"));
+  Players.gold = 0;
+  EXPECT_EQ(run("300 click 500 320\n600 tap 3\n1000 end\n", IGmenu), 0);
+  EXPECT_EQ(Players.gold, 31);
+  // Options, then Escape: the options close and the menu sees the same Escape.
+  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n1500 end\n", IGmenu), 0);
+}
+
+TEST_F(MenuTest, TheSplashShowsTheLogosThenTheBannerForFourSeconds) {
+  splashs();
+  EXPECT_EQ(headless::frames(), 5);
+  EXPECT_GE(headless::now_ms(), 4120);
+  EXPECT_EQ(shown(200, 290), colours().logo);
+  EXPECT_TRUE(textshown(150, 500, "A test banner"));
+  bool once = false;
+  for (const auto& e : headless::sounds())
+    once |= e.what == 'p' && e.name == "splash.wav" && !e.loop && e.volume == musicvol;
+  EXPECT_TRUE(once);
+
+  std::remove("real.ovd");
+  headless::start();
+  splashs();
+  ASSERT_EQ(headless::printed().size(), 1u);
+  EXPECT_EQ(headless::printed()[0], "Error Making or Opening File");
+}

@@ -1,0 +1,211 @@
+// Character creation: the name and sex prompts, the female sheets, the race list with its
+// preview and confirmation, the class lines, and the starting record.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/screenfixture.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+using namespace game;
+using testsupport::runscript;
+
+namespace {
+
+constexpr int waiting = -1;
+
+// Screen points: race rows at x 488..691; the yes button; class line k below y = 404 + 12k.
+const char* dwarf = "click 500 290";
+const char* yes = "click 600 420";
+std::string classline(int k) { return "click 400 " + std::to_string(404 + 12 * k + 6); }
+
+class NewGameTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    // The start-up values creation keeps.
+    Players.level = 1;
+    Players.health = Players.maxHealth = 30;
+    Players.torsoFrame = Players.legsFrame = Players.feetFrame = 1;
+    Players.selectedSpell = 1;
+    Players.posX = Players.posY = 25;
+  }
+  // Runs creation: typed name keys, then the sex keys, then mouse steps, 300 ms apart.
+  int create(const std::string& name, const std::string& sex,
+             const std::vector<std::string>& clicks) {
+    std::string s = "300 type " + name + "\n+20 tap ENTER 20\n+50 type " + sex + "\n";
+    for (const std::string& c : clicks) s += "+300 " + c + "\n";
+    s += "+300 end\n";
+    runscript(s);
+    try {
+      return newgame();
+    } catch (const headless::ScriptEnd&) {
+      return waiting;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
+  ASSERT_EQ(create("Borin", "m", {"tap ESC", dwarf, yes, classline(3)}), 1);
+  const Player& p = Players;
+  EXPECT_STREQ(p.name, "Borin");
+  EXPECT_EQ(p.sex, 0);
+  EXPECT_EQ(p.race, 3);
+  EXPECT_STREQ(p.raceName, "Dwarf");
+  EXPECT_EQ(p.classIndex, 3);
+  EXPECT_STREQ(p.className, "Knight");
+  EXPECT_EQ(p.strength, 70);
+  EXPECT_EQ(p.strengthMod, 11);
+  EXPECT_EQ(p.agility, 30);
+  EXPECT_EQ(p.agilityMod, 1);
+  EXPECT_EQ(p.wisdomMod, 6);
+  EXPECT_EQ(p.health, 80);
+  EXPECT_EQ(p.maxHealth, 80);
+  EXPECT_EQ(p.mana, 120);
+  EXPECT_EQ(p.maxMana, 120);
+  const int majors[8] = {Bludgeoning, Craft, Slash, Rider, Armor, Block, Mine, Healing};
+  const int values[8] = {50, 50, 45, 40, 35, 30, 30, 25};
+  int expect[SKILLS];
+  for (int& v : expect) v = 10;
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(p.majorSkills[k], majors[k]);
+    expect[majors[k]] = values[k];
+  }
+  for (int s = 0; s < SKILLS; ++s) EXPECT_EQ(p.skills[s], expect[s]) << skillnames[s];
+  EXPECT_EQ(p.gold, 10);
+  ASSERT_EQ(p.knownSpellCount, 4);
+  EXPECT_EQ(p.knownSpells[0], 0);
+  EXPECT_EQ(p.knownSpells[1], 1);
+  EXPECT_EQ(p.knownSpells[2], 4);
+  EXPECT_EQ(p.knownSpells[3], 5);
+  EXPECT_EQ(p.selectedSpell, 0);
+  ASSERT_EQ(p.questCount, 2);
+  EXPECT_EQ(p.activeQuests[0], 1);
+  EXPECT_EQ(p.activeQuests[1], 2);
+  EXPECT_EQ(p.questStages[1], 0);
+  EXPECT_EQ(first, 1);
+  // What creation does not name keeps its start-up value.
+  EXPECT_EQ(p.level, 1);
+  EXPECT_EQ(p.posX, 25);
+  EXPECT_EQ(p.torsoFrame, 1);
+}
+
+TEST_F(NewGameTest, AWarriorsSecondBlockEndsAtTheLaterValue) {
+  ASSERT_EQ(create("W", "m", {"click 500 200", yes, classline(9)}), 1);
+  EXPECT_STREQ(Players.className, "Warrior");
+  EXPECT_EQ(Players.skills[Block], 25);
+  EXPECT_EQ(Players.skills[Slash], 50);
+  EXPECT_EQ(Players.majorSkills[3], Block);
+  EXPECT_EQ(Players.majorSkills[7], Block);
+  EXPECT_EQ(Players.health, 60);  // Human
+  EXPECT_EQ(Players.mana, 140);
+}
+
+TEST_F(NewGameTest, TheNameTakesLettersAndSpacesUpToTwentySix) {
+  const std::string az = "abcdefghijklmnopqrstuvwxyz";
+  struct Case {
+    const char* what;
+    std::string typed;  // before Enter
+    std::string expect;
+  } cases[] = {
+      {"enter first", "", ""},
+      {"a 27th letter is ignored", az + "Q", az},
+      {"letters, spaces, case", "Ann Lee", "Ann Lee"},
+      {"digits and signs are ignored", "R2-d!2", "Rd"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(create(c.typed, "m", {dwarf, yes, classline(0)}), 1) << c.what;
+    EXPECT_EQ(std::string(Players.name), c.expect) << c.what;
+  }
+  // Backspace removes the last letter, the 26th after an ignored 27th; nothing when empty.
+  runscript("300 tap BACKSPACE 10\n+20 type " + az + "Q\n+20 tap BACKSPACE 10\n+20 type Z\n" +
+            "+20 tap ENTER 10\n+50 type m\n+300 " + dwarf + "\n+300 " + yes + "\n+300 " +
+            classline(0) + "\n+300 end\n");
+  ASSERT_EQ(newgame(), 1);
+  EXPECT_EQ(std::string(Players.name), az.substr(0, 25) + "Z");
+}
+
+TEST_F(NewGameTest, TheSexPromptTakesOnlyLowerCaseMOrF) {
+  writefemalesheets();
+  ASSERT_EQ(create("Ada", "MFf", {dwarf, yes, classline(4)}), 1);
+  EXPECT_EQ(Players.sex, 1);
+  // The female sheets replaced the male ones for the rest of the run.
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().femaleheads[r]);
+  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(220, 150, 150));
+  // The preview on the panel wears the Dwarf's female head.
+  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
+}
+
+TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationInTextMode) {
+  writefemalesheets("FEheads.bmp");
+  EXPECT_EQ(create("Ada", "f", {}), 0);
+  EXPECT_TRUE(headless::in_text_mode());
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error loading FEheads.bmp file");
+
+  // From the main menu the game then ends instead of drawing a menu in text mode.
+  runscript("20 click 500 270 50\n400 type Ada\n+20 tap ENTER 20\n+50 type f\n+2000 end\n");
+  EXPECT_EQ(mainmenu(), 0);
+  EXPECT_LT(headless::now_ms(), 1000);
+}
+
+TEST_F(NewGameTest, NoGoesBackToTheRaceListAndTheNextPreviewReplacesTheFirst) {
+  const char* elf = "click 600 230";
+  const char* no = "click 520 420";
+  ASSERT_EQ(create("Eli", "m", {elf, no, "click 600 340", dwarf, yes, classline(1)}), 1);
+  EXPECT_EQ(Players.race, 3);
+  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  EXPECT_EQ(Players.classIndex, 1);
+  EXPECT_STREQ(Players.className, "Assassin");
+}
+
+TEST_F(NewGameTest, ClassLinesAreHitOnlyStrictlyBetweenTheirEdges) {
+  struct Case {
+    const char* what;
+    const char* missed;  // a click that must choose nothing
+    int k;               // the line clicked next
+  } cases[] = {
+      {"y = 416 lies between lines 0 and 1", "click 400 416", 2},
+      {"y = 404 belongs to no line", "click 400 404", 0},
+      {"x = 322 is left of the lines", "click 322 410", 0},
+      {"x = 692 is right of the lines", "click 692 410", 0},
+      {"y = 536 is below the last line", "click 400 536", 10},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(create("C", "m", {dwarf, yes, c.missed, classline(c.k)}), 1) << c.what;
+    EXPECT_EQ(Players.classIndex, c.k) << c.what;
+  }
+  ASSERT_EQ(create("C", "m", {dwarf, yes, "click 400 417"}), 1);
+  EXPECT_STREQ(Players.className, "Assassin");
+  ASSERT_EQ(create("C", "m", {dwarf, yes, "click 691 535"}), 1);
+  EXPECT_STREQ(Players.className, "Wizard");
+}
+
+TEST_F(NewGameTest, AConfirmingClickHeldDownDoesNotAlsoPickAClass) {
+  // The yes button lies over the line of class 1; holding it must not choose that class.
+  ASSERT_EQ(create("H", "m", {dwarf, "click 600 420 600", "move 600 420", "move 600 420",
+                              classline(6)}),
+            1);
+  EXPECT_STREQ(Players.className, "Ranger");
+}
+
+TEST_F(NewGameTest, TheScreensShowThePromptsOnThePanel) {
+  EXPECT_EQ(create("Mira", "", {}), waiting);
+  EXPECT_EQ(screens::shown(315, 137), screens::colours().chara);
+  EXPECT_TRUE(screens::textshown(487, 160, "Mira"));
+  EXPECT_TRUE(screens::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
+
+  EXPECT_EQ(create("Mira", "m", {dwarf}), waiting);
+  EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+  EXPECT_EQ(screens::shown(489, 406), screens::colours().noyes);
+
+  EXPECT_EQ(create("Mira", "m", {dwarf, yes}), waiting);
+  EXPECT_TRUE(screens::textshown(487, 184, "Choose Class By Clicking"));
+  EXPECT_TRUE(screens::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
+  EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[3]);
+}

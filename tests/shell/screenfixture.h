@@ -1,0 +1,47 @@
+// A fixture for the modal screens: a scratch folder, placeholder pictures of the right sizes
+// (each panel a flat colour with its buttons outlined and labelled) and short sounds, so a
+// screen can be driven by a script and what it showed read back from the last frame.
+#pragma once
+
+#include <allegro.h>
+
+#include <memory>
+#include <string>
+
+#include "support/fixture.h"
+
+namespace screens {
+
+// Colours of the placeholder pictures, to tell from a frame which screen is up.
+struct Colours {
+  int menu, mainbutt, igbutt, backdrop, view, options, chara, noyes, saveg, pword, sleep,
+      slider, pointer, logo, heads[5], femaleheads[5];
+};
+const Colours& colours();
+
+// The colour of a pixel of the last presented frame (-1 when nothing was presented).
+int shown(int x, int y);
+// Whether `text` appears in white at (x, y) of the last presented frame: every pixel of its
+// glyphs is white there.
+bool textshown(int x, int y, const std::string& text);
+
+// Writes a picture file into the working folder.
+void writebmp(const char* name, BITMAP* b);
+// A flat panel with a one-pixel outline.
+BITMAP* panel(int w, int h, int colour);
+
+}  // namespace screens
+
+class ScreenTest : public GameTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes "saveg.bmp" and "pword.bmp" (the panels the screens load themselves).
+  void writepanels();
+  // Writes the female sheets ("FHheads.bmp" ... "FGEheads.bmp", "FTorso.bmp"), leaving out
+  // the one named.
+  void writefemalesheets(const char* leaveout = nullptr);
+  // The current cell: 8 x 7 tiles, its bitmap built.
+  void makecell(int cell);
+  std::unique_ptr<testsupport::TempDir> dir;
+};

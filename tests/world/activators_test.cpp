@@ -1,0 +1,279 @@
+// Activators: the sleep screen and its clock, the stool, doors (the house door, the password
+// door, the quest door), ore and its counter, trees, and the horses.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "items/items.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/screenfixture.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+using namespace game;
+using testsupport::runscript;
+
+namespace {
+
+class ActivatorTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    writepanels();
+    makecell(2);
+  }
+  // The player stands on tile `tile` of the current cell, which holds activator `type`
+  // referring to record `ref`.
+  void standon(int tile, int type, int ref) {
+    curtile = tile;
+    Cells[CurCell].activatorMap[tile] = type;
+    Cells[CurCell].refMap[tile] = ref;
+    facing = type;
+  }
+  int played(const char* name) const {
+    int n = 0;
+    for (const auto& e : headless::sounds()) n += e.what == 'p' && e.name == name;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(ActivatorTest, SleepingPassesTheChosenHoursAndTurnsAmPmAtTwelve) {
+  struct Case {
+    const char* what;
+    int h, m, p;
+    std::string script;  // after the screen opens
+    int eh, ep, slept;
+  };
+  const Case cases[] = {
+      {"two hours from 11:20 PM", 11, 20, 1,
+       "10 click 423 270 30\n60 click 620 350 30\n", 1, 0, 1},
+      {"25 hours, the slider's right end", 11, 20, 1,
+       "10 click 729 270 30\n60 click 620 350 30\n", 12, 0, 1},
+      {"one hour at the slider's left end", 11, 20, 0,
+       "10 click 411 270 30\n60 click 620 350 30\n", 12, 1, 1},
+      {"the sleep button alone passes no time", 4, 20, 1, "10 click 620 350 30\n", 4, 1, 1},
+      {"cancel", 4, 20, 1, "10 click 423 270 30\n60 click 700 350 30\n", 4, 1, 0},
+      {"escape", 4, 20, 1, "10 click 423 270 30\n60 tap ESC 30\n", 4, 1, 0},
+      {"a click beside the track", 4, 20, 1, "10 click 410 270 30\n60 click 620 350 30\n", 4, 1, 1},
+  };
+  for (const Case& c : cases) {
+    hours = c.h;
+    minutes = c.m;
+    pm = c.p;
+    sleeped = 0;
+    runscript(c.script + "+100 end\n");
+    sleepact();
+    EXPECT_EQ(hours, c.eh) << c.what;
+    EXPECT_EQ(minutes, c.m) << c.what;
+    EXPECT_EQ(pm, c.ep) << c.what;
+    EXPECT_EQ(sleeped, c.slept) << c.what;
+    // The click or the Escape that closed the screen has been let go.
+    EXPECT_FALSE(plat::mouse_b() & 1) << c.what;
+    EXPECT_FALSE(plat::key(KEY_ESC)) << c.what;
+  }
+}
+
+TEST_F(ActivatorTest, TheSleepScreenShowsTheHoursOverTheView) {
+  runscript("100 click 440 270\n400 move 300 300\n500 tap ESC\n700 end\n");
+  sleepact();
+  EXPECT_TRUE(screens::textshown(570, 300, "3"));
+  EXPECT_EQ(screens::shown(405, 155), screens::colours().sleep);
+  EXPECT_EQ(screens::shown(380, 70), screens::colours().view);
+  EXPECT_EQ(screens::shown(10, 700), screens::colours().backdrop);
+  EXPECT_EQ(screens::shown(410 + 30 + 2, 262), screens::colours().slider);
+}
+
+TEST_F(ActivatorTest, BedsOpenTheSleepScreen) {
+  standon(10, 4, 0);
+  runscript("100 click 620 350\n400 end\n");
+  activate();
+  EXPECT_EQ(sleeped, 1);
+}
+
+TEST_F(ActivatorTest, TheStoolSeatsThePlayerFacingBack) {
+  Players.posX = 105;
+  Players.posY = 105;
+  Players.direction = 1;
+  facingx = 185;
+  facingy = 105;
+  facing = act::stool;
+  activate();
+  EXPECT_EQ(sitting, 1);
+  EXPECT_EQ(Players.posX, 185);
+  EXPECT_EQ(Players.posY, 105);
+  EXPECT_EQ(Players.direction, 2);
+}
+
+TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
+  struct Case {
+    const char* what;
+    int type, ref;
+    std::vector<int> quests;
+    int questcount;
+    int doorcell;
+    int ecell, ex, ey;  // where the player ends (cell 2 and (100, 100): stayed)
+  };
+  const Case cases[] = {
+      {"a plain door", 6, 5, {2}, 1, 9, 9, 3 * 80 - 55, 2 * 80 - 55},
+      {"stairs", 23, 5, {1}, 1, 9, 9, 3 * 80 - 55, 2 * 80 - 55},
+      {"the house door during quest 1", 8, 5, {1, 2}, 2, 9, 2, 100, 100},
+      {"the house door with quest 1 later", 8, 5, {2, 1}, 2, 9, 9, 3 * 80 - 55, 2 * 80 - 55},
+      {"the quest door with quests 4 and 3", 27, 5, {4, 3}, 2, 9, 16, 4 * 80 - 55, 8 * 80 - 55},
+      {"the quest door with quests 3 and 4", 27, 5, {3, 4}, 2, 9, 14, 4 * 80 - 55, 8 * 80 - 55},
+      {"the quest door with none of its quests", 27, 5, {1, 2}, 2, 9, 2, 100, 100},
+      {"the quest door reads one slot past the last", 27, 5, {1, 9}, 1, 9, 32, 3 * 80 - 55,
+       10 * 80 - 55},
+      {"a reference past the door table", 6, 1000, {2}, 1, 9, 2, 100, 100},
+      {"a negative reference", 6, -1, {2}, 1, 9, 2, 100, 100},
+      {"a destination past the cell table", 6, 5, {2}, 1, 1000, 2, 100, 100},
+      {"the quest door with a reference past the table", 27, 1000, {4}, 1, 9, 2, 100, 100},
+  };
+  for (const Case& c : cases) {
+    makecell(2);
+    oldcell = 0;
+    Players.posX = Players.posY = 100;
+    std::memset(Players.activeQuests, 0, sizeof Players.activeQuests);
+    for (std::size_t k = 0; k < c.quests.size(); ++k)
+      Players.activeQuests[k] = c.quests[k];
+    Players.questCount = c.questcount;
+    Doors[5] = {3, 2, c.doorcell};
+    standon(12, c.type, c.ref);
+    headless::start();
+    activate();
+    EXPECT_EQ(CurCell, c.ecell) << c.what;
+    EXPECT_EQ(Players.posX, c.ex) << c.what;
+    EXPECT_EQ(Players.posY, c.ey) << c.what;
+    bool passed = c.ecell != 2;
+    EXPECT_EQ(oldcell, passed ? 2 : 0) << c.what;
+    EXPECT_EQ(played("door.wav"), passed ? 1 : 0) << c.what;
+    if (c.type == act::questdoor) {
+      EXPECT_EQ(pwrd, passed ? 1 : 0) << c.what;
+    }
+  }
+  // The quest door keeps the destination it last wrote.
+  EXPECT_EQ(Doors[5].cell, 9);
+  makecell(2);
+  Players.activeQuests[0] = 4;
+  standon(12, act::questdoor, 5);
+  activate();
+  EXPECT_EQ(Doors[5].x, 4);
+  EXPECT_EQ(Doors[5].y, 8);
+  EXPECT_EQ(Doors[5].cell, 16);
+}
+
+TEST_F(ActivatorTest, ThePasswordDoorOpensOnlyForTheWord) {
+  struct Case {
+    const char* what;
+    std::string keys;  // typed after the box has opened
+    int pass;
+  };
+  const Case cases[] = {
+      {"the word", "300 type moonlake\n+10 tap ENTER\n", 1},
+      {"the word and more letters", "300 type moonlake shore\n+10 tap ENTER\n", 1},
+      {"in capitals", "300 type MOONLAKE\n+10 tap ENTER\n", 0},
+      {"one letter short", "300 type moonlak\n+10 tap ENTER\n", 0},
+      {"mended with backspace",
+       "300 type moonlakx\n+10 tap BACKSPACE\n+200 type e\n+10 tap ENTER\n", 1},
+      {"digits are not typed", "300 type moon1lake\n+10 tap ENTER\n", 1},
+      {"escape", "300 type moonlake\n+10 tap ESC\n", 0},
+      {"typed before the box was ready", "0 type moonlake\n300 tap ENTER\n", 0},
+  };
+  for (const Case& c : cases) {
+    makecell(2);
+    Doors[3] = {2, 2, 11};
+    standon(20, act::passworddoor, 3);
+    runscript(c.keys + "+300 end\n");
+    activate();
+    EXPECT_EQ(pwrd, c.pass) << c.what;
+    EXPECT_EQ(CurCell, c.pass ? 11 : 2) << c.what;
+    EXPECT_FALSE(plat::key(KEY_ESC)) << c.what;
+  }
+}
+
+TEST_F(ActivatorTest, ThePasswordBoxShowsWhatIsTyped) {
+  runscript("300 type moon\n1000 end\n");
+  EXPECT_THROW(openPDoor(), headless::ScriptEnd);
+  EXPECT_EQ(screens::shown(315, 137), screens::colours().pword);
+  EXPECT_TRUE(screens::textshown(332, 164, "moon"));
+}
+
+TEST_F(ActivatorTest, AMissingPasswordBoxKeepsTheDoorShut) {
+  std::remove("pword.bmp");
+  standon(20, act::passworddoor, 3);
+  Doors[3] = {2, 2, 11};
+  activate();
+  EXPECT_EQ(CurCell, 2);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Bitmap not found");
+}
+
+TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
+  Players.skills[Mine] = 60;
+  facing = act::ore;
+  activate();
+  EXPECT_STREQ(screenmessage, "Need a Pickaxe equiped");
+  EXPECT_EQ(Inventorys.count, 0);
+
+  Players.weaponFrame = 4;
+  long t0 = headless::now_ms();
+  activate();
+  EXPECT_GE(headless::now_ms() - t0, 1600);
+  EXPECT_LT(headless::now_ms() - t0, 1610);
+  EXPECT_EQ(Inventorys.count, 1);
+  EXPECT_EQ(Inventorys.items[0], 10);
+  EXPECT_EQ(minerest[2], 100);
+  EXPECT_EQ(played("mine.wav"), 1);
+  EXPECT_EQ(played("mineyay.wav"), 1);
+
+  showmessage("");
+  activate();
+  EXPECT_STREQ(screenmessage, "No Ore in this mine");
+  EXPECT_EQ(Inventorys.count, 1);
+
+  // Every vein of another cell has its own counter; a skill of 100 or more does not wait.
+  makecell(3);
+  Players.skills[Mine] = 120;
+  t0 = headless::now_ms();
+  activate();
+  EXPECT_LT(headless::now_ms() - t0, 5);
+  EXPECT_EQ(Inventorys.count, 2);
+  EXPECT_EQ(minerest[3], 100);
+  EXPECT_EQ(minerest[2], 100);
+}
+
+TEST_F(ActivatorTest, TreesNeedAnAxeAndNeverRunOut) {
+  facing = act::tree;
+  Players.weaponFrame = 4;
+  activate();
+  EXPECT_STREQ(screenmessage, "Need an Axe equiped");
+  Players.weaponFrame = 5;
+  Players.skills[Lumberjack] = 75;
+  for (int k = 0; k < 3; ++k) {
+    long t0 = headless::now_ms();
+    activate();
+    EXPECT_GE(headless::now_ms() - t0, 1000);
+  }
+  EXPECT_EQ(Inventorys.count, 3);
+  EXPECT_EQ(Inventorys.items[2], 11);
+  EXPECT_TRUE(headless::sounds().empty());
+}
+
+TEST_F(ActivatorTest, HorsesAreDrawnOnlyInTheirOwnCellAndNeverInCellZero) {
+  const int view = screens::colours().view;
+  makecell(5);
+  Horses[0] = {160, 80, 5};
+  Horses[1] = {320, 320, 6};
+  updatehorses();
+  EXPECT_NE(getpixel(scroll, 170, 100), view);  // left half
+  EXPECT_NE(getpixel(scroll, 250, 100), view);  // right half
+  EXPECT_EQ(getpixel(scroll, 330, 330), view);  // the horse of cell 6
+
+  makecell(0);
+  Horses[2] = {160, 80, 0};
+  updatehorses();
+  EXPECT_EQ(getpixel(scroll, 170, 100), view);
+  EXPECT_EQ(getpixel(scroll, 10, 10), view);  // free slots stand at (0, 0) of cell 0
+}
