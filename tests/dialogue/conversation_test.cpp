@@ -27,10 +27,10 @@ void topic(int t, const char* name, int type, const char* script) {
   std::strncpy(scripts[t], script, SCRIPTLEN - 1);
 }
 
-class ConversationTest : public ScreenTest {
+class ConversationTest : public StoryScreenTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    StoryScreenTest::SetUp();
     UsedTopics = 999;
     NPCs[TALKER].type = KIND;
     NPCs[TALKER].disposition = 40;
