@@ -193,6 +193,8 @@ int init() {
   barter = create_bitmap(2, 2);
   spellsk = create_bitmap(2, 2);
   if (!barter || !spellsk) return fail("Error creating the blank pictures", true);
+  clear_to_color(barter, makecol(0, 0, 0));
+  clear_to_color(spellsk, makecol(0, 0, 0));
   for (const Picture& p : firstpictures)
     if (!load(p)) return 0;
   if (!makeavatar()) return fail("Error creating the player pictures", true);

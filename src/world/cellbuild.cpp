@@ -141,6 +141,7 @@ void loadcell() {
       // Every placement takes the next slot, so that slot k stays the k-th placement of
       // the work map; a cell holds at most 1000 tiles, so the slots never run out. Only
       // slots 0..99 take part in the game.
+      static_assert(PEOPLE >= CELLTILES, "every placement of a cell has a slot");
       People& p = Peoples[people++];
       p.x = px;
       p.y = py;
