@@ -161,7 +161,7 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
     resetshell();
     *c.setting = c.start;
     std::string script = "10 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
-                         " 40\n60 tap ESC 20\n100 end\n";
+                         " 200\n260 tap ESC 20\n300 end\n";
     run(script, [] {
       goptions();
       return 0;
