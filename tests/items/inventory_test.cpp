@@ -130,6 +130,10 @@ TEST_F(InventoryTest, TheWindowScrollsByWholeColumnsWithinTheGrid) {
       cell(1, 0, 60) + "\n");
   EXPECT_EQ(Players.weaponFrame, Items[5].frame);
   EXPECT_EQ(gridpixel(0, 0), iconcolour(5));
+  // A column right of the window does not count, though the grid has it: no click at all.
+  Players.armorClass = 0;
+  run("300 click " + cell(3, 0) + "\n");
+  EXPECT_EQ(Players.armorClass, 0);
   // And the left arrow moves it back.
   run(std::string("300 click ") + rightarrow + "\n+300 click " + leftarrow + "\n+300 click " +
       cell(0, 0) + "\n");

@@ -27,6 +27,7 @@ inline int chestcolour() { return makecol(120, 70, 30); }     // Chest.bmp
 inline int stealcolour() { return makecol(230, 20, 20); }     // steal.bmp's mark
 inline int craftcolour() { return makecol(90, 90, 105); }     // Craft.bmp
 inline int bartercolour() { return makecol(110, 85, 55); }    // barter.bmp
+inline int barterpanelcolour() { return makecol(70, 50, 30); }
 inline int spelllistcolour() { return makecol(128, 0, 128); }
 // Figure layers: sheet s (0 head .. 6 shield), frame f.
 inline int layercolour(int s, int f) { return makecol(20 + 30 * s, 40 + 23 * f, 200 - 20 * s); }
@@ -122,8 +123,8 @@ inline void makepictures() {
 inline void writebarterpicture() {
   BITMAP* b = create_bitmap(370, 310);
   clear_to_color(b, bartercolour());
-  rectfill(b, 3, 3, 183, 244, makecol(0, 0, 0));
-  rectfill(b, 184, 3, 364, 244, makecol(0, 0, 0));
+  rectfill(b, 3, 3, 183, 244, barterpanelcolour());
+  rectfill(b, 184, 3, 364, 244, barterpanelcolour());
   arrow(b, 5, 244, 11, 12, true, makecol(240, 220, 120));
   arrow(b, 169, 244, 11, 12, false, makecol(240, 220, 120));
   arrow(b, 186, 244, 11, 12, true, makecol(240, 220, 120));
