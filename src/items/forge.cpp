@@ -58,7 +58,7 @@ void forge() {
     sprite(buffer, craft, 300, 200);
     char s[200];
     if (n == 0) {
-      text(buffer, 310, 450, white(), "Your Craft is too low to forge any weapon");
+      text(buffer, 310, 450, white(), "No weapon within your Craft");
     } else if (chosen >= 0) {
       const Item& it = itemat(list[chosen]);
       std::snprintf(s, sizeof s, "Forge %.*s for %d gold", int(sizeof it.name), it.name,

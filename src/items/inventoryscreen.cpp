@@ -251,11 +251,13 @@ void pausegame() {
   }
   if (!makespelllist()) {
     plat::message("Error creating bitmap");
+    replace(guy, nullptr);
     return;
   }
   drawPaperDoll();
   if (!rebuildgrid()) {
     replace(spellsk, nullptr);
+    replace(guy, nullptr);
     return;
   }
   bool statspage = false;
@@ -308,6 +310,7 @@ void pausegame() {
   if (inventor) plat::rest(200);
   replace(spellsk, nullptr);
   replace(inventor, nullptr);
+  replace(guy, nullptr);
 }
 
 }  // namespace game

@@ -88,7 +88,7 @@ TEST_F(ForgeTest, ForgingAgainNeedsANewChoice) {
 TEST_F(ForgeTest, WithNothingToOfferTheScreenSaysSo) {
   Players.skills[Craft] = 6;  // 6 x 1 is not below 6
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
-  EXPECT_TRUE(lineshown("Your Craft is too low to forge any weapon"));
+  EXPECT_TRUE(lineshown("No weapon within your Craft"));
   EXPECT_EQ(Inventorys.count, 3);
   EXPECT_EQ(Players.gold, 100);
 }

@@ -189,7 +189,10 @@ TEST_F(InventoryTest, ASpellCountFromABadSaveIsKeptToTheRowsThatFit) {
     run("300 move 5 5\n");
     EXPECT_EQ(at(340, c.lastrowtop + 1), spelllistcolour()) << c.count;
     EXPECT_NE(at(340, c.lastrowtop + 11), spelllistcolour()) << c.count;
-    EXPECT_EQ(spellsk, nullptr);  // freed on leaving
+    // The screen's pictures are freed on leaving.
+    EXPECT_EQ(spellsk, nullptr);
+    EXPECT_EQ(guy, nullptr);
+    EXPECT_EQ(inventor, nullptr);
   }
 }
 
