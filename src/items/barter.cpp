@@ -160,6 +160,7 @@ void barterwith(int person) {
     plat::pace();
     if (leaving) break;
   }
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
 
   replace(barter, nullptr);
   replace(inventor, nullptr);

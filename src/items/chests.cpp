@@ -55,7 +55,7 @@ void containerscreen(bool chestscreen) {
 
     if (plat::mouse_b() & 1) {
       if (pointed >= 0) {
-        waitrelease();
+        plat::waitbuttonrelease();
         if (!addItem(shown[pointed])) {
           packnote = true;  // the item stays where it is
         } else {
@@ -82,6 +82,7 @@ void containerscreen(bool chestscreen) {
     plat::pace();
   }
   plat::rest(70);
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void forge() {
     }
     plat::pace();
   }
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also close the inventory
   replace(inventor, nullptr);
 }
 

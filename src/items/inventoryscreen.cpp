@@ -273,25 +273,25 @@ void pausegame() {
     if (plat::mouse_b() & 1) {
       int cell = gridcell(mx, my, offset);
       if (cell >= 0) {
-        waitrelease();
+        plat::waitbuttonrelease();
         clickonitem(cell);
         if (!inventor) break;  // the grid could not be rebuilt: the screen ends
       }
       if (12 < mx && mx <= 159 && 19 < my && my <= 266) {
         statspage = !statspage;
         finishclick();
-        waitrelease();
+        plat::waitbuttonrelease();
       }
       if (172 < mx && mx <= 183 && 267 < my && my <= 279 && offset > 0) {
         offset -= 60;
         finishclick();
-        waitrelease();
+        plat::waitbuttonrelease();
       }
       if (338 < mx && mx <= 349 && 267 < my && my <= 279 &&
           offset + 180 < 60 * gridcolumns(inventor)) {
         offset += 60;
         finishclick();
-        waitrelease();
+        plat::waitbuttonrelease();
       }
       if (!statspage) {
         for (int i = 0; i < spellrows(); ++i)
@@ -308,6 +308,7 @@ void pausegame() {
   }
 
   if (inventor) plat::rest(200);
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
   replace(spellsk, nullptr);
   replace(inventor, nullptr);
   replace(guy, nullptr);

@@ -49,9 +49,6 @@ inline void replace(BITMAP*& b, BITMAP* n) {
 // Columns of a grid picture (60 pixels each).
 inline int gridcolumns(const BITMAP* g) { return g ? g->w / 60 : 1; }
 
-inline void waitrelease() {
-  while (plat::mouse_b() & 1) plat::pace();
-}
 
 // No room for one more item in the pack.
 inline bool packfull() { return Inventorys.count < 0 || Inventorys.count >= PACK; }

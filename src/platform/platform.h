@@ -74,6 +74,19 @@ void pace();
 // Current time in whole seconds; seeds the random generator.
 long time_seconds();
 
+// Waits, pass by pass, until a key is released.
+inline void waitkeyrelease(int scancode) {
+  while (key(scancode)) pace();
+}
+// Waits, pass by pass, until the left mouse button is released.
+inline void waitbuttonrelease() {
+  for (;;) {
+    poll_mouse();
+    if (!(mouse_b() & 1)) return;
+    pace();
+  }
+}
+
 // --- sound ---
 
 SAMPLE* load_sound(const char* file);

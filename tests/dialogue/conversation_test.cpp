@@ -317,7 +317,7 @@ TEST_F(ConversationTest, EscAfterBarterStillTrades) {
 }
 
 TEST_F(ConversationTest, EscHeldWhenItOpensEndsItBeforeALine) {
-  testsupport::runscript("0 down ESC\n+100 end\n");
+  testsupport::runscript("0 down ESC\n+100 up ESC\n+100 end\n");
   conversation(TALKER);
   EXPECT_EQ(chnum, 0);
   EXPECT_STREQ(verbr, "");
