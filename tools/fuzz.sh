@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets (fuzz/, docs/fuzzing.md) for a bounded time each, on their corpora.
+#
+#   tools/fuzz.sh SECONDS [TARGET...]
+#
+# Builds them with clang in build/fuzz, writes the seed inputs, and runs every named target
+# (all of them by default) for SECONDS, several at once. Each target's corpus grows in
+# build/fuzz/corpus/TARGET; inputs that crash, hang or run out of memory are kept in
+# build/fuzz/findings/TARGET and make the script fail. A log a target is in
+# build/fuzz/logs/TARGET.log.
+#
+# FUZZ_PARALLEL: targets run at once (default: the cores, at most 8).
+# FUZZ_FORK: 1 runs each target in libFuzzer's fork mode and goes on past findings (for long
+# runs; the findings are still kept and still fail the script).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ $# -ge 1 ] || { echo "usage: $0 SECONDS [TARGET...]" >&2; exit 2; }
+seconds="$1"
+shift
+all=(world objects people talk magic quests save script recording)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+
+cores="$(nproc)"
+parallel="${FUZZ_PARALLEL:-$(( cores < 8 ? cores : 8 ))}"
+build="$PWD/build/fuzz"  # absolute: the targets work in a folder of their own
+CC=clang CXX=clang++ cmake -S . -B "$build" -DZEDOZA_FUZZ=ON -DZEDOZA_TESTS=OFF \
+  -DZEDOZA_WERROR=ON >/dev/null
+cmake --build "$build" -j"$cores" >/dev/null
+rm -rf "$build/seeds"
+"$build/fuzz/zedoza-fuzz-seeds" "$build/seeds" >/dev/null
+
+maxlen() {
+  case "$1" in
+    world) echo 390064 ;;      # cells 0..15, then doors, chests and the trailing count
+    objects) echo 140004 ;;    # the whole file
+    people) echo 16384 ;;      # the count and the first 49 NPC records
+    talk) echo 21764 ;;        # the count, topics 0..15, then scripts 0..15
+    magic) echo 116004 ;;      # the whole file
+    quests) echo 20000 ;;      # the count and the first 16 quest records
+    save) echo 4096 ;;         # a mode byte and changes
+    script) echo 1041 ;;       # kind, player state, 1000 bytes of script
+    recording) echo 8192 ;;
+  esac
+}
+dict() {
+  case "$1" in
+    recording) echo "$PWD/fuzz/recording.dict" ;;
+    *) echo "$PWD/fuzz/scripts.dict" ;;
+  esac
+}
+
+run() {
+  local t="$1" corpus="$build/corpus/$1" found="$build/findings/$1"
+  mkdir -p "$corpus" "$found" "$build/logs"
+  local opts=(-max_total_time="$seconds" -max_len="$(maxlen "$t")" -dict="$(dict "$t")"
+              -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1
+              -artifact_prefix="$found/")
+  [ "${FUZZ_FORK:-0}" = 1 ] && opts+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  # Screens that a run leaves waiting keep their pictures (the run ends by an exception):
+  # leaks are not looked for.
+  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
+    "$build/fuzz/zedoza-fuzz-$t" "${opts[@]}" "$corpus" "$build/seeds/$t" \
+    >"$build/logs/$t.log" 2>&1
+}
+
+status=0
+pids=()
+names=()
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do sleep 1; done
+  run "$t" &
+  pids+=($!)
+  names+=("$t")
+done
+for i in "${!pids[@]}"; do
+  t="${names[$i]}"
+  if ! wait "${pids[$i]}"; then status=1; fi
+  if compgen -G "$build/findings/$t/*" >/dev/null; then status=1; fi
+  line="$(grep -E '^#[0-9]+.*(cov|DONE)' "$build/logs/$t.log" | tail -1 || true)"
+  echo "fuzz $t: ${line:-no figures}"
+  if [ "$status" -ne 0 ]; then
+    grep -E 'ERROR|SUMMARY|runtime error|save target' "$build/logs/$t.log" | head -5 || true
+  fi
+done
+[ "$status" -eq 0 ] && echo "fuzz: every target ran $seconds s without a finding"
+exit "$status"
