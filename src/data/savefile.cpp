@@ -129,6 +129,21 @@ void sanitize() {
   if (!inrange(p.race, 5)) p.race = 0;
   if (!inrange(p.weaponFrame, 256)) p.weaponFrame = 0;
   if (!inrange(p.ammoFrame, 250)) p.ammoFrame = 0;
+  // The player stands inside the loaded cell, and the view's top-left corner lies in it, as
+  // play keeps them (a position far outside made the figure's screen place overflow). A cell
+  // that cannot be built is shown as an empty 640 x 560 view.
+  const Cell& c = Cells[CurCell];
+  long long w = 640, h = 560;
+  if (buildable(CurCell)) {
+    long long rows = static_cast<long long>(c.width) * c.height > CELLTILES ? CELLTILES / c.width
+                                                                           : c.height;
+    w = static_cast<long long>(c.width) * TILE;
+    h = rows * TILE;
+  }
+  p.posX = clampto(p.posX, static_cast<int>(w - 1));
+  p.posY = clampto(p.posY, static_cast<int>(h - 1));
+  x = clampto(x, static_cast<int>(w - 1));
+  y = clampto(y, static_cast<int>(h - 1));
   terminate(p.name);
   terminate(p.raceName);
   terminate(p.className);

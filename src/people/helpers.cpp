@@ -103,9 +103,10 @@ void drawrect(BITMAP* dest, BITMAP* src, int sx, int sy, int w, int h, int dx, i
 void drawframe(BITMAP* dest, BITMAP* sheet, int fw, int fh, int frame, int dx, int dy,
                int quarters) {
   if (!sheet || frame < 0 || fw <= 0 || fh <= 0) return;
-  int sx = (frame % 4) * fw, sy = (frame / 4) * fh;
+  // A frame number from the data can be far past the sheet: reckoned wide, it draws nothing.
+  long long sx = (frame % 4) * static_cast<long long>(fw), sy = static_cast<long long>(frame / 4) * fh;
   if (sx + fw > sheet->w || sy + fh > sheet->h) return;
-  drawrect(dest, sheet, sx, sy, fw, fh, dx, dy, quarters);
+  drawrect(dest, sheet, static_cast<int>(sx), static_cast<int>(sy), fw, fh, dx, dy, quarters);
 }
 
 void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {

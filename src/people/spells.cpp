@@ -1,5 +1,7 @@
 // Spell casting: the skill roll, the mana cost, the effect on the caster or on the first
 // person in line, and the short animation of every cast that goes off.
+#include <cstdint>
+
 #include "people/helpers.h"
 #include "people/people.h"
 #include "platform/platform.h"
@@ -40,6 +42,19 @@ void showframe(int ms) {
   plat::rest(ms);
 }
 
+// a + b held within 32 bits (a negative magnitude from the data must not wrap a value).
+int32_t saturated(long long a, long long b) {
+  long long v = a + b;
+  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
+
+// Frame `counter` of the spell's animation row; -1 (nothing drawn) for a row number from the
+// data that no sheet can hold.
+int animframe(const Spell& s) {
+  long long f = 4LL * s.graphic + counter;
+  return f >= 0 && f <= INT32_MAX ? static_cast<int>(f) : -1;
+}
+
 // The eight impact frames over the tile at screen (sx, sy); nothing is drawn for the impact
 // when there is no tile (the frames and waits still run). `under` draws what lies beneath.
 template <class F>
@@ -50,7 +65,7 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
     under();
     if (shown && buffer) {
       set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spellhit, 80, 80, 4 * s.graphic + counter, sx, sy);
+      drawframe(buffer, spellhit, 80, 80, animframe(s), sx, sy);
       set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
     }
     showframe(60);
@@ -87,18 +102,18 @@ int castspell(int spell) {
     roll = skillroll(Players.skills[r.skill]);
   }
 
-  int cost = 0;
+  long long cost = 0;  // reckoned wide: a magnitude from the data may be any number
   if (s.kind == 1 || s.kind == 2) {
     // A damage or healing spell aimed at neither the caster nor a person is refused.
     if (s.target != 1 && s.target != 2) return 0;
-    cost = (s.target == 2 ? 4 : 2) * s.magnitude;
+    cost = (s.target == 2 ? 4LL : 2LL) * s.magnitude;
   }
   if (Players.mana < cost || roll == 0) return 0;
-  Players.mana -= cost;
+  Players.mana = saturated(Players.mana, -cost);
 
   if (s.target == 1) {
-    if (s.kind == 1) Players.health -= s.magnitude;
-    if (s.kind == 2) Players.health += s.magnitude;  // the status bars cap it later
+    if (s.kind == 1) Players.health = saturated(Players.health, -1LL * s.magnitude);
+    if (s.kind == 2) Players.health = saturated(Players.health, s.magnitude);  // the status bars cap it later
     if (s.kind == 1 || s.kind == 2)
       impact(s, true, Players.posX - x + 335, Players.posY - y + 25, [] {});
     return 1;
@@ -110,7 +125,7 @@ int castspell(int spell) {
   People* victim = inrange(t, CELLPEOPLE) ? &Peoples[t] : nullptr;
   if (victim) {
     NPC& n = npcof(*victim);
-    n.health -= s.magnitude;
+    n.health = saturated(n.health, -1LL * s.magnitude);
     n.hostility = 1;
   }
   const Cell& c = curcell();
@@ -127,12 +142,12 @@ int castspell(int spell) {
     drawvictim();
     if (buffer) {
       set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spells, 20, 20, 4 * s.graphic + counter, px - x + 360, py - y + 50);
+      drawframe(buffer, spells, 20, 20, animframe(s), px - x + 360, py - y + 50);
       set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
     }
     int nx = px + 20 * dx, ny = py + 20 * dy;
-    if (!(nx - x < c.width * TILE - 20 && ny - y < c.height * TILE - 20 && nx - x > 29 &&
-          ny - y > 29))
+    long long w = static_cast<long long>(c.width) * TILE, h = static_cast<long long>(c.height) * TILE;
+    if (!(nx - x < w - 20 && ny - y < h - 20 && nx - x > 29 && ny - y > 29))
       break;
     if (counter == 3) {
       px = nx;

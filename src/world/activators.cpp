@@ -76,8 +76,10 @@ void passdoor() {
   if (scroll) destroy_bitmap(scroll);
   scroll = nullptr;
   oldcell = CurCell;
-  Players.posX = d->x * TILE - 55;
-  Players.posY = d->y * TILE - 55;
+  // No cell is wider or taller than 1000 tiles: a destination the data puts farther (or
+  // before the first column) is taken at that bound, so the position cannot overflow.
+  Players.posX = clampto(d->x, CELLTILES) * TILE - 55;
+  Players.posY = clampto(d->y, CELLTILES) * TILE - 55;
   CurCell = d->cell;
   loadcell();
   placeview();

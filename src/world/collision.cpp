@@ -90,7 +90,8 @@ bool passedge(int direction, int n) {
   if (direction == 1) Players.posX = 25;
   if (direction == 2) Players.posX = c.width * TILE - 55;
   if (direction == 3) Players.posY = 25;
-  if (direction == 4) Players.posY = c.height * TILE - 55;
+  // The last row the cell is built with (a cell above 1000 tiles keeps the rows that fit).
+  if (direction == 4) Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
   loadcell();
   edgeview(direction);
   return true;

@@ -1,0 +1,159 @@
+// What the fuzz targets and the sweeps found, kept as cases: values from a data file or a
+// save far outside anything the game makes, each of which used to overflow an int (and then
+// crash in the library's drawing, or read outside a picture). Each must now be handled: the
+// game goes on for a frame, and what it shows or holds stays inside the map.
+#include <allegro.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "people/people.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "robustness/refworld.h"
+#include "shell/shell.h"
+#include "support/assets.h"
+#include "support/fixture.h"
+#include "world/world.h"
+
+using namespace game;
+using testsupport::readfile;
+using testsupport::runscript;
+using testsupport::writefile;
+
+namespace {
+
+class FindingTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    dir_ = std::make_unique<testsupport::TempDir>();
+    testsupport::makeassets();
+    BITMAP* panel = create_bitmap(400, 60);
+    clear_to_color(panel, makecol(90, 60, 30));
+    save_bitmap("saveg.bmp", panel, nullptr);
+    destroy_bitmap(panel);
+    refworld::make();
+    ASSERT_TRUE(plat::set_graphics());
+    ASSERT_EQ(init(), 1);
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    dir_.reset();
+  }
+
+  // Plays frames under `script` until it ends; false if the game ended instead.
+  static void play(const char* script) {
+    runscript(script);
+    try {
+      for (int k = 0; k < 40; ++k)
+        if (frame()) break;
+    } catch (const headless::ScriptEnd&) {
+    }
+    headless::clear_script();
+  }
+
+  static void enter(int cell, int col, int row) {
+    CurCell = cell;
+    Players.posX = col * TILE + 25;
+    Players.posY = row * TILE + 25;
+    x = y = 0;
+    loadcell();
+  }
+
+  std::unique_ptr<testsupport::TempDir> dir_;
+};
+
+// The save fuzz target and the byte sweep of a save found these: a save of the older layout
+// (no checksum) whose position or view lies far outside its cell.
+TEST_F(FindingTest, ASaveWithThePlayerFarOutsideTheCellLoadsWithThePlayerOnTheMap) {
+  enter(1, 3, 3);  // the cellar: 11 x 9 tiles, 880 x 720 pixels
+  runscript("0 down 2\n+40 up 2\n+300 end\n");
+  savegame();
+  std::string ref = readfile("Save2.svg");
+  ASSERT_EQ(static_cast<long>(ref.size()), SAVESIZE);
+  std::memset(&ref[100], 0, 8);  // the older layout, read unchecked
+  struct Case {
+    int32_t posx, posy, vx, vy;
+  } cases[] = {
+      {265, INT_MIN + 395, 0, 0},  // the input the fuzzer found: the figure's row overflowed
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {-1, -80, -640, -560},
+      {5000, 100, 4000, 0},
+  };
+  for (const Case& c : cases) {
+    std::string save = ref;
+    std::memcpy(&save[200], &c.posx, 4);
+    std::memcpy(&save[204], &c.posy, 4);
+    std::memcpy(&save[472780], &c.vx, 4);
+    std::memcpy(&save[472784], &c.vy, 4);
+    writefile("Save2.svg", save);
+    runscript("0 down 2\n+40 up 2\n+300 end\n");
+    ASSERT_EQ(loadgame(), 1);
+    EXPECT_TRUE(inrange(Players.posX, 880) && inrange(Players.posY, 720))
+        << Players.posX << "," << Players.posY;
+    EXPECT_TRUE(inrange(x, 880) && inrange(y, 720)) << x << "," << y;
+    play("0 down W\n+200 up W\n+100 end\n");
+  }
+}
+
+// The people fuzz target found these: an NPC record whose picture number (its type) is far
+// past the people sheet. The person is drawn as nothing, and the frame goes on.
+TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
+  for (int32_t type : {408768968, INT_MAX, INT_MIN}) {
+    NPCs[1].type = type;  // the merchant standing on tile (1, 3) of cell 0
+    enter(0, 1, 4);
+    play("0 tap SPACE 50\n+100 end\n");
+    BITMAP* shown = headless::last_frame();
+    ASSERT_NE(shown, nullptr);
+    // The merchant's picture would cover the 30 x 30 square 25 pixels into its tile; the
+    // ground shows there.
+    int px = 1 * TILE + 40 - x + 360, py = 3 * TILE + 40 - y + 50;
+    int ground = Cells[0].tileMap[3 * 8 + 1];
+    EXPECT_EQ(getpixel(shown, px, py), testsupport::tilecolour(ground)) << type;
+  }
+}
+
+// Data reaching past what any cell holds: a door whose destination lies beyond the int
+// range in tiles, a neighbour cell a million rows tall, a spell whose animation row and
+// magnitude are past any sheet or purse. Each used to overflow; now each is taken at the
+// bound and the game goes on.
+TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
+  // The door on tile (7, 5) of cell 0 (record 1).
+  Doors[1] = {INT_MAX, INT_MIN, 1};
+  enter(0, 6, 5);
+  play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
+  EXPECT_EQ(CurCell, 1);
+  EXPECT_EQ(Players.posX, CELLTILES * TILE - 55);
+  EXPECT_EQ(Players.posY, -55);
+
+  // Cell 0's north neighbour: one column, 2^31 - 1 rows (built with the 1000 that fit).
+  Cells[5] = Cells[2];
+  Cells[5].width = 1;
+  Cells[5].height = INT_MAX;
+  Cells[0].north = 5;
+  std::memset(Cells[0].staticMap, 0, sizeof Cells[0].staticMap);
+  enter(0, 0, 0);
+  play("0 down W\n+30 up W\n+100 end\n");
+  EXPECT_EQ(CurCell, 5);
+  EXPECT_EQ(Players.posY, 1000 * TILE - 55);
+
+  // Casting: a damage spell at the caster with a huge row and magnitude.
+  Spells[0] = Spell{"Ruin", INT_MAX / 2, 1, INT_MIN, 1};
+  Players.mana = Players.maxMana = 100;
+  Players.skills[Destruction] = 100;
+  enter(0, 2, 4);
+  runscript("3000 end\n");
+  int cast = 0;
+  try {
+    cast = castspell(0);  // a Destruction of 80 and more never fails
+  } catch (const headless::ScriptEnd&) {
+  }
+  headless::clear_script();
+  EXPECT_EQ(cast, 1);
+  EXPECT_EQ(Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
+}
+
+}  // namespace
