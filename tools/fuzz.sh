@@ -4,10 +4,10 @@
 #   tools/fuzz.sh SECONDS [TARGET...]
 #
 # Builds them with clang in build/fuzz, writes the seed inputs, and runs every named target
-# (all of them by default) for SECONDS, several at once. Each target's corpus grows in
-# build/fuzz/corpus/TARGET; inputs that crash, hang or run out of memory are kept in
-# build/fuzz/findings/TARGET and make the script fail. A log a target is in
-# build/fuzz/logs/TARGET.log.
+# (all of them by default) for SECONDS, several at once, from the seeds and the corpus kept
+# in fuzz/corpus/TARGET. Each target's corpus grows in build/fuzz/corpus/TARGET; inputs
+# that crash, hang or run out of memory are kept in build/fuzz/findings/TARGET and make the
+# script fail. A target's log is build/fuzz/logs/TARGET.log.
 #
 # FUZZ_PARALLEL: targets run at once (default: the cores, at most 8).
 # FUZZ_FORK: 1 runs each target in libFuzzer's fork mode and goes on past findings (for long
@@ -51,7 +51,9 @@ dict() {
 }
 
 run() {
-  local t="$1" corpus="$build/corpus/$1" found="$build/findings/$1"
+  local t="$1" corpus="$build/corpus/$1" found="$build/findings/$1" kept=()
+  # The corpus kept in the source tree (inputs of earlier long runs, merged) seeds it too.
+  [ -d "$PWD/fuzz/corpus/$t" ] && kept=("$PWD/fuzz/corpus/$t")
   mkdir -p "$corpus" "$found" "$build/logs"
   local opts=(-max_total_time="$seconds" -max_len="$(maxlen "$t")" -dict="$(dict "$t")"
               -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1
@@ -60,7 +62,7 @@ run() {
   # Screens that a run leaves waiting keep their pictures (the run ends by an exception):
   # leaks are not looked for.
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
-    "$build/fuzz/zedoza-fuzz-$t" "${opts[@]}" "$corpus" "$build/seeds/$t" \
+    "$build/fuzz/zedoza-fuzz-$t" "${opts[@]}" "$corpus" "$build/seeds/$t" "${kept[@]}" \
     >"$build/logs/$t.log" 2>&1
 }
 

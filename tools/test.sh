@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the normal build, the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (no recovery: any report fails), and a
+# short bounded run of every fuzz target on its corpus (tools/fuzz.sh, docs/fuzzing.md).
+#
+# FUZZ_SECONDS: seconds each fuzz target runs (default 60; 0 leaves the fuzz stage out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
 jobs="$(nproc)"
+
+echo "== build and tests"
 cmake -S . -B build -DZEDOZA_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -DZEDOZA_WERROR=ON -DZEDOZA_SANITIZE=ON >/dev/null
+cmake --build build/sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+seconds="${FUZZ_SECONDS:-60}"
+if [ "$seconds" -gt 0 ]; then
+  echo "== fuzz targets, $seconds s each"
+  tools/fuzz.sh "$seconds"
+fi

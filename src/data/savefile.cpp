@@ -144,6 +144,9 @@ void sanitize() {
   p.posY = clampto(p.posY, static_cast<int>(h - 1));
   x = clampto(x, static_cast<int>(w - 1));
   y = clampto(y, static_cast<int>(h - 1));
+  // A countdown below 0 would count on down past the int range: the ore is ready.
+  for (int32_t& m : minerest)
+    if (m < 0) m = 0;
   terminate(p.name);
   terminate(p.raceName);
   terminate(p.className);

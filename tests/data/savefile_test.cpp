@@ -68,6 +68,13 @@ struct Saved {
 
 class SaveFileTest : public ScreenTest {
  protected:
+  // Every global back to its start, as a new run would have it. resetall() forgets the cell
+  // bitmap without releasing it (quit() releases pictures), so it is released here.
+  static void forgetgame() {
+    if (scroll) destroy_bitmap(scroll);
+    scroll = nullptr;
+    resetall();
+  }
   void SetUp() override {
     ScreenTest::SetUp();
     writepanels();
@@ -264,7 +271,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   std::string f = readfile("Save6.svg");
   std::memset(&f[57], 0, 143);
   writefile("Save6.svg", f);
-  resetall();
+  forgetgame();
   ASSERT_EQ(load(6), 1);
   EXPECT_EQ(Players.gold, 1234);
   EXPECT_EQ(Players.questCount, 1000);
@@ -333,7 +340,7 @@ TEST_F(SaveFileTest, KillingTheWriterAtAnyPointLeavesAWholeSave) {
       EXPECT_EQ(readfile("Save3.svg.bak"), old);
     }
     // Whatever the slot holds loads.
-    resetall();
+    forgetgame();
     EXPECT_EQ(load(3), 1) << "step " << step;
     fill(2);
   }

@@ -99,6 +99,25 @@ TEST_F(FindingTest, ASaveWithThePlayerFarOutsideTheCellLoadsWithThePlayerOnTheMa
   }
 }
 
+// The byte sweep of a save found this under the sanitizers: a mine countdown of INT_MIN,
+// which the frame's countdown took one further, past the int range.
+TEST_F(FindingTest, ASaveWithANegativeMineCountdownLoadsItAsReady) {
+  enter(1, 3, 3);
+  runscript("0 down 2\n+40 up 2\n+300 end\n");
+  savegame();
+  std::string save = readfile("Save2.svg");
+  std::memset(&save[100], 0, 8);  // the older layout, read unchecked
+  for (int32_t m : {INT_MIN, -1}) {
+    std::memcpy(&save[472788 + 4 * 1], &m, 4);  // cell 1's countdown
+    writefile("Save2.svg", save);
+    runscript("0 down 2\n+40 up 2\n+300 end\n");
+    ASSERT_EQ(loadgame(), 1);
+    EXPECT_EQ(minerest[1], 0) << m;
+    play("0 down S\n+100 up S\n+100 end\n");
+    EXPECT_EQ(minerest[1], 0);
+  }
+}
+
 // The people fuzz target found these: an NPC record whose picture number (its type) is far
 // past the people sheet. The person is drawn as nothing, and the frame goes on.
 TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
