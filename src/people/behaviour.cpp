@@ -192,8 +192,8 @@ void updatenpcs() {
     drawperson(p, t);
     if (npc.health < 1 && p.state != 0) {
       p.state = 0;
-      Players.experience += npc.level * 250;
-      if (Players.experience - Players.level * 3000 > 2999) levelup();
+      Players.experience = held(Players.experience + 250LL * npc.level);
+      if (Players.experience - 3000LL * Players.level > 2999) levelup();
       moveplacement(p, n);
     }
     if (npc.hostility != 0 && p.state == 1) pursue(k, p, npc);

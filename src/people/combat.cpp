@@ -70,14 +70,14 @@ void pattack() {
   bool bare = Players.weaponFrame == 0 || !wf;
 
   if (bare || w.type == itemtype::melee || w.type == itemtype::melee2) {
-    pdamage = w.damage + Players.strengthMod;
+    pdamage = held(static_cast<long long>(w.damage) + Players.strengthMod);
     agnum = personinfront();
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
-    hitdie = rollbelow(Players.skills[Slash] / 4) + Players.strengthMod;
+    hitdie = held(static_cast<long long>(rollbelow(Players.skills[Slash] / 4)) + Players.strengthMod);
     People* target = agnum == NOBODY ? nullptr : &Peoples[agnum];
     if (target) {
       // A target of level 0 or less defends with the bare 8.
-      blockdiet = rollbelow(npcof(*target).level) + 8;
+      blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
       if (hitdie <= blockdiet) pdamage = 0;
     }
     attackanim(Players.posX + 335, Players.posY + 25, Players.direction);
@@ -85,7 +85,7 @@ void pattack() {
       NPC& t = npcof(*target);
       if (target->state == 1 && t.health > 0 && hitdie > blockdiet) {
         showblood(*target);
-        t.health -= pdamage;
+        t.health = held(static_cast<long long>(t.health) - pdamage);
         t.hostility = 1;
       }
     }
@@ -99,11 +99,11 @@ void pattack() {
     // From Ranged 100 up the divisor would be 0 or less: it stays at 1.
     int divisor = 25 - Players.skills[Ranged] / 4;
     if (divisor < 1) divisor = 1;
-    pdamage = w.damage / divisor + Players.agilityMod + a.damage;
+    pdamage = held(static_cast<long long>(w.damage / divisor) + Players.agilityMod + a.damage);
     int t = findtarget();
     if (inrange(t, CELLPEOPLE)) {
       NPC& n = npcof(Peoples[t]);
-      n.health -= pdamage;
+      n.health = held(static_cast<long long>(n.health) - pdamage);
       n.hostility = 1;
     }
     int fx = Players.posX - 25, fy = Players.posY - 25;
@@ -121,15 +121,15 @@ void attackplayer(int s) {
   seedrnd(static_cast<unsigned>(plat::time_seconds()));
   clevel = n.level;
   // A striker of level 0 or less rolls 0, which never beats the player's roll: a miss.
-  hitdie = rollbelow(2 * n.level);
+  hitdie = rollbelow(held(2LL * n.level));
   // A defence sum of 0 or less rolls 0.
-  blockdie = rollbelow(2 * Players.level + Players.armorClass + Players.agilityMod);
+  blockdie = rollbelow(held(2LL * Players.level + Players.armorClass + Players.agilityMod));
   plat::poll_mouse();
   if (hitdie > blockdie) {
     if (plat::mouse_b() & 2)
       blockon = 1;
     else
-      Players.health -= 1;
+      Players.health = held(Players.health - 1LL);
   }
   attackanim(p->x + 360, p->y + 50, directionof(p->facing));
   attackcount = 0;
@@ -233,14 +233,14 @@ int checkdead() {
 
 void levelup() {
   Player& p = Players;
-  ++p.level;
-  for (int32_t& s : p.skills) s += 2;
+  p.level = held(p.level + 1LL);
+  for (int32_t& s : p.skills) s = held(s + 2LL);
   for (int32_t m : p.majorSkills)
-    if (inrange(m, SKILLS)) p.skills[m] += 3;
-  p.health += p.endurance / 10;
-  p.maxHealth += p.endurance / 10;
-  p.mana += p.intelligence / 10;
-  p.maxMana += p.intelligence / 10;
+    if (inrange(m, SKILLS)) p.skills[m] = held(p.skills[m] + 3LL);
+  p.health = held(p.health + static_cast<long long>(p.endurance / 10));
+  p.maxHealth = held(p.maxHealth + static_cast<long long>(p.endurance / 10));
+  p.mana = held(p.mana + static_cast<long long>(p.intelligence / 10));
+  p.maxMana = held(p.maxMana + static_cast<long long>(p.intelligence / 10));
 
   char text[64];
   std::snprintf(text, sizeof text, "You have risen to level %d", static_cast<int>(p.level));

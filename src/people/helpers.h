@@ -3,6 +3,8 @@
 // drawing one frame of a picture sheet turned by quarter turns without allocating anything.
 #pragma once
 
+#include <cstdint>
+
 #include <allegro.h>
 
 namespace game {
@@ -22,6 +24,12 @@ bool nexttoplayer(int px, int py);
 
 // rnd() mod n, with a divisor of at least 1 (so 0 or less always rolls 0).
 int rollbelow(int n);
+
+// v held within 32 bits. Sums of values from a data file or a save (levels, skills,
+// damage, health) are reckoned wide and held, so that no value of theirs can wrap.
+inline int32_t held(long long v) {
+  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
 
 // Plays sound effect sfx[n] once at the game's volume.
 void playsfx(int n);

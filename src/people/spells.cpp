@@ -42,12 +42,6 @@ void showframe(int ms) {
   plat::rest(ms);
 }
 
-// a + b held within 32 bits (a negative magnitude from the data must not wrap a value).
-int32_t saturated(long long a, long long b) {
-  long long v = a + b;
-  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
 // Frame `counter` of the spell's animation row; -1 (nothing drawn) for a row number from the
 // data that no sheet can hold.
 int animframe(const Spell& s) {
@@ -109,11 +103,12 @@ int castspell(int spell) {
     cost = (s.target == 2 ? 4LL : 2LL) * s.magnitude;
   }
   if (Players.mana < cost || roll == 0) return 0;
-  Players.mana = saturated(Players.mana, -cost);
+  Players.mana = held(Players.mana - cost);
 
   if (s.target == 1) {
-    if (s.kind == 1) Players.health = saturated(Players.health, -1LL * s.magnitude);
-    if (s.kind == 2) Players.health = saturated(Players.health, s.magnitude);  // the status bars cap it later
+    if (s.kind == 1) Players.health = held(static_cast<long long>(Players.health) - s.magnitude);
+    // The status bars cap a healed health later.
+    if (s.kind == 2) Players.health = held(static_cast<long long>(Players.health) + s.magnitude);
     if (s.kind == 1 || s.kind == 2)
       impact(s, true, Players.posX - x + 335, Players.posY - y + 25, [] {});
     return 1;
@@ -125,7 +120,7 @@ int castspell(int spell) {
   People* victim = inrange(t, CELLPEOPLE) ? &Peoples[t] : nullptr;
   if (victim) {
     NPC& n = npcof(*victim);
-    n.health = saturated(n.health, -1LL * s.magnitude);
+    n.health = held(static_cast<long long>(n.health) - s.magnitude);
     n.hostility = 1;
   }
   const Cell& c = curcell();

@@ -135,6 +135,32 @@ TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
   }
 }
 
+// The save fuzz target found these: a player record (as a save of the older layout may hold
+// it) whose level, armour and attribute modifiers are near the int limit, struck by a
+// person and striking back; and a person whose level is as large.
+TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
+  struct Case {
+    int32_t level, armor, mod, npclevel;
+  } cases[] = {
+      {1862271032, 0, 0, 2},  // the input the fuzzer found: twice the level overflowed
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    Players.level = c.level;
+    Players.armorClass = c.armor;
+    Players.agilityMod = Players.strengthMod = c.mod;
+    Players.health = Players.maxHealth = 30;
+    NPCs[3].level = c.npclevel;
+    NPCs[3].health = INT_MAX;
+    NPCs[3].hostility = 1;
+    enter(1, 4, 4);  // beside the cellar rat on tile (5, 4)
+    play("0 click 720 400 60\n+300 click 720 400 60\n+2000 end\n");
+    EXPECT_LE(Players.health, 30);
+    EXPECT_GE(Players.health, 0);
+  }
+}
+
 // Data reaching past what any cell holds: a door whose destination lies beyond the int
 // range in tiles, a neighbour cell a million rows tall, a spell whose animation row and
 // magnitude are past any sheet or purse. Each used to overflow; now each is taken at the
