@@ -27,9 +27,12 @@ struct Split {
 
 Split split(int file) {
   switch (file) {
-    case refworld::World: return {12 + 16 * sizeof(game::Cell), 12 + sizeof game::Cells};
-    case refworld::Talk: return {4 + 16 * 360, 4 + 360 * 1000};
-    default: return {SIZE_MAX, SIZE_MAX};
+    case refworld::World:
+      return {12 + 16 * sizeof(game::Cell), 12 + sizeof game::Cells};
+    case refworld::Talk:
+      return {4 + 16 * 360, 4 + 360 * 1000};
+    default:
+      return {SIZE_MAX, SIZE_MAX};
   }
 }
 

@@ -1,13 +1,12 @@
 #include "harness.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "platform/headless.h"
 #include "platform/platform.h"

@@ -2,13 +2,14 @@
 // and one that parses is replayed through rec::Player: the whole game on the reference
 // world, from start-up through the splash and the menus into play, handed the recorded
 // values call by call, for at most FRAMES presented frames.
+#include "platform/recording.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "platform/headless.h"
-#include "platform/recording.h"
 #include "shell/shell.h"
 
 namespace {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rec::Player player;
   player.load(events);
   long long value = 0;
-  static const rec::Kind kinds[] = {rec::Key, rec::Typed, rec::Pressed, rec::MouseX,
+  static const rec::Kind kinds[] = {rec::Key,    rec::Typed,  rec::Pressed, rec::MouseX,
                                     rec::MouseY, rec::MouseB, rec::Time};
   for (std::size_t k = 0; k < events.size() && k < 4096; ++k) {
     const rec::Event& e = events[k];

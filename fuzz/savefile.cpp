@@ -35,9 +35,17 @@ namespace {
 
 constexpr long HEADER = 200, MARKAT = 100, CHECKAT = 112;
 
-const long blocksizes[] = {HEADER,           sizeof(Player), sizeof NPCs, sizeof(Inventory),
-                           sizeof Chests,    4,              4,           4,
-                           sizeof minerest,  sizeof journal, 4};
+const long blocksizes[] = {HEADER,
+                           sizeof(Player),
+                           sizeof NPCs,
+                           sizeof(Inventory),
+                           sizeof Chests,
+                           4,
+                           4,
+                           4,
+                           sizeof minerest,
+                           sizeof journal,
+                           4};
 
 uint32_t crc32(const unsigned char* p, long n) {
   static uint32_t table[256];
@@ -160,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     long offset = start + static_cast<long>(get32(data + at + 1) % blocksizes[block]);
     std::size_t n = data[at + 5];
     at += 6;
-    for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k) image[offset++] = data[at++];
+    for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k)
+      image[offset++] = data[at++];
   }
   if (mode & 2) std::memset(&image[MARKAT], 0, 8);
   if (mode & 1) {

@@ -54,10 +54,10 @@ std::string scriptinput(bool quest, const std::string& text, uint32_t gold = 10,
                         int activequest = 3, int stage = 1) {
   std::string state(40, 0);
   std::memcpy(&state[0], &gold, 4);
-  state[4] = 2;                                // two active quests
-  state[6] = static_cast<char>(activequest);   // activeQuests[0]
-  state[8] = 1;                                // activeQuests[1]
-  state[14] = static_cast<char>(stage);        // their stages
+  state[4] = 2;                               // two active quests
+  state[6] = static_cast<char>(activequest);  // activeQuests[0]
+  state[8] = 1;                               // activeQuests[1]
+  state[14] = static_cast<char>(stage);       // their stages
   state[15] = 1;
   state[20] = 1;                               // main-quest stage
   state[21] = 1;                               // cell
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   outdir = std::filesystem::absolute(argv[1]).string();
   fuzz::enter();
 
-  const std::size_t cell = sizeof(game::Cell), cells = 12 + 16 * cell, doors = 12 + sizeof game::Cells;
+  const std::size_t cell = sizeof(game::Cell), cells = 12 + 16 * cell,
+                    doors = 12 + sizeof game::Cells;
   seed("world", "cells-0-15-doors-chests", part(refworld::World, cells, doors));
   seed("world", "cells-0-2", part(refworld::World, 12 + 3 * cell));
   seed("world", "counts", part(refworld::World, 12));
@@ -137,15 +138,18 @@ int main(int argc, char** argv) {
       "display A; display B; ",
   };
   int k = 0;
-  for (const char* t : topics) seed("script", ("topic-" + std::to_string(k++)).c_str(), scriptinput(false, t));
+  for (const char* t : topics)
+    seed("script", ("topic-" + std::to_string(k++)).c_str(), scriptinput(false, t));
   const char* quests[] = {
-      "stage 1;if item 7;addentry I found the bread.;setstage 2;stage 2;if cell 1;addentry Home.;setstage 3; ",
+      ("stage 1;if item 7;addentry I found the bread.;setstage 2;stage 2;if cell 1;"
+       "addentry Home.;setstage 3; "),
       "stage 1;if sleep 1;addentry Slept.;setstage 2; ",
       "stage 1;if dead 3;trans;setstage 2; ",
       "stage 1;if gold 10;setstage 9; ",
   };
   k = 0;
-  for (const char* q : quests) seed("script", ("quest-" + std::to_string(k++)).c_str(), scriptinput(true, q));
+  for (const char* q : quests)
+    seed("script", ("quest-" + std::to_string(k++)).c_str(), scriptinput(true, q));
 
   // Recordings: a new character who walks about; the load screen and leaving from the menu.
   record("newgame",
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
          "+500 down D\n+400 up D\n+100 down S\n+400 up S\n+100 tap SPACE\n+300 tap TAB\n"
          "+300 tap TAB\n+200 tap ESC\n+300 click 500 460\n+500 end\n",
          200);
-  record("menu", "4300 click 500 320 50\n+300 tap 3\n+300 tap ESC\n+300 click 500 410\n+300 end\n", 100);
+  record("menu", "4300 click 500 320 50\n+300 tap 3\n+300 tap ESC\n+300 click 500 410\n+300 end\n",
+         100);
   return 0;
 }

@@ -73,7 +73,8 @@ void pattack() {
     pdamage = held(static_cast<long long>(w.damage) + Players.strengthMod);
     agnum = personinfront();
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
-    hitdie = held(static_cast<long long>(rollbelow(Players.skills[Slash] / 4)) + Players.strengthMod);
+    long long strikeroll = rollbelow(Players.skills[Slash] / 4);
+    hitdie = held(strikeroll + Players.strengthMod);
     People* target = agnum == NOBODY ? nullptr : &Peoples[agnum];
     if (target) {
       // A target of level 0 or less defends with the bare 8.

@@ -104,7 +104,8 @@ void drawframe(BITMAP* dest, BITMAP* sheet, int fw, int fh, int frame, int dx, i
                int quarters) {
   if (!sheet || frame < 0 || fw <= 0 || fh <= 0) return;
   // A frame number from the data can be far past the sheet: reckoned wide, it draws nothing.
-  long long sx = (frame % 4) * static_cast<long long>(fw), sy = static_cast<long long>(frame / 4) * fh;
+  long long sx = (frame % 4) * static_cast<long long>(fw);
+  long long sy = static_cast<long long>(frame / 4) * fh;
   if (sx + fw > sheet->w || sy + fh > sheet->h) return;
   drawrect(dest, sheet, static_cast<int>(sx), static_cast<int>(sy), fw, fh, dx, dy, quarters);
 }

@@ -141,7 +141,8 @@ int castspell(int spell) {
       set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
     }
     int nx = px + 20 * dx, ny = py + 20 * dy;
-    long long w = static_cast<long long>(c.width) * TILE, h = static_cast<long long>(c.height) * TILE;
+    long long w = static_cast<long long>(c.width) * TILE;
+    long long h = static_cast<long long>(c.height) * TILE;
     if (!(nx - x < w - 20 && ny - y < h - 20 && nx - x > 29 && ny - y > 29))
       break;
     if (counter == 3) {

@@ -18,9 +18,8 @@ using namespace game;
 const int cells[] = {0, 1, 2, 12, -1};
 
 const char* filename(int f) {
-  static const char* const names[FILES] = {nullptr,      "OBJECTS.ovd", "PEOPLE.ovd",
-                                           "TALK.ovd",   "Magic.ovd",   "Quests.ovd",
-                                           "real.ovd"};
+  static const char* const names[FILES] = {nullptr,     "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd",
+                                           "Magic.ovd", "Quests.ovd",  "real.ovd"};
   return f == World ? FileName : names[f];
 }
 
@@ -108,21 +107,21 @@ void fill() {
   Cell& home = cell(0, 8, 7, "Home", 0);
   for (int k = 0; k < 8; ++k) home.staticMap[k] = 1 + k % 4;  // the top wall
   home.staticMap[20] = 20;
-  put(home, 1, 1, 1);              // bed
+  put(home, 1, 1, 1);  // bed
   put(home, 2, 1, act::stool);
   put(home, 3, 1, act::chest, 1);  // an owned chest
   put(home, 4, 1, act::ore);
   put(home, 5, 1, act::tree);
   put(home, 6, 1, act::forge);
-  put(home, 1, 3, 11, 1);          // the merchant
-  put(home, 2, 3, 12, 2);          // a body
-  put(home, 3, 3, 30, 6);          // a beggar
+  put(home, 1, 3, 11, 1);  // the merchant
+  put(home, 2, 3, 12, 2);  // a body
+  put(home, 3, 3, 30, 6);  // a beggar
   put(home, 4, 4, act::horseleft);
   put(home, 5, 4, act::horseright);
-  put(home, 7, 5, 6, 1);           // door to the cellar
+  put(home, 7, 5, 6, 1);  // door to the cellar
   put(home, 6, 5, act::passworddoor, 2);
   put(home, 5, 5, act::questdoor, 3);
-  put(home, 1, 5, 2);              // bed
+  put(home, 1, 5, 2);  // bed
   home.east = 2;
   home.south = 1;
 
@@ -132,8 +131,8 @@ void fill() {
   for (int k = 0; k < 11; ++k) cellar.tileMap[k] = 24 + k % 4;  // solid ground along the top
   put(cellar, 5, 4, 13, 3);
   put(cellar, 9, 7, act::chest, 2);
-  put(cellar, 1, 8, 7, 0);         // door back home
-  put(cellar, 10, 8, 23, 4);       // door to the yard
+  put(cellar, 1, 8, 7, 0);    // door back home
+  put(cellar, 10, 8, 23, 4);  // door to the yard
   put(cellar, 3, 6, 15);
   cellar.north = 0;
 
@@ -150,7 +149,8 @@ void fill() {
   put(hall, 6, 6, 9, 6);
 
   // Doors: destination column and row (from 1) and cell.
-  const Door doors[] = {{2, 2, 0}, {1, 8, 1}, {3, 3, 2}, {4, 4, 1}, {1, 1, 2}, {2, 1, 12}, {7, 6, 0}};
+  const Door doors[] = {{2, 2, 0}, {1, 8, 1},  {3, 3, 2}, {4, 4, 1},
+                        {1, 1, 2}, {2, 1, 12}, {7, 6, 0}};
   int nd = 0;
   for (const Door& d : doors) Doors[nd++] = d;
   Chests[1] = Chest{{1, 4, 7}};
@@ -193,7 +193,8 @@ void fill() {
 
   quest(1, 3, "stage 0;setstage 1;stage 1;if cell 1;addentry I found the cellar.;setstage 2; ");
   quest(2, 2, "stage 0;if sleep 1;addentry I slept well.;setstage 1; ");
-  quest(3, 3, "stage 1;if item 7;addentry I have bread.;setstage 2;stage 2;if dead 3;trans;setstage 3; ");
+  quest(3, 3,
+        "stage 1;if item 7;addentry I have bread.;setstage 2;stage 2;if dead 3;trans;setstage 3; ");
   quest(4, 2, "stage 1;if gold 500;addentry Rich.;setstage 2; ");
 
   UsedCells = 13;

@@ -60,7 +60,8 @@ std::vector<Table> layout(int file) {
     case refworld::People:
       return {count4, {4, sizeof(NPC), npcs, {0, 100, 104, 112, 116, 124, 324, 328}}};
     case refworld::Talk:
-      return {count4, {4, sizeof(Topic), topicnums, {0, 356}},
+      return {count4,
+              {4, sizeof(Topic), topicnums, {0, 356}},
               {4 + (long)sizeof Topics, SCRIPTLEN, topicnums, {0, 999}}};
     case refworld::Magic:
       return {count4, {4, sizeof(Spell), spellnums, {0, 100, 104, 108, 112}}};
@@ -112,15 +113,21 @@ struct Block {
 std::vector<Block> blocks(int file) {
   switch (file) {
     case refworld::World:
-      return {{&UsedCells, 4}, {&UsedDoors, 4},         {&UsedChests, 4},
+      return {{&UsedCells, 4},       {&UsedDoors, 4},       {&UsedChests, 4},
               {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
               {&UsedArray, 4}};
-    case refworld::Objects: return {{&UsedObjects, 4}, {Items, sizeof Items}};
-    case refworld::People: return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
-    case refworld::Talk: return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
-    case refworld::Magic: return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
-    case refworld::QuestFile: return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
-    default: return {};
+    case refworld::Objects:
+      return {{&UsedObjects, 4}, {Items, sizeof Items}};
+    case refworld::People:
+      return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
+    case refworld::Talk:
+      return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
+    case refworld::Magic:
+      return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
+    case refworld::QuestFile:
+      return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
+    default:
+      return {};
   }
 }
 
@@ -134,7 +141,8 @@ bool holds(int f, const char* file, long n) {
     if (b.size == 4 && have < 4) have = 0;
     const char* p = static_cast<const char*>(b.p);
     if (std::memcmp(p, file + at, static_cast<std::size_t>(have)) != 0) return false;
-    if (std::memcmp(p + have, zeros.data(), static_cast<std::size_t>(b.size - have)) != 0) return false;
+    if (std::memcmp(p + have, zeros.data(), static_cast<std::size_t>(b.size - have)) != 0)
+      return false;
     at += b.size;
   }
   return true;
@@ -240,7 +248,8 @@ class SweepTest : public GameTest {
     SCOPED_TRACE(what);
     std::FILE* out = std::fopen(refworld::filename(f), "wb");
     ASSERT_NE(out, nullptr);
-    ASSERT_EQ(std::fwrite(file.data(), 1, static_cast<std::size_t>(n), out), static_cast<std::size_t>(n));
+    ASSERT_EQ(std::fwrite(file.data(), 1, static_cast<std::size_t>(n), out),
+              static_cast<std::size_t>(n));
     std::fclose(out);
     cleartables();
     ASSERT_EQ(loadmap(), 1);
@@ -299,8 +308,8 @@ constexpr long MARKAT = 100, HEADER = 200;
 // Where the save's blocks, and the records and fields inside them, start.
 std::vector<long> savestarts() {
   std::vector<long> out = {0, 57, MARKAT, 108, 112, HEADER};
-  for (long f : {0, 8, 20, 36, 48, 52, 104, 212, 244, 344, 394, 444, 456, 464, 472, 476, 480,
-                 484, 4484, 4488, 4528, 4556, 4564, 4568, 8568, 12568})
+  for (long f : {0,   8,   20,  36,  48,  52,   104,  212,  244,  344,  394,  444,  456,
+                 464, 472, 476, 480, 484, 4484, 4488, 4528, 4556, 4564, 4568, 8568, 12568})
     out.push_back(HEADER + f);
   long npcat = HEADER + sizeof(Player), invat = npcat + sizeof NPCs,
        chestat = invat + sizeof(Inventory), cellat = chestat + sizeof Chests;
@@ -343,8 +352,8 @@ class SaveSweepTest : public SweepTest {
   }
 
   static void press(int digit) {
-    testsupport::runscript("0 down " + std::to_string(digit) + "\n+40 up " +
-                           std::to_string(digit) + "\n+300 end\n");
+    testsupport::runscript("0 down " + std::to_string(digit) + "\n+40 up " + std::to_string(digit) +
+                           "\n+300 end\n");
   }
 
   // Loads `bytes` from slot 4; true when the game took it. A refused file must change
