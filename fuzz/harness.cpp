@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "dialogue/dialogue.h"
+#include "people/people.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "robustness/refworld.h"
@@ -137,6 +139,57 @@ void play(int frames) {
   headless::clear_script();
 }
 
+namespace {
+
+// The words a person of NPC type `type` is asked about: the first four letters of up to
+// two topics of that type (letters only, so the input script reads them as typed text).
+std::string askwords(int type) {
+  std::string words;
+  int found = 0;
+  for (int k = 0; k < game::topicnums && found < 2; ++k) {
+    if (game::Topics[k].npcType != type || !game::Topics[k].name[0]) continue;
+    std::string w;
+    for (int i = 0; i < 4 && game::Topics[k].name[i]; ++i) {
+      char ch = game::Topics[k].name[i];
+      if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) w += ch;
+    }
+    if (w.empty()) continue;
+    words += "+300 type ask " + w + "\n+20 tap ENTER 20\n+400 click 600 700 40\n" +
+             "+300 click 600 700 40\n+300 tap J 60\n";
+    ++found;
+  }
+  return words;
+}
+
+// Stands the player west of up to `most` people of the current cell, facing them, and
+// talks: asks about their topics, barters (a click on the stock, Y), bribes, joins, leaves.
+void talktopeople(int most) {
+  const game::Cell& c = game::curcell();
+  int w = c.width, tiles = w * c.height > game::CELLTILES ? game::CELLTILES : w * c.height;
+  for (int n = 0; n < tiles && most > 0; ++n) {
+    if (!game::isplacement(c.activatorMap[n]) || n % w == 0) continue;
+    --most;
+    game::Players.posX = (n % w - 1) * game::TILE + 25;
+    game::Players.posY = (n / w) * game::TILE + 25;
+    game::Players.direction = 1;
+    game::placeview();
+    std::string talk = "0 tap SPACE 60\n" + askwords(game::npcat(c.refMap[n]).type) +
+                       "+300 type barter\n+20 tap ENTER 20\n+400 click 420 200 40\n"
+                       "+200 tap Y 60\n+300 click 610 200 40\n+200 tap N 60\n+300 tap ESC 60\n"
+                       "+300 type bribe 10\n+20 tap ENTER 20\n+300 type join\n"
+                       "+20 tap ENTER 20\n+300 type bye\n+20 tap ENTER 20\n+300 end\n";
+    script(talk.c_str());
+    try {
+      for (int k = 0; k < 20; ++k)
+        if (game::frame()) break;
+    } catch (const headless::ScriptEnd&) {
+    }
+    headless::clear_script();
+  }
+}
+
+}  // namespace
+
 void tour(int total) {
   int cells = 0;
   for (int c = 0; c < game::CELLS; ++c) cells += game::buildable(c);
@@ -153,6 +206,10 @@ void tour(int total) {
     } catch (const headless::ScriptEnd&) {
       continue;
     }
+    talktopeople(2);
+    if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
+    game::Players.posX = game::Players.posY = 105;
+    game::x = game::y = 0;
     play(each);
   }
 }

@@ -37,8 +37,9 @@ void script(const char* text);
 // when the script ends, when a screen is still waiting at its end, or when the game ends.
 void play(int frames);
 
-// Builds every cell that can be built and plays a few frames in each: about `total` frames
-// in all, at least 2 a cell.
+// Builds every cell that can be built, talks to up to two of its people (asks about their
+// topics, barters, bribes, joins, leaves) and plays a few frames in it: about `total`
+// frames of play in all, at least 2 a cell.
 void tour(int total);
 
 }  // namespace fuzz
