@@ -77,11 +77,14 @@ for t in "${targets[@]}"; do
 done
 for i in "${!pids[@]}"; do
   t="${names[$i]}"
-  if ! wait "${pids[$i]}"; then status=1; fi
-  if compgen -G "$build/findings/$t/*" >/dev/null; then status=1; fi
+  failed=0
+  wait "${pids[$i]}" || failed=1
+  if compgen -G "$build/findings/$t/*" >/dev/null; then failed=1; fi
   line="$(grep -E '^#[0-9]+.*(cov|DONE)' "$build/logs/$t.log" | tail -1 || true)"
   echo "fuzz $t: ${line:-no figures}"
-  if [ "$status" -ne 0 ]; then
+  if [ "$failed" -ne 0 ]; then
+    status=1
+    echo "fuzz $t: FAILED, findings in $build/findings/$t/"
     grep -E 'ERROR|SUMMARY|runtime error|save target' "$build/logs/$t.log" | head -5 || true
   fi
 done
