@@ -207,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const std::string& m : headless::messages())
     if (m == "Error saving file. Please try again") fail("saving failed", nullptr);
   Players.gold ^= 1;
-  ++mqStage;
-  Players.posX += 80;
+  mqStage ^= 1;
+  Players.posX ^= 64;
   pressslot(5);
   try {
     loaded = loadgame();
