@@ -95,11 +95,6 @@ void enter() {
 
 const std::string& reference(int file) { return files[file]; }
 
-void restoreworld() {
-  for (int f = 0; f < refworld::FILES; ++f)
-    writefile(refworld::filename(f), files[f].data(), files[f].size());
-}
-
 void begin() {
   game::quit();
   game::resetall();

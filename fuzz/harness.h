@@ -15,8 +15,6 @@ void enter();
 
 // The bytes of one of the reference world's files (refworld::File), as first written.
 const std::string& reference(int file);
-// Puts the reference world's files back in the folder (a target that replaced one).
-void restoreworld();
 
 // The start of every run: every global back to its start value, the headless clock at 0
 // with no input, the library up with 32-bit colour.
