@@ -10,7 +10,8 @@
 #   WORLDDIR  its working folder: data files, pictures and sounds (a merchant must stand
 #             east of the start tile of cell 0, facing the player at the start)
 #   DISPLAY   X display number for Xvfb (default 88)
-#   SHOTDIR   where a screenshot of each screen goes (default: none)
+#   SHOTDIR   where a screenshot of each screen goes (default: none); with WAITCPU_PERF=1
+#             a perf profile of each screen goes there too (SCREEN.perf)
 # Prints one "cpu_<screen> <percent of one core>" line per screen.
 set -euo pipefail
 
@@ -50,14 +51,20 @@ measure() {
   kill -0 "$gamepid" 2>/dev/null || { echo "waitcpu: the game ended before $name" >&2; exit 1; }
   [ -n "$shots" ] && import -window root "$shots/$name.png"
   t0=$(date +%s.%N); c0=$(cputicks)
-  sleep "$seconds"
+  if [ -n "$shots" ] && [ -n "${WAITCPU_PERF:-}" ]; then
+    perf record -q -g -o "$shots/$name.perf" -p "$gamepid" -- sleep "$seconds" >/dev/null 2>&1
+  else
+    sleep "$seconds"
+  fi
   t1=$(date +%s.%N); c1=$(cputicks)
   awk -v n="$name" -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" \
     'BEGIN { printf "cpu_%s %.2f\n", n, 100 * c / hz / (t1 - t0) }'
 }
 
-# Keys and buttons are sampled by level: hold them long enough for a pass to see them.
-key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.5}"; }
+# Keys and buttons are sampled by level: hold them long enough for a pass to see them (a
+# screen polls 60 times a second), and let go of a key that toggles a screen before the next
+# frame of play (60 ms) sees it again.
+key() { xdotool keydown "$1"; sleep "${3:-0.15}"; xdotool keyup "$1"; sleep "${2:-0.5}"; }
 click() {
   xdotool mousemove "$1" "$2"; sleep 0.2
   xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep "${3:-0.6}"
@@ -80,14 +87,14 @@ xdotool mousemove 300 650
 sleep 1
 measure journal
 
-key j 1                # close the journal
+key j 1 0.03           # close the journal
 measure play
 
-key Tab 1              # the inventory
+key Tab 1 0.05         # the inventory
 xdotool mousemove 300 650
 sleep 0.5
 measure inventory
-key Tab 1
+key Tab 1 0.05
 
 key space 1            # the merchant east of the start tile
 measure conversation

@@ -94,6 +94,9 @@ bool key(int scancode) {
   return down;
 }
 int readkey() {
+  // Allegro's own wait for a key wakes up every millisecond; a pass at a time costs next to
+  // nothing and loses nothing, since typed keys wait in the library's buffer.
+  while (!::keypressed()) pace();
   int k = ::readkey();
   recorder.typed(k);
   return k;

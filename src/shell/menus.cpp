@@ -124,19 +124,23 @@ int mainmenu() {
   char banner[BANNER];
   readbanner(banner);
   plat::adjust(music[0], musicvol, pan, pitch, true);
+  plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_ESC)) return 0;
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    sprite(menu, 0, 0);
-    sprite(mainbutt, 424, 244);
-    sprite(pointer, mx, my);
-    write(10, 750, banner);
-    write(800, 750, creditline);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      sprite(menu, 0, 0);
+      sprite(mainbutt, 424, 244);
+      sprite(pointer, mx, my);
+      write(10, 750, banner);
+      write(800, 750, creditline);
+      plat::present(buffer);
+    }
     if (down) {
+      repaint.touch();  // a screen opened from here has drawn over the menu
       plat::rest(70);
       const Button<Main>* b = hit(mainbuttons, plat::mouse_x(), plat::mouse_y());
       if (b) {
