@@ -260,12 +260,13 @@ void drawpanel(int digit) {
 // down in the same pass and `cancel` allows it.
 int pickslot(bool cancel) {
   static const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+  plat::Repaint repaint;  // the panel is drawn again only when its line changes
   for (;;) {
     int found = -1;
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
     if (cancel && plat::key(KEY_ESC)) return -1;
-    drawpanel(found);
+    if (repaint.due(found, 0)) drawpanel(found);
     if (found >= 0) return found;
     plat::pace();
   }
