@@ -238,7 +238,7 @@ bool readslot(int digit) {
 
 bool loadpanel() {
   if (ui) destroy_bitmap(ui);
-  ui = load_bitmap("saveg.bmp", nullptr);
+  ui = loadpicture("saveg.bmp");
   if (!ui) plat::message("Bitmap not found");
   return ui != nullptr;
 }

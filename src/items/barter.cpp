@@ -65,7 +65,7 @@ void barterwith(int person) {
     showmessage("There is nobody here to trade with");
     return;
   }
-  replace(barter, load_bitmap("barter.bmp", nullptr));
+  replace(barter, loadpicture("barter.bmp"));
   if (!barter) {
     trader = -1;
     showmessage("Cannot trade: barter.bmp is missing");

@@ -109,7 +109,7 @@ void failed(const char* text) {
 // Loads the female sheets over the male ones; false (message shown) when one is missing.
 bool loadfemalesheets() {
   for (int r = 0; r < 5; ++r) {
-    BITMAP* b = load_bitmap(races[r].femaleheads, nullptr);
+    BITMAP* b = loadpicture(races[r].femaleheads);
     if (!b) {
       char text[64];
       std::snprintf(text, sizeof text, "Error loading %s file", races[r].femaleheads);
@@ -119,7 +119,7 @@ bool loadfemalesheets() {
     if (heads[r]) destroy_bitmap(heads[r]);
     heads[r] = b;
   }
-  BITMAP* torso = load_bitmap("FTorso.bmp", nullptr);
+  BITMAP* torso = loadpicture("FTorso.bmp");
   if (!torso) {
     failed("Error loading FTorso.bmp file");
     return false;

@@ -212,7 +212,7 @@ void sleepact() {
 
 void openPDoor() {
   if (ui) destroy_bitmap(ui);
-  ui = load_bitmap("pword.bmp", nullptr);
+  ui = loadpicture("pword.bmp");
   if (!ui) {
     plat::message("Bitmap not found");
     pwrd = 0;
