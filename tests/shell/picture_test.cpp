@@ -66,6 +66,25 @@ TEST_F(PictureTest, TheSamePixelsAsTheLibrarysLoader) {
   }
 }
 
+// The screen decides where red, green and blue go in a 32-bit pixel: the picture comes out
+// as the library's loader makes it for each order.
+TEST_F(PictureTest, EveryOrderOfTheColourChannels) {
+  BITMAP* b = pattern(13, 5, 32);
+  ASSERT_EQ(save_bitmap("p.bmp", b, nullptr), 0);
+  destroy_bitmap(b);
+  const int saved[3] = {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32};
+  const int orders[][3] = {{16, 8, 0}, {0, 8, 16}, {8, 16, 0}};
+  for (const auto& o : orders) {
+    _rgb_r_shift_32 = o[0];
+    _rgb_g_shift_32 = o[1];
+    _rgb_b_shift_32 = o[2];
+    EXPECT_EQ(differences("p.bmp"), 0) << o[0] << " " << o[1] << " " << o[2];
+  }
+  _rgb_r_shift_32 = saved[0];
+  _rgb_g_shift_32 = saved[1];
+  _rgb_b_shift_32 = saved[2];
+}
+
 TEST_F(PictureTest, ShortAndMissingFilesLoadAsTheLibraryLoadsThem) {
   BITMAP* b = pattern(20, 10, 32);
   ASSERT_EQ(save_bitmap("whole.bmp", b, nullptr), 0);
