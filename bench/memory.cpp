@@ -157,11 +157,12 @@ int run(int frames, int cells) {
   report("frames1k_hwm_kib", benchworld::vmhwm());
 
   allocations = 0;
+  changes = 0;
   counting = true;
   if (!play(frames - first, walker, &changes)) return 1;
   counting = false;
   report("frames_total", frames);
-  report("walk_cell_changes", changes);
+  report("walk_cell_changes", changes);  // in the counted frames
   report("frames_allocations", static_cast<long>(allocations));
   report("framesall_rss_kib", benchworld::vmrss());
   report("framesall_hwm_kib", benchworld::vmhwm());

@@ -93,17 +93,23 @@ def main(results):
 
     rows.append(("Peak resident after start-up and the first frame", kib("startup_hwm_kib"), "", "", ""))
     rows.append(("Peak resident after 1,000 frames", kib("frames1k_hwm_kib"), "", "", ""))
-    rows.append((f"Peak resident after {mem.get('frames_total', '?')} frames",
+    total = f"{int(mem['frames_total']):,}" if "frames_total" in mem else "?"
+    changes = f"{int(mem['cell_changes']):,}" if "cell_changes" in mem else "?"
+    rows.append((f"Peak resident after {total} frames",
                  kib("framesall_hwm_kib"), "after 1,000 frames",
                  growth("frames1k_hwm_kib", "framesall_hwm_kib"), "no growth"))
-    rows.append((f"Peak resident after {mem.get('cell_changes', '?')} more cell changes",
+    rows.append((f"Peak resident after {changes} more cell changes",
                  kib("cells_hwm_kib"), "after the frames",
                  growth("framesall_hwm_kib", "cells_hwm_kib"), "no growth"))
     if "frames_allocations" in mem and "frames_total" in mem:
         n = int(mem["frames_total"]) - 1000
         a = int(mem["frames_allocations"])
-        rows.append(("Heap allocations per frame (all freed in the frame)",
-                     f"{a / max(n, 1):.1f}", f"{a} in {n} frames", "", ""))
+        walked = mem.get("walk_cell_changes", "?")
+        rows.append(("Heap allocations while playing", f"{a} in {n:,} frames",
+                     f"{walked} cells entered in those frames", "", "none in a frame"))
+    if "cells_allocations" in mem and "cell_changes" in mem:
+        rows.append(("Heap allocations per cell change", f"{int(mem['cells_allocations']) / max(int(mem['cell_changes']), 1):.1f}",
+                     "the new cell's bitmap", "", ""))
     for screen in ("menu", "journal", "inventory", "conversation", "barter", "play"):
         v = cpu.get("cpu_" + screen)
         label = "map, standing still (a frame every 60 ms)" if screen == "play" else screen

@@ -5,7 +5,7 @@ set -euo pipefail
 
 play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xdotool imagemagick x11-utils)
+      xvfb xdotool imagemagick x11-utils python3)
 
 case "${1:-}" in
   play) want=("${play[@]}") ;;
