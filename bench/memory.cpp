@@ -20,6 +20,8 @@
 #include "world/world.h"
 
 // --- counting allocations: every malloc-family call of the process comes through here ---
+// (not in a sanitizer build, whose runtime owns the allocator; the count then stays 0)
+#ifndef ZEDOZA_NO_ALLOCATION_COUNT
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -67,6 +69,12 @@ int posix_memalign(void** out, std::size_t align, std::size_t n) {
 }
 void free(void* p) { __libc_free(p); }
 }
+#else
+namespace {
+bool counting = false;
+unsigned long long allocations = 0;
+}  // namespace
+#endif
 
 namespace {
 
