@@ -304,6 +304,17 @@ BITMAP* bigtext(const std::string& s, int pow2, Rgb top, Rgb bottom) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) m[y * w + x] = get(t, x, y).r > 128;
   }
+  // The built-in V is a U with a narrow foot, which rounds into a U when smoothed: large
+  // letters use a V with straight arms.
+  static const unsigned char vee[8] = {0xC3, 0xC3, 0x66, 0x66, 0x3C, 0x3C, 0x18, 0x00};
+  int cx = 0;
+  for (char ch : s) {
+    int cw = text_length(font, std::string(1, ch).c_str());
+    if ((ch == 'V' || ch == 'v') && cw == GLYPH)
+      for (int y = 0; y < GLYPH; ++y)
+        for (int x = 0; x < GLYPH; ++x) m[y * w + cx + x] = (vee[y] >> (7 - x)) & 1;
+    cx += cw;
+  }
   // Each doubling rounds the staircase of diagonal strokes (the scale2x rule).
   for (int k = 0; k < pow2; ++k) {
     std::vector<unsigned char> n(static_cast<size_t>(w) * h * 4, 0);

@@ -24,8 +24,10 @@ void glowball(BITMAP* l, double cx, double cy, double r, const std::vector<Rgb>&
     double rr = r * (1 - double(i) / layers.size());
     for (int y = static_cast<int>(cy - rr - 3); y <= cy + rr + 3; ++y)
       for (int x = static_cast<int>(cx - rr - 3); x <= cx + rr + 3; ++x) {
-        double a = std::atan2(y - cy, x - cx);
-        double edge = rr * (1 + wobble * (noise(a * 6 + 20, i * 3.0, 1, seed) - 0.5));
+        // Noise round the edge, taken on the circle so it has no seam where the angle wraps.
+        double d = std::max(1e-6, std::hypot(x - cx, y - cy));
+        double ux = (x - cx) / d, uy = (y - cy) / d;
+        double edge = rr * (1 + wobble * (noise(ux * 2.2 + 20 + i * 3.0, uy * 2.2 + 20, 1, seed) - 0.5));
         if (std::hypot(x - cx, y - cy) <= edge) put(l, x, y, layers[i]);
       }
   }

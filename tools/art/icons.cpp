@@ -29,8 +29,10 @@ void fitted(BITMAP* icon, double ang, const Draw& d, double room = 50) {
   d(icon, Xf{30 - cx * s, 30 - cy * s, ang, s});
 }
 
+// Weapons lie corner to corner; a dagger and a short sword stay smaller than a longsword.
 void weaponicon(BITMAP* l, gear::Weapon w) {
-  fitted(l, M_PI / 4, [w](BITMAP* b, const Xf& t) { gear::weapon(b, w, t); });
+  double room = w == gear::dagger ? 32 : w == gear::shortsword ? 42 : 52;
+  fitted(l, M_PI / 4, [w](BITMAP* b, const Xf& t) { gear::weapon(b, w, t); }, room);
 }
 
 // A garment with sleeves: body from y0 to y1, shoulders half-width sw.

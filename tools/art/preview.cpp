@@ -1,6 +1,7 @@
 // Preview mode: from the generated files, compose what the game would show (paper-doll
 // figures, a frame of play, every panel in its place with its click rectangles outlined) and
 // labelled copies of the sheets with frame numbers, for looking at and for world makers.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -160,8 +161,17 @@ bool placed(const std::string& dir) {
       for (int x = q.x0; x <= q.x1; x += 2) put(shot, x, q.y0 - 1, c), put(shot, x, q.y1 + 1, c);
       for (int y = q.y0; y <= q.y1; y += 2) put(shot, q.x0 - 1, y, c), put(shot, q.x1 + 1, y, c);
     }
+    // The main menu whole; the other panels with a margin of what lies round them.
     std::string name = p.file;
-    if (!save(shot, dir + "/screen-" + name)) return false;
+    if (std::strcmp(p.file, "MButtons1.bmp") == 0) {
+      if (!save(shot, dir + "/screen-" + name)) return false;
+      continue;
+    }
+    int x0 = std::max(0, p.x - 40), y0 = std::max(0, p.y - 40);
+    int x1 = std::min(1023, p.x + p.w + 39), y1 = std::min(767, p.y + p.h + 39);
+    Bmp part(make(x1 - x0 + 1, y1 - y0 + 1, {0, 0, 0}));
+    blit(shot, part, x0, y0, 0, 0, part->w, part->h);
+    if (!save(part, dir + "/screen-" + name)) return false;
   }
   return true;
 }

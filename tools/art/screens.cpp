@@ -107,8 +107,9 @@ bool logos() {
       stamp(b, t, 184, 44);
     }
     if (stage == 5) {
-      std::string sub = "G  A  M  E  S";
-      textc(b, 184 + 224, 136, pal::text, sub);
+      Bmp sub(bigtext("G A M E S", 1, pal::text, pal::textdim));
+      rim(sub, pal::ink);
+      stamp(b, sub, 184 + 224 - sub->w / 2, 132);
       // A glint at the top of the ring.
       for (int k = -10; k <= 10; ++k) {
         put(b, static_cast<int>(cx) + k, static_cast<int>(cy - 68), lighten(pal::goldlit, 0.6 - std::abs(k) * 0.05));

@@ -23,9 +23,10 @@ using Buf = std::vector<float>;
 
 bool wav(const Buf& b, const std::string& name, float peak) {
   Buf out = b;
+  // Scaled so the loudest sample reaches `peak` (0: leave the level as it is).
   float m = 0;
   for (float v : out) m = std::max(m, std::fabs(v));
-  if (m > 0)
+  if (m > 0 && peak > 0)
     for (float& v : out) v *= peak / m;
   SF_INFO info{};
   info.samplerate = RATE;
@@ -85,6 +86,11 @@ void pluck(Track& tr, double at, double f, double len, float vel, double ring, u
     v = prev + static_cast<float>(bright) * (x - prev);  // softer strings start from darker noise
     prev = v;
   }
+  // No offset in the string: the averaging keeps one for ever, and it would click at the start.
+  float mean = 0;
+  for (float v : d) mean += v;
+  mean /= static_cast<float>(L);
+  for (float& v : d) v -= mean;
   double loss = std::pow(0.1, 1.0 / (ring * f));
   long start = static_cast<long>(at * RATE);
   long total = static_cast<long>((len + 0.08) * RATE);
@@ -94,6 +100,7 @@ void pluck(Track& tr, double at, double f, double len, float vel, double ring, u
     d[k] = static_cast<float>(loss * 0.5 * (d[k] + d[k1]));
     double t = double(i) / RATE;
     float e = t > len ? static_cast<float>(std::max(0.0, 1 - (t - len) / 0.08)) : 1.f;
+    e *= static_cast<float>(std::min(1.0, t / 0.002));  // a pick, not a click
     tr.add(start + i, out * vel * e);
   }
 }
@@ -367,9 +374,16 @@ Song song(double bpm, int beats) {
   return Song{bpm, beats, Track{Buf(static_cast<size_t>(std::lround(secs * RATE)), 0.f), true}};
 }
 
+// The loops are brought to one loudness: a gain that sets their average level, and a soft
+// limit on the few peaks above it (sample by sample, so the loop still meets its start).
 bool finishloop(Song& s, const std::string& name, float wet) {
   Buf out = reverb(s.t.b, true, wet);
-  return wav(out, name, 0.7f);
+  double sum = 0;
+  for (float v : out) sum += double(v) * v;
+  double rms = std::sqrt(sum / std::max<size_t>(1, out.size()));
+  double gain = rms > 0 ? 0.17 / rms : 1;
+  for (float& v : out) v = static_cast<float>(0.9 * std::tanh(v * gain / 0.9));
+  return wav(out, name, 0.0f);
 }
 
 // The menu's theme: calm and a little mysterious, in D dorian; harp, pad, bass and flute.
@@ -386,12 +400,12 @@ bool yinyang() {
   for (int b = 0; b < 12; ++b) {
     double at = s.sec(b * 4.0), len = s.sec(4.0);
     for (int m : bars[b].tones) pad(s.t, at, hz(m), len * 0.96, 0.05f, 0.5, 1.0, 1100);
-    bass(s.t, at, hz(bars[b].root), len * 0.9, 0.22f);
+    bass(s.t, at, hz(bars[b].root), len * 0.9, 0.14f);
     // The harp climbs and falls through the chord in eighths.
     const int pattern[8] = {0, 1, 2, 3, 2, 1, 0, 1};
     for (int k = 0; k < 8; ++k) {
       int m = bars[b].tones[static_cast<size_t>(pattern[k])] + 12;
-      pluck(s.t, at + s.sec(k * 0.5), hz(m), s.sec(0.5) * 1.8, 0.16f, 1.6, 100 + b * 8 + k, 0.35);
+      pluck(s.t, at + s.sec(k * 0.5), hz(m), s.sec(0.5) * 1.8, 0.3f, 1.6, 100 + b * 8 + k, 0.4);
     }
   }
   const Note melody[] = {
@@ -422,10 +436,10 @@ bool dungeon() {
                          {17.5, 0.5, 70}, {18, 2, 74}, {20, 2, 72}, {22, 2, 69}, {24, 1, 70},
                          {25, 1, 69},   {26, 1, 67},   {27, 1, 65}, {28, 3, 64}, {31, 1, 68}};
   int k = 0;
-  for (const Note& n : melody) pluck(s.t, s.sec(n.beat), hz(n.midi), s.sec(n.len) + 0.6, 0.3f, 2.5, 300 + k++, 0.3);
+  for (const Note& n : melody) pluck(s.t, s.sec(n.beat), hz(n.midi), s.sec(n.len) + 0.6, 0.9f, 2.5, 300 + k++, 0.4);
   for (int b = 0; b < 32; b += 2) {
-    drum(s.t, s.sec(b), 70, 45, 0.35, 0.35f, 0.f, 400 + b);
-    drum(s.t, s.sec(b + 0.35), 65, 42, 0.3, 0.22f, 0.f, 450 + b);
+    drum(s.t, s.sec(b), 70, 45, 0.35, 0.25f, 0.f, 400 + b);
+    drum(s.t, s.sec(b + 0.35), 65, 42, 0.3, 0.16f, 0.f, 450 + b);
   }
   const Note drips[] = {{5.5, 1, 93}, {13.25, 1, 88}, {19.75, 1, 96}, {29.5, 1, 91}};
   for (const Note& n : drips) bell(s.t, s.sec(n.beat), hz(n.midi), 1.6, 0.06f, 1.41);
@@ -440,17 +454,17 @@ bool kesh() {
   for (int b = 0; b < 16; ++b) {
     double at = s.sec(b * 4.0);
     int r = roots[b];
-    pluck(s.t, at, hz(r), s.sec(1.5), 0.4f, 1.2, 500 + b, 0.4);
-    pluck(s.t, at + s.sec(1.5), hz(r + 7), s.sec(0.5), 0.25f, 0.8, 520 + b, 0.4);
-    pluck(s.t, at + s.sec(2), hz(r + 7), s.sec(1.5), 0.35f, 1.2, 540 + b, 0.4);
-    pluck(s.t, at + s.sec(3.5), hz(r + 12), s.sec(0.5), 0.25f, 0.8, 560 + b, 0.4);
+    pluck(s.t, at, hz(r), s.sec(1.5), 0.7f, 1.2, 500 + b, 0.4);
+    pluck(s.t, at + s.sec(1.5), hz(r + 7), s.sec(0.5), 0.45f, 0.8, 520 + b, 0.4);
+    pluck(s.t, at + s.sec(2), hz(r + 7), s.sec(1.5), 0.6f, 1.2, 540 + b, 0.4);
+    pluck(s.t, at + s.sec(3.5), hz(r + 12), s.sec(0.5), 0.45f, 0.8, 560 + b, 0.4);
     // Strummed chord tones on the off-beats (E minor and A minor take the minor third).
     bool minor = b == 4 || b == 10;
     for (int k : {1, 3})
       for (int m : {r + 12, r + (minor ? 15 : 16), r + 19})
-        pluck(s.t, at + s.sec(k) + (m - r) * 0.002, hz(m), s.sec(0.6), 0.1f, 0.6, 600 + b * 3 + m, 0.6);
-    drum(s.t, at, 110, 60, 0.25, 0.5f, 0.1f, 700 + b);
-    drum(s.t, at + s.sec(2.5), 110, 60, 0.25, 0.4f, 0.1f, 720 + b);
+        pluck(s.t, at + s.sec(k) + (m - r) * 0.002, hz(m), s.sec(0.6), 0.25f, 0.6, 600 + b * 3 + m, 0.6);
+    drum(s.t, at, 110, 60, 0.25, 0.35f, 0.1f, 700 + b);
+    drum(s.t, at + s.sec(2.5), 110, 60, 0.25, 0.28f, 0.1f, 720 + b);
     drum(s.t, at + s.sec(1), 420, 300, 0.08, 0.15f, 0.3f, 740 + b, 0.3);
     drum(s.t, at + s.sec(3), 420, 300, 0.08, 0.15f, 0.3f, 760 + b, 0.3);
     for (int e = 0; e < 8; ++e) drum(s.t, at + s.sec(e * 0.5), 8000, 6000, 0.04, 0.f, e % 2 ? 0.05f : 0.09f, 800 + b * 8 + e, 0.9);
@@ -471,7 +485,7 @@ bool kesh() {
       {55, 1, 76},   {56, 1, 74},   {57, 1, 78},   {58, 1, 81},   {59, 1, 78},   {60, 2, 79},
       {62, 1, 74},   {63, 1, 71}};
   int k = 0;
-  for (const Note& n : melody) pluck(s.t, s.sec(n.beat), hz(n.midi), s.sec(n.len) * 0.95, 0.32f, 1.0, 1000 + k++, 0.7);
+  for (const Note& n : melody) pluck(s.t, s.sec(n.beat), hz(n.midi), s.sec(n.len) * 0.95, 0.9f, 1.0, 1000 + k++, 0.6);
   return finishloop(s, "kesh.wav", 0.25f);
 }
 
