@@ -38,6 +38,13 @@ bool backdrop() {
   stamp(b, crest, 0, 0);
   title(b, "ZEDOZA", 2, 180, 18, pal::goldlit, pal::golddark);
   ui::well(b, 40, 62, 216, 733, {14, 12, 16});
+  // A faint compass rose engraved in the talking panel, for when nobody talks.
+  for (int r : {46, 52, 70}) ring(b, 128, 398, r, r + 1, {26, 22, 30});
+  for (int k = 0; k < 8; ++k) {
+    double a = k * M_PI / 4, len = k % 2 ? 44 : 66;
+    poly(b, {{128 + std::cos(a) * len, 398 + std::sin(a) * len}, {128 + std::cos(a + 0.25) * 12, 398 + std::sin(a + 0.25) * 12},
+             {128.0, 398.0}, {128 + std::cos(a - 0.25) * 12, 398 + std::sin(a - 0.25) * 12}}, k % 2 ? Rgb{24, 20, 28} : Rgb{30, 26, 34});
+  }
   ui::parchment(b, 224, 330, 339, 600, 143);
   const char* help[] = {"W A S D  walk", "", "Space  talk,", " use, loot,", " stand up", "", "Tab     pack",
                         "J    journal", "C       cast", "", "Mouse:", " left  strike", " right  block",

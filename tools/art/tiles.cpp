@@ -817,16 +817,20 @@ void ore(BITMAP* l) {
     double a = i * 2 * M_PI / 12, r = 28 + rnd(st) * 7;
     pts.push_back({40 + std::cos(a) * r, 42 + std::sin(a) * r * 0.85});
   }
-  poly(l, pts, {98, 90, 84});
+  poly(l, pts, {92, 86, 82});
   grain(l, 15, 0.2, 6, 6);
-  // Veins of rust-red iron with bright metal flecks.
-  for (int k = 0; k < 4; ++k) {
-    double x = 22 + rnd(st) * 30, y = 26 + rnd(st) * 28;
-    std::vector<P> v;
-    for (int j = 0; j < 5; ++j) v.push_back({x + j * 5 + rnd(st) * 3, y + rnd(st) * 8 - 4});
-    polyline(l, v, 3, {156, 76, 44});
-    for (const P& p : v) disc(l, p.x, p.y, 1.2, {210, 200, 190});
+  // Thick veins of rust-red iron across the rock, with bright metal showing in them.
+  const P veins[][4] = {{{16, 34}, {28, 30}, {40, 38}, {58, 30}},
+                        {{22, 52}, {34, 46}, {48, 54}, {64, 48}},
+                        {{30, 22}, {36, 30}, {34, 42}, {40, 50}}};
+  for (const auto& v : veins) {
+    polyline(l, {v[0], v[1], v[2], v[3]}, 5, {150, 70, 40});
+    polyline(l, {v[0], v[1], v[2], v[3]}, 2.5, {196, 104, 56});
+    for (const P& p : v) disc(l, p.x + 1, p.y, 2, {226, 220, 210}), put(l, static_cast<int>(p.x), static_cast<int>(p.y - 1), pal::white);
   }
+  // Chunks already broken loose at its foot.
+  disc(l, 62, 66, 4, {150, 70, 40});
+  disc(l, 54, 70, 3, {130, 62, 36});
 }
 
 void horse(BITMAP* whole) {
