@@ -334,6 +334,29 @@ TEST_F(ArtworkTest, BlockingStaticsLookSolidAndTheFenceRunsEastWest) {
   EXPECT_EQ(filled(s.get(), ox, oy + 72, 80, 8), 0);
 }
 
+// Things cast a shadow (down and to the right, speckled) exactly when they stop a step, so
+// what looks in the way is in the way: statics by the move test's static column, furniture
+// and the like by its activator column.
+TEST_F(ArtworkTest, WhatCastsAShadowIsWhatBlocks) {
+  const Rgb shadow{16, 14, 20};
+  auto shaded = [&](BITMAP* b, int f) {
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x)
+        if (at(b, (f % 4) * 80 + x, (f / 4) * 80 + y) == shadow) return true;
+    return false;
+  };
+  Picture s = picture("Statics.bmp"), a = picture("Activates.bmp");
+  ASSERT_TRUE(s && a);
+  for (int f = 1; f < 24; ++f) {
+    bool blocks = false;
+    for (int d = 1; d <= 4; ++d) blocks = blocks || game::staticblocks(f, d);
+    EXPECT_EQ(shaded(s.get(), f), blocks) << "static " << f;
+  }
+  // Activators other than people and horses (those are drawn by the game, not into the cell).
+  for (int t : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27})
+    EXPECT_EQ(shaded(a.get(), t), game::activatorblocks(t)) << "activator " << t;
+}
+
 // The bar sheet: a frame, then a red and a blue column the full height of the bar; the
 // pointer's tip is its top-left pixel, where the game puts the mouse.
 TEST_F(ArtworkTest, BarColumnsAndPointerTip) {

@@ -650,7 +650,8 @@ bool statics() {
   for (int f = 0; f < 24; ++f) {
     Bmp fr(layer(T, T));
     Bmp l(layer(T, T));
-    // Every static that stops a step stands up from the ground: solid, outlined, shadowed.
+    // A static casts a shadow exactly when it stops a step: what stands up from the ground
+    // is what is in the way.
     bool solid = false;
     for (int d = 1; d <= 4; ++d) solid = solid || game::staticblocks(f, d);
     unsigned st = 100 + f;
@@ -664,7 +665,7 @@ bool statics() {
           disc(l, x, y, 3, i % 3 == 0 ? Rgb{220, 60, 70} : i % 3 == 1 ? Rgb{240, 210, 70} : Rgb{170, 120, 230});
           put(l, static_cast<int>(x), static_cast<int>(y), {255, 240, 160});
         }
-        object(fr, l, 2, false);
+        object(fr, l, 2, solid);
         break;
       case 3:
         rect(l, 10, 16, 69, 63, {130, 40, 40});
@@ -676,16 +677,16 @@ bool statics() {
         break;
       case 4:
         for (int i = 0; i < 9; ++i) disc(l, 16 + rnd(st) * 48, 16 + rnd(st) * 48, 1.5 + rnd(st) * 2.5, {150, 146, 140});
-        object(fr, l, 2, true, 1, 1);
+        object(fr, l, 2, solid, 1, 1);
         break;
       case 5:
         for (int i = 0; i < 7; ++i) {
           double x = 14 + rnd(st) * 52, y = 24 + rnd(st) * 44;
           for (int k = -3; k <= 3; ++k) stroke(l, x, y, x + k * 2.2, y - 12 - (3 - std::abs(k)) * 2, 1, k % 2 ? Rgb{80, 140, 56} : Rgb{110, 168, 70});
         }
-        object(fr, l, 1, false);
+        object(fr, l, 1, solid);
         break;
-      case 6: torch(l); object(fr, l, 2, true, 2, 2); break;
+      case 6: torch(l); object(fr, l, 2, solid, 2, 2); break;
       case 7:
         oval(l, 40, 44, 24, 14, {60, 84, 110});
         oval(l, 34, 40, 9, 4, {130, 160, 190});
@@ -693,7 +694,7 @@ bool statics() {
         break;
       case 8: table(l); object(fr, l, 4, solid); break;
       case 9: barrel(l); object(fr, l, 10, solid); break;
-      case 10: fig::bones(l, 40, 42, 2.2, true); object(fr, l, 2, false); break;
+      case 10: fig::bones(l, 40, 42, 2.2, true); object(fr, l, 2, solid); break;
       case 11: bookshelf(l); object(fr, l, 3, solid); break;
       case 12: crates(l); object(fr, l, 4, solid); break;
       case 13:
@@ -703,7 +704,7 @@ bool statics() {
           disc(l, x, y, 4 + rnd(st) * 2, i % 2 ? Rgb{190, 60, 40} : Rgb{170, 130, 90});
           put(l, static_cast<int>(x - 1), static_cast<int>(y - 1), {250, 240, 230});
         }
-        object(fr, l, 3, false);
+        object(fr, l, 3, solid);
         break;
       case 14: pillar(l); object(fr, l, 12, solid, 6, 6); break;
       case 15: well(l); object(fr, l, 6, solid); break;
@@ -713,7 +714,7 @@ bool statics() {
         stroke(l, 24, 30, 54, 30, 1, {80, 54, 30});
         poly(l, {{62, 22}, {70, 30}, {62, 38}}, {164, 120, 70});
         stroke(l, 40, 38, 40, 54, 3, {110, 74, 40});
-        object(fr, l, 2, true, 2, 2);
+        object(fr, l, 2, solid, 2, 2);
         break;
       case 17:
         for (int k = 0; k < 6; ++k) {
@@ -736,13 +737,13 @@ bool statics() {
         for (int r = 4; r < 16; r += 4) ring(l, 40, 42, r, r + 0.8, {160, 118, 70});
         stroke(l, 22, 52, 12, 60, 4, {110, 74, 40});
         stroke(l, 56, 54, 66, 62, 4, {110, 74, 40});
-        object(fr, l, 4, true);
+        object(fr, l, 4, solid);
         break;
       case 19: statue(l); object(fr, l, 4, solid, 5, 5); break;
       case 20: fence(l); object(fr, l, 2, solid, 3, 3); break;
       case 21: hedge(l); object(fr, l, 14, solid); break;
-      case 22: candles(l, fr); object(fr, l, 1, false); break;
-      case 23: hay(l); object(fr, l, 8, false); break;
+      case 22: candles(l, fr); object(fr, l, 1, solid); break;
+      case 23: hay(l); object(fr, l, 8, solid); break;
     }
     place(s, fr, f);
   }
@@ -834,21 +835,38 @@ void ore(BITMAP* l) {
 }
 
 void horse(BITMAP* whole) {
-  // One horse over two tiles, facing west; the caller cuts it into its front and back halves.
+  // One horse over two tiles, seen from the side, facing west; the caller cuts it into its
+  // front and back halves.
   Bmp l(layer(2 * T, T));
-  Rgb coat{128, 82, 48}, dark{72, 44, 26};
-  for (double x : {40.0, 54.0, 112.0, 126.0}) stroke(l, x, 50, x - 2, 70, 6, darken(coat, 0.15)), rect(l, static_cast<int>(x) - 5, 68, static_cast<int>(x) + 2, 73, pal::ink);
-  oval(l, 84, 44, 52, 17, coat);                   // the body
-  poly(l, {{46, 38}, {28, 12}, {18, 14}, {30, 46}}, coat);  // the neck
-  oval(l, 16, 18, 13, 8, coat);                    // the head
-  oval(l, 6, 21, 6, 5, lighten(coat, 0.1));
-  poly(l, {{24, 8}, {28, 0}, {30, 10}}, dark);     // an ear
-  disc(l, 16, 15, 1.5, pal::ink);
-  polyline(l, {{30, 8}, {40, 18}, {48, 30}, {52, 36}}, 5, dark);  // the mane
-  polyline(l, {{134, 36}, {148, 44}, {152, 62}}, 5, dark);        // the tail
-  oval(l, 84, 30, 14, 6, {150, 40, 40});           // a saddle cloth
-  oval(l, 84, 28, 8, 4, {96, 60, 32});
-  object(whole, l, 10, true);
+  Rgb coat{132, 84, 48}, dark{70, 42, 24}, leg = darken(coat, 0.12);
+  // The far legs first, a shade darker, then the body over them.
+  stroke(l, 62, 50, 64, 70, 4.5, darken(leg, 0.2));
+  stroke(l, 110, 50, 104, 70, 4.5, darken(leg, 0.2));
+  oval(l, 90, 40, 36, 14.5, coat);              // the barrel
+  disc(l, 58, 40, 14, coat);                    // chest and shoulder
+  disc(l, 120, 37, 15.5, coat);                 // the rump
+  poly(l, {{46, 42}, {64, 30}, {46, 8}, {30, 14}}, coat);  // the neck
+  ovalxf(l, Xf{22, 20, -0.55, 1}, 0, 0, 14, 6.5, coat);    // the head, muzzle down and forward
+  poly(l, {{36, 9}, {38, 0}, {42, 8}}, coat);   // an ear
+  disc(l, 27, 16, 1.4, pal::ink);               // the eye
+  disc(l, 12, 25, 1.2, dark);                   // the nostril
+  polyline(l, {{40, 4}, {48, 12}, {56, 22}, {62, 30}}, 4, dark);  // the mane
+  // The near legs, with knees and hocks, and dark hooves.
+  polyline(l, {{54, 48}, {53, 62}, {51, 73}}, 5, leg);
+  polyline(l, {{124, 46}, {128, 60}, {122, 73}}, 5, leg);
+  for (double x : {51.0, 122.0, 64.0, 104.0}) rect(l, static_cast<int>(x) - 3, 72, static_cast<int>(x) + 2, 76, pal::ink);
+  // The tail, the saddle on its blanket.
+  polyline(l, {{134, 30}, {142, 40}, {146, 56}, {144, 68}}, 5, dark);
+  polyline(l, {{142, 40}, {148, 60}}, 2.5, dark);
+  oval(l, 90, 29, 15, 6, {150, 36, 36});
+  oval(l, 90, 26, 10, 4.5, {96, 60, 32});
+  bevel(l, 8, 0.9);
+  rim(l, pal::ink);
+  // A shadow on the ground under the hooves.
+  for (int y = 70; y < 80; ++y)
+    for (int x = 40; x < 150; ++x)
+      if (std::hypot((x - 92) / 56.0, (y - 76) / 4.0) < 1 && ((x + y) & 1) == 0 && clear(l, x, y)) put(whole, x, y, {16, 14, 20});
+  stamp(whole, l, 0, 0);
 }
 
 void tree(BITMAP* l) {
@@ -949,33 +967,34 @@ void questdoor(BITMAP* l) {
 }  // namespace
 
 bool activators() {
+  // Furniture and the rest cast a shadow exactly when they stop a step (as statics do).
   Bmp s(sheet(40, T, T));
   auto fr = [&](int f, const std::function<void(BITMAP*, BITMAP*)>& draw) {
     Bmp frame(layer(T, T)), l(layer(T, T));
     draw(l, frame);
     place(s, frame, f);
   };
-  fr(1, [](BITMAP* l, BITMAP* f) { bed(l, {150, 40, 44}, {110, 72, 40}, false); object(f, l, 4, true); });
-  fr(2, [](BITMAP* l, BITMAP* f) { bed(l, {50, 80, 150}, {90, 58, 32}, false); object(f, l, 4, true); });
+  fr(1, [](BITMAP* l, BITMAP* f) { bed(l, {150, 40, 44}, {110, 72, 40}, false); object(f, l, 4, game::activatorblocks(1)); });
+  fr(2, [](BITMAP* l, BITMAP* f) { bed(l, {50, 80, 150}, {90, 58, 32}, false); object(f, l, 4, game::activatorblocks(2)); });
   fr(3, [](BITMAP* l, BITMAP* f) {
     disc(l, 40, 40, 16, {150, 104, 58});
     for (int r = 4; r < 16; r += 5) ring(l, 40, 40, r, r + 0.7, {120, 82, 46});
-    object(f, l, 6, true);
+    object(f, l, 6, game::activatorblocks(3));
   });
-  fr(4, [](BITMAP* l, BITMAP* f) { bed(l, {60, 120, 70}, {130, 90, 50}, true); object(f, l, 4, true); });
-  fr(5, [](BITMAP* l, BITMAP* f) { bed(l, {200, 176, 96}, {120, 96, 60}, false); object(f, l, 4, true); });
-  fr(6, [](BITMAP* l, BITMAP* f) { door(l, {132, 88, 50}, false, false); object(f, l, 2, false); });
-  fr(7, [](BITMAP* l, BITMAP* f) { door(l, {96, 62, 36}, true, false); object(f, l, 2, false); });
-  fr(8, [](BITMAP* l, BITMAP* f) { door(l, {46, 92, 60}, false, true); object(f, l, 2, false); });
+  fr(4, [](BITMAP* l, BITMAP* f) { bed(l, {60, 120, 70}, {130, 90, 50}, true); object(f, l, 4, game::activatorblocks(4)); });
+  fr(5, [](BITMAP* l, BITMAP* f) { bed(l, {200, 176, 96}, {120, 96, 60}, false); object(f, l, 4, game::activatorblocks(5)); });
+  fr(6, [](BITMAP* l, BITMAP* f) { door(l, {132, 88, 50}, false, false); object(f, l, 2, game::activatorblocks(6)); });
+  fr(7, [](BITMAP* l, BITMAP* f) { door(l, {96, 62, 36}, true, false); object(f, l, 2, game::activatorblocks(7)); });
+  fr(8, [](BITMAP* l, BITMAP* f) { door(l, {46, 92, 60}, false, true); object(f, l, 2, game::activatorblocks(8)); });
   fr(9, [](BITMAP* l, BITMAP* f) {
     rect(l, 14, 14, 65, 65, {120, 82, 46});
     for (int x = 14; x < 66; x += 10) stroke(l, x, 14, x, 65, 0.8, {80, 52, 30});
     box(l, 14, 14, 65, 65, pal::irondark);
     ring(l, 40, 52, 4, 6, pal::iron);
-    object(f, l, 2, false);
+    object(f, l, 2, game::activatorblocks(9));
   });
-  fr(10, [](BITMAP* l, BITMAP* f) { chest(l); object(f, l, 4, true); });
-  fr(15, [](BITMAP* l, BITMAP* f) { ore(l); object(f, l, 10, true); });
+  fr(10, [](BITMAP* l, BITMAP* f) { chest(l); object(f, l, 4, game::activatorblocks(10)); });
+  fr(15, [](BITMAP* l, BITMAP* f) { ore(l); object(f, l, 10, game::activatorblocks(15)); });
   {
     Bmp both(layer(2 * T, T));
     horse(both);
@@ -985,19 +1004,19 @@ bool activators() {
     place(s, a, 16);
     place(s, b, 17);
   }
-  fr(18, [](BITMAP* l, BITMAP* f) { tree(l); object(f, l, 14, true, 6, 6); });
-  fr(19, [](BITMAP* l, BITMAP* f) { forge(l); object(f, l, 4, true); });
-  fr(20, [](BITMAP* l, BITMAP* f) { bedroll(l, {120, 90, 60}); object(f, l, 3, false); });
-  fr(21, [](BITMAP* l, BITMAP* f) { bedroll(l, {70, 100, 70}); object(f, l, 3, false); });
+  fr(18, [](BITMAP* l, BITMAP* f) { tree(l); object(f, l, 14, game::activatorblocks(18), 6, 6); });
+  fr(19, [](BITMAP* l, BITMAP* f) { forge(l); object(f, l, 4, game::activatorblocks(19)); });
+  fr(20, [](BITMAP* l, BITMAP* f) { bedroll(l, {120, 90, 60}); object(f, l, 3, game::activatorblocks(20)); });
+  fr(21, [](BITMAP* l, BITMAP* f) { bedroll(l, {70, 100, 70}); object(f, l, 3, game::activatorblocks(21)); });
   fr(22, [](BITMAP* l, BITMAP* f) {
     cart(l);
-    object(f, l, 3, true);
+    object(f, l, 3, game::activatorblocks(22));
   });
-  fr(23, [](BITMAP* l, BITMAP* f) { stairs(l); object(f, l, 2, false); });
-  fr(24, [](BITMAP* l, BITMAP* f) { runedoor(l); object(f, l, 2, false); });
-  fr(25, [](BITMAP* l, BITMAP* f) { gate(l); object(f, l, 1, false); });
-  fr(26, [](BITMAP* l, BITMAP* f) { cave(l); object(f, l, 6, false); });
-  fr(27, [](BITMAP* l, BITMAP* f) { questdoor(l); object(f, l, 2, false); });
+  fr(23, [](BITMAP* l, BITMAP* f) { stairs(l); object(f, l, 2, game::activatorblocks(23)); });
+  fr(24, [](BITMAP* l, BITMAP* f) { runedoor(l); object(f, l, 2, game::activatorblocks(24)); });
+  fr(25, [](BITMAP* l, BITMAP* f) { gate(l); object(f, l, 1, game::activatorblocks(25)); });
+  fr(26, [](BITMAP* l, BITMAP* f) { cave(l); object(f, l, 6, game::activatorblocks(26)); });
+  fr(27, [](BITMAP* l, BITMAP* f) { questdoor(l); object(f, l, 2, game::activatorblocks(27)); });
 
   // People: the large picture of each placement type at its frame, its body at the next.
   using fig::Look;
