@@ -230,6 +230,7 @@ void conversation(int npc) {
     if (goodbye == 0) plat::rest(70 * lengthresp);
     plat::pace();
   }
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that ends it must not open the in-game menu
 }
 
 }  // namespace game

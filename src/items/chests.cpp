@@ -1,12 +1,147 @@
-// Chests, looting and theft. (Not built yet.)
+// The chest screen and the loot screen: a 30-slot container beside the map view; a click
+// takes an item into the pack. Taking from a chest that belongs to someone is theft.
+#include <cstdio>
+
+#include "items/itemscreens.h"
 #include "items/items.h"
+#include "people/people.h"
 
 namespace game {
 
-void chestload() {}
-void refreshchest() {}
-void showcstats(int) {}
-void lootbody(int) {}
-void refreshbody() {}
+namespace {
+
+using namespace kit;
+
+// The open container: a chest's slots or a body's NPC items; null while no screen is open.
+int32_t* shown = nullptr;
+
+// A chest belongs to someone outside cells 0 and 12 and outside dungeons.
+bool chestowned() { return CurCell != 0 && CurCell != 12 && curcell().dungeon != 1; }
+
+// The slot of the counting cell under (mx, my), or -1: a drawn column, a filled slot.
+int takecell(int mx, int my, int offset) {
+  if (!shown) return -1;
+  for (int c = 0; 4 * c < CONTAINER; ++c) {
+    int left = 60 * c - offset;
+    if (left < 0 || !(172 + left < mx && mx < 232 + left)) continue;
+    for (int r = 0; r < 4; ++r) {
+      int k = 4 * c + r;
+      if (k < CONTAINER && 10 + 62 * r < my && my < 70 + 62 * r && shown[k] != 0 &&
+          k <= lastUsedSlot(shown))
+        return k;
+    }
+  }
+  return -1;
+}
+
+// Runs the chest screen (chestscreen) or the loot screen over `shown`.
+void containerscreen(bool chestscreen) {
+  bool theft = chestscreen && chestowned();
+  int offset = 0;
+  bool packnote = false;  // the last take found the pack full
+  for (;;) {
+    if (plat::key(KEY_ESC)) break;
+    plat::poll_mouse();
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    clear_to_color(buffer, black());
+    sprite(buffer, backdrop, 0, 0);
+    mapview(560);
+    maskedpart(chest, buffer, 0, 0, 164, 4, 240, chestscreen ? 289 : 270);
+    part(inventor, buffer, offset, 0, 170, 10, 60 * gridcolumns(inventor), 248);
+    drawpointer(mx, my);
+    int pointed = takecell(mx, my, offset);
+    if (chestscreen && pointed >= 0) showcstats(pointed);
+    if (packnote) text(buffer, 170, 300, white(), "Your pack is full");
+
+    if (plat::mouse_b() & 1) {
+      if (pointed >= 0) {
+        plat::waitbuttonrelease();
+        if (!addItem(shown[pointed])) {
+          packnote = true;  // the item stays where it is
+        } else {
+          packnote = false;
+          takeFromContainer(shown, pointed);
+          if (chestscreen) {
+            useditems = lastUsedSlot(shown);
+            refreshchest();
+          } else {
+            refreshbody();
+          }
+          if (!inventor) return;
+          if (theft) {
+            Players.bounty += 100;
+            showmessage("Your Crimes have been reported!");
+          }
+        }
+      }
+      if (165 < mx && mx <= 174 && 263 < my && my <= 273 && offset > 0) offset -= 60;
+      if (331 < mx && mx <= 341 && 262 < my && my <= 273 && offset + 240 < 60 * useditems)
+        offset += 60;
+    }
+    plat::present(buffer);
+    plat::pace();
+  }
+  plat::rest(70);
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
+}
+
+}  // namespace
+
+void refreshchest() {
+  Chest* c = slot(Chests, chestnum);
+  if (!c) return;
+  useditems = lastUsedSlot(c->items);
+  replace(inventor, buildItemGrid(c->items, true));
+  if (!inventor) {
+    gridfailed();
+    return;
+  }
+  if (chestowned())
+    for (int k = 0; k <= useditems; ++k) sprite(inventor, steal, 60 * (k / 4), 62 * (k % 4));
+}
+
+void showcstats(int slot) {
+  Chest* c = game::slot(Chests, chestnum);
+  const Item& it = itemat(c ? containeritem(c->items, slot) : 0);
+  char s[160];
+  std::snprintf(s, sizeof s, "Name: %.*s", int(sizeof it.name), it.name);
+  text(buffer, 182, 276, white(), s);
+}
+
+void chestload() {
+  int ref;
+  switch (Players.direction) {
+    case 1: ref = aart; break;
+    case 2: ref = aalt; break;
+    case 3: ref = aadt; break;
+    case 4: ref = aaut; break;
+    default: return;
+  }
+  if (!inrange(ref, CHESTS)) return;  // the reference layer names no chest
+  chestnum = ref;
+  shown = Chests[chestnum].items;
+  refreshchest();
+  if (inventor) containerscreen(true);
+  replace(inventor, nullptr);
+  shown = nullptr;
+}
+
+void refreshbody() {
+  if (!inrange(gnum, PEOPLE) || !inrange(Peoples[gnum].npc, npcs)) return;
+  int32_t* items = NPCs[Peoples[gnum].npc].items;
+  useditems = lastUsedSlot(items);
+  replace(inventor, buildItemGrid(items, true));
+  if (!inventor) gridfailed();
+}
+
+void lootbody(int body) {
+  if (!inrange(body, PEOPLE) || !inrange(Peoples[body].npc, npcs)) return;
+  gnum = body;
+  shown = NPCs[Peoples[body].npc].items;
+  refreshbody();
+  if (inventor) containerscreen(false);
+  replace(inventor, nullptr);
+  shown = nullptr;
+}
 
 }  // namespace game

@@ -1,8 +1,108 @@
-// The forge. (Not built yet.)
+// The forge: every weapon the player's Craft can make, for half its value in gold.
+#include <cstdio>
+
+#include "items/itemscreens.h"
 #include "items/items.h"
 
 namespace game {
 
-void forge() {}
+namespace {
+
+using namespace kit;
+
+constexpr int OFFERS = 60;  // the weapon frames the forge looks at
+
+// The weapons of frames 0..59 that the Craft skill is high enough to make, in frame order.
+// Record 0 is never offered: it is what a frame without a weapon reads, and id 0 is no item.
+int offerlist(int* list) {
+  int n = 0;
+  for (int f = 0; f < OFFERS; ++f) {
+    int id = wepnums[f];
+    const Item& it = itemat(id);
+    if (id != 0 && it.damage != 0 && 6LL * it.damage < Players.skills[Craft]) list[n++] = id;
+  }
+  return n;
+}
+
+// The list picture: 60 pixels an entry, at least the four rows of the window.
+BITMAP* listpicture(const int* list, int n) {
+  BITMAP* b = create_bitmap(240, 60 * (n > 4 ? n : 4));
+  if (!b) return nullptr;
+  clear_to_color(b, black());
+  for (int k = 0; k < n; ++k)
+    if (things)
+      masked_blit(things, b, 60 * (list[k] % 4), 60 * (list[k] / 4), 0, 60 * k, 60, 60);
+  return b;
+}
+
+}  // namespace
+
+void forge() {
+  int list[OFFERS];
+  int n = offerlist(list);
+  replace(inventor, listpicture(list, n));
+  if (!inventor) {
+    gridfailed();
+    return;
+  }
+  int offset = 0, chosen = -1;
+  bool refused = false, packnote = false;
+  for (;;) {
+    if (plat::key(KEY_ESC)) break;
+    plat::poll_mouse();
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    clear_to_color(buffer, black());
+    part(inventor, craft, 0, offset, 10, 10, 240, 240);
+    sprite(buffer, backdrop, 0, 0);
+    mapview(640);
+    sprite(buffer, craft, 300, 200);
+    char s[200];
+    if (n == 0) {
+      text(buffer, 310, 450, white(), "No weapon within your Craft");
+    } else if (chosen >= 0) {
+      const Item& it = itemat(list[chosen]);
+      std::snprintf(s, sizeof s, "Forge %.*s for %d gold", int(sizeof it.name), it.name,
+                    it.value / 2);
+      text(buffer, 310, 450, white(), s);
+      if (packnote) text(buffer, 310, 460, white(), "Your pack is full");
+    } else if (refused) {
+      text(buffer, 310, 450, white(), "Not enough gold");
+    }
+    drawpointer(mx, my);
+    plat::present(buffer);
+
+    if (plat::mouse_b() & 1) {
+      if (310 < mx && mx <= 549 && 210 < my && my <= 449) {
+        for (int r = 0; r < 4; ++r) {
+          int k = offset / 60 + r;
+          // A row below the last entry holds no weapon: the click does nothing.
+          if (!(210 + 60 * r < my && my < 270 + 60 * r) || k >= n) continue;
+          packnote = false;
+          if (itemat(list[k]).value / 2 < Players.gold) {
+            chosen = k;
+            refused = false;
+          } else {
+            chosen = -1;
+            refused = true;
+          }
+        }
+      }
+      if (520 < mx && mx <= 569 && 520 < my && my <= 539 && chosen >= 0) {
+        if (packfull()) {
+          packnote = true;  // nothing is made and nothing is paid
+        } else {
+          Players.gold -= itemat(list[chosen]).value / 2;
+          addItem(list[chosen]);
+          chosen = -1;
+        }
+      }
+      if (558 < mx && mx <= 566 && 210 < my && my <= 218 && offset > 0) offset -= 60;
+      if (558 < mx && mx <= 566 && 440 < my && my <= 448 && offset / 60 + 4 < n) offset += 60;
+    }
+    plat::pace();
+  }
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also close the inventory
+  replace(inventor, nullptr);
+}
 
 }  // namespace game

@@ -1,12 +1,317 @@
-// The inventory screen and the equipment rules. (Not built yet.)
+// The inventory screen: the player figure dressed in what is worn, the inventory grid, the
+// gold, the magic page and the stats page; and the equipment rules (putting on, taking off,
+// reading scrolls) that the barter screen shares.
+#include <cstdio>
+
+#include "items/itemscreens.h"
 #include "items/items.h"
+#include "people/people.h"
 
 namespace game {
 
-void pausegame() {}
-void clickonitem(int) {}
-void viewitemstats(int) {}
-void checkeq(int) {}
-void drawPaperDoll() {}
+namespace {
+
+using namespace kit;
+
+// Rows of the spell list that fit between its top (y 355) and the foot of the screen; a
+// save that claims more known spells cannot make the list picture larger than this.
+constexpr int SPELLROWS = 40;
+
+int spellrows() { return clampto(Players.knownSpellCount, SPELLROWS); }
+
+// The player-record field that a body slot (armour subtype 0..3) wears; null for others.
+int32_t* bodyslot(int subtype) {
+  switch (subtype) {
+    case 0: return &Players.headFrame;
+    case 1: return &Players.torsoFrame;
+    case 2: return &Players.legsFrame;
+    case 3: return &Players.feetFrame;
+    default: return nullptr;
+  }
+}
+
+void raisearmour() {
+  if (Players.armorClass < 1) Players.armorClass = 1;
+}
+
+// One layer of the figure: frame `f` of a sheet of 4 frames a row, drawn with its mask.
+void layer(BITMAP* sheet, int w, int h, long long f, int dx, int dy) {
+  if (!sheet || !guy || f < 0) return;
+  long long sx = (f % 4) * w, sy = (f / 4) * h;
+  if (sx + w > sheet->w || sy + h > sheet->h) return;  // no such frame in the sheet
+  masked_blit(sheet, guy, static_cast<int>(sx), static_cast<int>(sy), dx, dy, w, h);
+}
+
+bool makespelllist() {
+  int n = spellrows();
+  replace(spellsk, create_bitmap(325, 10 * n + 10));
+  if (!spellsk) return false;
+  clear_to_color(spellsk, makecol(128, 0, 128));
+  text(spellsk, 1, 0, white(), "Spell Name");
+  text(spellsk, 140, 0, white(), "Magnitude");
+  for (int i = 0; i < n; ++i) {
+    const Spell* s = slot(Spells, Players.knownSpells[i]);
+    char line[160];
+    std::snprintf(line, sizeof line, "%d:%.*s", i, s ? int(sizeof s->name) : 0,
+                  s ? s->name : "");
+    text(spellsk, 1, 10 * i + 10, white(), line);
+    std::snprintf(line, sizeof line, "%d", s ? s->magnitude : 0);
+    text(spellsk, 180, 10 * i + 10, white(), line);
+  }
+  return true;
+}
+
+// Line n (1..41) of the stats page.
+void statsline(int n, char* out, std::size_t size) {
+  const Player& p = Players;
+  auto attr = [&](const char* label, int v, int mod) {
+    std::snprintf(out, size, "%s: %d mod:%d", label, v, mod);
+  };
+  switch (n) {
+    case 1: std::snprintf(out, size, "Health: %d/%d", p.health, p.maxHealth); return;
+    case 2: std::snprintf(out, size, "Mana: %d/%d", p.mana, p.maxMana); return;
+    case 3: std::snprintf(out, size, "Level: %d", p.level); return;
+    case 4: std::snprintf(out, size, "Name: %.*s", int(sizeof p.name), p.name); return;
+    case 5: std::snprintf(out, size, "Race: %.*s", int(sizeof p.raceName), p.raceName); return;
+    case 6: std::snprintf(out, size, "Class: %.*s", int(sizeof p.className), p.className); return;
+    case 7: attr("Strength", p.strength, p.strengthMod); return;
+    case 8: attr("Agility", p.agility, p.agilityMod); return;
+    case 9: attr("Endurance", p.endurance, p.enduranceMod); return;
+    case 10: attr("Intellegence", p.intelligence, p.intelligenceMod); return;
+    case 11: attr("Wisdom", p.wisdom, p.wisdomMod); return;
+    case 12: attr("Charisma", p.charisma, p.charismaMod); return;
+    case 13: std::snprintf(out, size, "----Proficiencies----"); return;
+    case 41: std::snprintf(out, size, "Experience: %d", p.experience); return;
+    default: {
+      int k = n - 14;  // lines 14..40: the skills in skill-number order
+      // The Mine line has no colon on this page.
+      std::snprintf(out, size, "%s%s%d", skillnames[k], k == Mine ? " " : ": ", p.skills[k]);
+    }
+  }
+}
+
+// The slot of the grid cell under (mx, my), or -1: only cells of columns that the grid has
+// and that lie inside the three-column window count.
+int gridcell(int mx, int my, int offset) {
+  int columns = gridcolumns(inventor);
+  for (int c = 0; c < columns; ++c) {
+    int left = 60 * c - offset;
+    if (left < 0 || left >= 180) continue;
+    if (!(172 + left < mx && mx < 232 + left)) continue;
+    for (int r = 0; r < 4; ++r)
+      if (19 + 62 * r < my && my < 79 + 62 * r) return 4 * c + r;
+  }
+  return -1;
+}
+
+// The end of every click: the armour-class floor and a fresh figure.
+void finishclick() {
+  raisearmour();
+  drawPaperDoll();
+  plat::rest(60);
+}
+
+bool rebuildgrid() {
+  replace(inventor, buildItemGrid(Inventorys));
+  if (inventor) return true;
+  gridfailed();
+  return false;
+}
+
+void drawscreen(bool statspage, int offset, int mx, int my) {
+  clear_to_color(buffer, black());
+  sprite(buffer, backdrop, 0, 0);
+  part(pause, buffer, 0, 0, 2, 9, 356, 750);
+  part(guy, buffer, 0, 0, 12, 19, 148, 248);
+  part(inventor, buffer, offset, 0, 172, 19, 180, 248);
+  if (statspage) {
+    char line[200];
+    for (int n = 1; n <= 41; ++n) {
+      statsline(n, line, sizeof line);
+      text(buffer, 15, 355 + 10 * (n - 1), black(), line);
+    }
+    text(buffer, 10, 254, white(), "Click guy for magic");
+  } else {
+    text(buffer, 10, 254, white(), "Click guy for stats");
+    part(spellsk, buffer, 0, 0, 20, 355, spellsk ? spellsk->w : 0, spellsk ? spellsk->h : 0);
+  }
+  char gold[40];
+  std::snprintf(gold, sizeof gold, "Gold: %d", Players.gold);
+  text(buffer, 38, 271, white(), gold);
+  mapview(560);
+  drawpointer(mx, my);
+}
+
+}  // namespace
+
+void drawPaperDoll() {
+  if (!guy) return;
+  clear_to_color(guy, black());
+  const Player& p = Players;
+  BITMAP* const* head = slot(heads, p.race);
+  layer(head ? *head : nullptr, 27, 31, p.headFrame, 58, 7);
+  layer(equips[1], 85, 54, p.torsoFrame, 29, 38);
+  layer(equips[2], 62, 116, p.legsFrame, 43, 90);
+  layer(ammo, 85, 84, p.quiverFrame, 29, 8);
+  layer(equips[4], 85, 94, p.weaponFrame, 29, 8);
+  layer(equips[3], 62, 23, p.feetFrame, 44, 204);
+  layer(shields, 112, 94, p.shieldFrame, 29, 8);
+}
+
+void clickonitem(int slot) {
+  int id = packitem(slot);
+  const Item& it = itemat(id);
+  if (id != 0 && (it.type != 0 || it.subtype != 0)) {
+    // A piece whose frame is 0 cannot be shown as worn: it is neither put on nor taken off,
+    // so it cannot move the armour class.
+    if (it.type == itemtype::armour && it.frame != 0) {
+      if (int32_t* worn = bodyslot(it.subtype)) {
+        if (*worn == it.frame) {
+          *worn = 0;
+          Players.armorClass -= it.armor;
+        } else {
+          *worn = it.frame;
+          Players.armorClass += it.armor;
+        }
+      }
+    }
+    if (isweapon(it)) Players.weaponFrame = Players.weaponFrame == it.frame ? 0 : it.frame;
+    if (it.type == itemtype::shield && it.frame != 0) {
+      if (Players.shieldFrame == it.frame) {
+        Players.shieldFrame = 0;
+        Players.armorClass -= it.armor;
+      } else {
+        Players.shieldFrame = it.frame;
+        Players.armorClass += it.armor;
+      }
+    }
+    if (it.type == itemtype::ammunition) {
+      if (Players.ammoFrame == it.frame) {
+        Players.ammoFrame = Players.quiverFrame = 0;
+      } else {
+        Players.quiverFrame = 1;
+        Players.ammoFrame = it.frame;
+      }
+    }
+    if (it.type == itemtype::scroll) {
+      // The scroll is used up whatever the cast does.
+      if (inrange(it.subtype, spellnums)) castspell(it.subtype);
+      removeItemAt(slot);
+      if (!rebuildgrid()) return;
+    } else if (id == 14) {
+      forge();
+      if (!rebuildgrid()) return;
+    }
+  }
+  finishclick();
+}
+
+void viewitemstats(int slot) {
+  const Item& it = itemat(packitem(slot));
+  char line[160];
+  std::snprintf(line, sizeof line, "Name: %.*s", int(sizeof it.name), it.name);
+  text(buffer, 20, 282, white(), line);
+  std::snprintf(line, sizeof line, "Value: %d", it.value);
+  text(buffer, 20, 294, white(), line);
+  std::snprintf(line, sizeof line, "Weight: %d", it.weight);
+  text(buffer, 20, 306, white(), line);
+  std::snprintf(line, sizeof line, "Health: %d", it.health);
+  text(buffer, 20, 318, white(), line);
+}
+
+void checkeq(int id) {
+  const Item& it = itemat(id);
+  if (id == 0 || (it.type == 0 && it.subtype == 0) || it.frame == 0) return;
+  bool armour = false;
+  if (it.type == itemtype::armour) {
+    int32_t* worn = bodyslot(it.subtype);
+    if (worn && *worn == it.frame) {
+      *worn = 0;
+      Players.armorClass -= it.armor;
+      armour = true;
+    }
+  }
+  if (isweapon(it) && Players.weaponFrame == it.frame) Players.weaponFrame = 0;
+  if (it.type == itemtype::shield && Players.shieldFrame == it.frame) {
+    Players.shieldFrame = 0;
+    Players.armorClass -= it.armor;
+    armour = true;
+  }
+  if (it.type == itemtype::ammunition && Players.ammoFrame == it.frame)
+    Players.ammoFrame = Players.quiverFrame = 0;
+  if (armour) raisearmour();
+}
+
+void pausegame() {
+  replace(guy, create_bitmap(148, 248));
+  if (!guy) {
+    plat::set_text_mode();
+    plat::message("Error creating player");
+    return;
+  }
+  if (!makespelllist()) {
+    plat::message("Error creating bitmap");
+    replace(guy, nullptr);
+    return;
+  }
+  drawPaperDoll();
+  if (!rebuildgrid()) {
+    replace(spellsk, nullptr);
+    replace(guy, nullptr);
+    return;
+  }
+  bool statspage = false;
+  int offset = 0;
+  plat::rest(200);
+
+  for (;;) {
+    if (plat::key(KEY_TAB) || plat::key(KEY_ESC)) break;
+    plat::poll_mouse();
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    drawscreen(statspage, offset, mx, my);
+
+    if (plat::mouse_b() & 1) {
+      int cell = gridcell(mx, my, offset);
+      if (cell >= 0) {
+        plat::waitbuttonrelease();
+        clickonitem(cell);
+        if (!inventor) break;  // the grid could not be rebuilt: the screen ends
+      }
+      if (12 < mx && mx <= 159 && 19 < my && my <= 266) {
+        statspage = !statspage;
+        finishclick();
+        plat::waitbuttonrelease();
+      }
+      if (172 < mx && mx <= 183 && 267 < my && my <= 279 && offset > 0) {
+        offset -= 60;
+        finishclick();
+        plat::waitbuttonrelease();
+      }
+      if (338 < mx && mx <= 349 && 267 < my && my <= 279 &&
+          offset + 180 < 60 * gridcolumns(inventor)) {
+        offset += 60;
+        finishclick();
+        plat::waitbuttonrelease();
+      }
+      if (!statspage) {
+        for (int i = 0; i < spellrows(); ++i)
+          if (20 < mx && mx <= 344 && 365 + 10 * i < my && my < 375 + 10 * i)
+            Players.selectedSpell = Players.knownSpells[i];
+      }
+      plat::rest(70);
+    }
+
+    int pointed = gridcell(mx, my, offset);
+    if (pointed >= 0) viewitemstats(pointed);
+    plat::present(buffer);
+    plat::pace();
+  }
+
+  if (inventor) plat::rest(200);
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
+  replace(spellsk, nullptr);
+  replace(inventor, nullptr);
+  replace(guy, nullptr);
+}
 
 }  // namespace game

@@ -125,7 +125,16 @@ int mouse_b() {
 }
 
 void rest(int ms) { ::rest(ms < 0 ? 0 : ms); }
-void pace() { ::rest(1); }
+void pace() {
+  static long long last = 0;
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  long long now = ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+  long long wait = pace_ms - (now - last);
+  if (wait < 1 || wait > pace_ms) wait = 1;
+  ::rest(static_cast<int>(wait));
+  last = now + wait;
+}
 long time_seconds() {
   long t = static_cast<long>(std::time(nullptr));
   recorder.time(t);

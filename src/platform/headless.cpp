@@ -56,6 +56,7 @@ struct State {
   std::vector<rec::Event> recording;
   rec::Player player;
   rec::Writer writer;
+  long long last_pace_ms = 0;
   bool keep_hashes = false;
   std::vector<unsigned long long> hashes;
 };
@@ -338,6 +339,7 @@ void start(long start_seconds) {
   s.text_mode = false;
   s.gfx = false;
   s.hashes.clear();
+  s.last_pace_ms = 0;
   if (s.replaying) s.player.load(s.recording);
   apply_due();
 }
@@ -479,7 +481,14 @@ void rest(int ms) {
   headless::check_end();
 }
 
-void pace() { rest(1); }
+void pace() {
+  auto& s = S();
+  long long now = s.now / 1000;
+  long long wait = pace_ms - (now - s.last_pace_ms);
+  if (wait < 1 || wait > pace_ms) wait = 1;
+  rest(static_cast<int>(wait));
+  s.last_pace_ms = now + wait;
+}
 
 long time_seconds() {
   long t = S().replaying ? static_cast<long>(headless::replayed(rec::Time, 0))

@@ -66,11 +66,26 @@ int mouse_b();
 
 // Sleeps ms milliseconds.
 void rest(int ms);
-// One idle pass of a loop that waits for the player (a millisecond's rest), so that a
-// waiting screen does not keep a core busy.
+// One pass of a loop that waits for the player: rests until 1/60 s has passed since the
+// last pass (at least a millisecond), so a waiting screen redraws at most 60 times a
+// second instead of keeping a core busy.
+constexpr int pace_ms = 16;
 void pace();
 // Current time in whole seconds; seeds the random generator.
 long time_seconds();
+
+// Waits, pass by pass, until a key is released.
+inline void waitkeyrelease(int scancode) {
+  while (key(scancode)) pace();
+}
+// Waits, pass by pass, until the left mouse button is released.
+inline void waitbuttonrelease() {
+  for (;;) {
+    poll_mouse();
+    if (!(mouse_b() & 1)) return;
+    pace();
+  }
+}
 
 // --- sound ---
 

@@ -1,24 +1,231 @@
-// Asset loading at start-up. (Not built yet: the back buffer and blank pictures for the
-// frame loop.)
+// Asset loading at start-up: every picture and sound of the game in its fixed order, the
+// frame sets cut or turned from them, the back buffer, and the start-up defaults.
+#include <cstring>
+#include <string>
+
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
+#include "world/world.h"
 
 namespace game {
 
-int init() {
-  buffer = create_bitmap(1024, 768);
-  backdrop = create_bitmap(1024, 768);
-  block = create_bitmap(30, 30);
-  if (!buffer || !backdrop || !block) return 0;
-  clear_to_color(buffer, makecol(0, 0, 0));
-  clear_to_color(backdrop, makecol(255, 0, 255));
-  clear_to_color(block, makecol(255, 0, 255));
-  for (BITMAP*& a : avatar) {
-    a = create_bitmap(30, 30);
-    if (!a) return 0;
-    clear_to_color(a, makecol(200, 200, 200));
-  }
+namespace {
+
+// One picture of the load order: where it goes, its file, what a failure says, and whether
+// the screen goes back to text mode before saying it.
+struct Picture {
+  BITMAP** into;
+  const char* file;
+  const char* message;  // null: "Error loading <file> file"
+  bool textmode;
+};
+
+// The pictures loaded after the tile, static and activator sheets and before the avatar
+// (load rows 5 to 14), and those after the sword frames (rows 16 to 35). The blank 2 x 2
+// pictures (row 4) come between the statics and the activators; see init().
+const Picture firstpictures[] = {
+    {&activators, "Activates.bmp", "Error loading Activators.bmp file", true},
+    {&peoplepx, "npcs.bmp", "Error loading npcs.bmp file", false},
+    {&blood, "Blood.bmp", "Error loading Blood.bmp file", true},
+    {&options, "Options.bmp", "Error loading Options.bmp file", true},
+    {&craft, "Craft.bmp", "Error loading Craft.bmp file", true},
+    {&shields, "Shields.bmp", "Error loading Shields.bmp file", true},
+    {&spellhit, "spellhit.bmp", "Error loading spellhit.bmp file", true},
+    {&spells, "spells.bmp", "Error loading spells.bmp file", true},
+    {&loada, "Loadarrow.bmp", "Error loading Loadarrow.bmp file", true},
+    {&avatar[0], "TestPlayer.bmp", "Error loading TestPlayer.bmp file", true},
+};
+
+BITMAP* healthsheet;  // "Health.bmp" from its load until the bars are cut from it
+
+const Picture laterpictures[] = {
+    {&backdrop, "Backdrop.bmp", "Error loading Backdrop.bmp file", true},
+    {&pointer, "Mouse.bmp", "Error loading Pointer.bmp file", true},
+    {&pause, "Pausemenu.bmp", "Error loading pausemenu.bmp file", true},
+    {&sleep, "Sleepmenu.bmp", "Error loading Sleepmenu.bmp file", true},
+    {&slider, "Slider.bmp", "Error loading Slider.bmp file", true},
+    {&things, "Items.bmp", "Error loading Items.bmp file", true},
+    {&heads[0], "Hheads.bmp", nullptr, true},
+    {&heads[1], "Eheads.bmp", nullptr, true},
+    {&heads[2], "Oheads.bmp", nullptr, true},
+    {&heads[3], "Dheads.bmp", nullptr, true},
+    {&heads[4], "GEheads.bmp", nullptr, true},
+    {&equips[1], "Torso.bmp", nullptr, true},
+    {&equips[2], "Legs.bmp", nullptr, true},
+    {&equips[3], "feet.bmp", nullptr, true},
+    {&equips[4], "Weapons.bmp", nullptr, true},
+    {&chest, "Chest.bmp", "Error loading Chest.bmp file", true},
+    {&healthsheet, "Health.bmp", "Error loading Health.bmp file", true},
+    {&block, "Block.bmp", "Error loading Block.bmp file", true},
+    {&quorvellogo[0], "Quorvel0.bmp", nullptr, true},
+    {&quorvellogo[1], "Quorvel1.bmp", nullptr, true},
+    {&quorvellogo[2], "Quorvel2.bmp", nullptr, true},
+    {&quorvellogo[3], "Quorvel3.bmp", nullptr, true},
+    {&quorvellogo[4], "Quorvel4.bmp", nullptr, true},
+    {&menu, "Menu.bmp", "Error loading Menu.bmp file", true},
+    {&noyes, "noyes.bmp", "Error loading noyes.bmp file", true},
+    {&mainbutt, "MButtons1.bmp", "Error loading MButtons1.bmp file", true},
+    {&igbutt, "MButtons2.bmp", "Error loading MButtons2.bmp file", true},
+    {&chara, "Chara.bmp", "Error loading Chara.bmp file", true},
+    {&ammo, "ammo.bmp", "Error loading ammo.bmp file", true},
+    {&book, "journal.bmp", "Error loading journal.bmp file", true},
+    {&steal, "steal.bmp", "Error Loading steal.bmp", false},
+};
+
+struct Sound {
+  SAMPLE** into;
+  const char* file;
+};
+const Sound sounds[] = {
+    {&sfx[0], "footstep.wav"}, {&sfx[1], "spellcast.wav"}, {&sfx[2], "hit.wav"},
+    {&sfx[3], "swing.wav"},    {&sfx[4], "door.wav"},      {&sfx[5], "armor.wav"},
+    {&sfx[6], "dmgspell.wav"}, {&sfx[7], "mine.wav"},      {&sfx[8], "mineyay.wav"},
+    {&music[0], "yinyang.wav"}, {&music[1], "dungeon.wav"}, {&music[2], "kesh.wav"},
+    {&splash, "splash.wav"},
+};
+
+// Ends start-up: back to text mode when asked, then the message box. Always 0.
+int fail(const char* message, bool textmode) {
+  if (textmode) plat::set_text_mode();
+  plat::message(message);
+  if (healthsheet) destroy_bitmap(healthsheet);
+  healthsheet = nullptr;
+  return 0;
+}
+
+bool load(const Picture& p) {
+  *p.into = load_bitmap(p.file, nullptr);
+  if (*p.into) return true;
+  std::string text = p.message ? p.message : std::string("Error loading ") + p.file + " file";
+  fail(text.c_str(), p.textmode);
+  return false;
+}
+
+// A new bitmap cleared to the mask colour, or null.
+BITMAP* blank(int w, int h) {
+  BITMAP* b = create_bitmap(w, h);
+  if (b) clear_to_color(b, makecol(255, 0, 255));
+  return b;
+}
+
+// `into` = a new w x h bitmap holding `from` turned clockwise by n eighths of a turn.
+bool turned(BITMAP*& into, BITMAP* from, int w, int h, int n) {
+  into = blank(w, h);
+  if (!into) return false;
+  rotate_sprite(into, from, 0, 0, itofix(n * 32));
+  return true;
+}
+
+// The player's eight pictures: avatar[n] is avatar[0] turned by n x 45 degrees.
+bool makeavatar() {
+  for (int n = 1; n < 8; ++n)
+    if (!turned(avatar[n], avatar[0], 30, 30, n)) return false;
+  return true;
+}
+
+// The sword swing: four frames from "mattack.bmp", each turned into the seven other
+// directions.
+int makesword() {
+  BITMAP* sheet = load_bitmap("mattack.bmp", nullptr);
+  if (!sheet) return fail("Error loading mattack.bmp file", true);
+  bool ok = true;
+  for (int f = 0; f < 4; ++f) ok = (sword[f] = grabframe(sheet, 80, 80, 0, 0, 4, f)) && ok;
+  destroy_bitmap(sheet);
+  for (int f = 0; f < 4 && ok; ++f)
+    for (int n = 1; n < 8 && ok; ++n) ok = turned(sword[n * 4 + f], sword[f], 80, 80, n);
+  return ok ? 1 : fail("Error creating the sword pictures", true);
+}
+
+void startupdefaults() {
   Players.level = 1;
-  Players.health = Players.maxHealth = 30;
+  Players.armorClass = 0;
+  Players.health = 30;
+  Players.maxHealth = 30;
+}
+
+void activatornames() {
+  auto name = [](int type, const char* text) {
+    std::strncpy(Activators[type], text, sizeof Activators[type] - 1);
+  };
+  name(3, "Wooden Stool");
+  for (int bed : {1, 2, 4, 5}) name(bed, "Bed");
+  name(act::chest, "Wooden Chest");
+  name(act::ore, "Iron Ore");
+  name(act::tree, "Oak Tree");
+  name(20, "Bedroll");
+  name(21, "Bedroll");
+}
+
+void startinginventory() {
+  Inventorys.items[0] = 1;
+  Inventorys.items[1] = 2;
+  Inventorys.items[2] = 4;
+  Inventorys.count = 3;
+}
+
+void playerframes() {
+  Players.headFrame = 0;
+  Players.torsoFrame = 1;
+  Players.legsFrame = 1;
+  Players.feetFrame = 1;
+  Players.weaponFrame = 0;
+  Players.selectedSpell = 1;
+  Players.shieldFrame = 0;
+}
+
+}  // namespace
+
+int init() {
+  // The loading picture shows while the rest loads. The screen is only reached through the
+  // back buffer, so the buffer is made first.
+  buffer = create_bitmap(1024, 768);
+  if (!buffer) return fail("Error creating the screen buffer", true);
+  clear_to_color(buffer, makecol(0, 0, 0));
+  if (!load({&loading, "Loading.bmp", "Error loading bitmap file", true})) return 0;
+  blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
+  plat::present(buffer);
+  clear_to_color(buffer, makecol(0, 0, 0));
+
+  if (!load({&tiles, "Kavrtiles1.bmp", "Error loading tiles.bmp file", true})) return 0;
+  if (!load({&statics, "Statics.bmp", "Error loading Statics.bmp file", true})) return 0;
+  barter = create_bitmap(2, 2);
+  spellsk = create_bitmap(2, 2);
+  if (!barter || !spellsk) return fail("Error creating the blank pictures", true);
+  clear_to_color(barter, makecol(0, 0, 0));
+  clear_to_color(spellsk, makecol(0, 0, 0));
+  for (const Picture& p : firstpictures)
+    if (!load(p)) return 0;
+  if (!makeavatar()) return fail("Error creating the player pictures", true);
+  if (!makesword()) return 0;
+  for (const Picture& p : laterpictures)
+    if (!load(p)) return 0;
+
+  for (const Sound& s : sounds)
+    if (!(*s.into = plat::load_sound(s.file))) return fail("Error loading sounds", false);
+
+  statbar = grabframe(healthsheet, 100, 15, 0, 0, 1, 0);
+  stream[0] = grabframe(healthsheet, 1, 15, 101, 0, 1, 0);
+  stream[1] = grabframe(healthsheet, 1, 15, 102, 0, 1, 0);
+  destroy_bitmap(healthsheet);
+  healthsheet = nullptr;
+  if (!statbar || !stream[0] || !stream[1]) return fail("Error creating the status bars", true);
+
+  startupdefaults();
+  activatornames();
+  startinginventory();
+  int alive = clampto(UsedNpcs, PEOPLE);
+  for (int i = 0; i < alive; ++i) Peoples[i].state = 1;
+  assignItemFrames();
+  playerframes();
+  // The game draws its text with textprintf_ex and a background of -1; this makes the
+  // library's older text calls transparent too.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  text_mode(-1);
+#pragma GCC diagnostic pop
+  Players.journalCount = 0;
   return 1;
 }
 

@@ -98,17 +98,6 @@ void drawview() {
 
 bool leftdown() { return (plat::mouse_b() & 1) != 0; }
 
-void waitbuttonrelease() {
-  for (;;) {
-    plat::poll_mouse();
-    if (!leftdown()) return;
-    plat::pace();
-  }
-}
-
-void waitkeyrelease(int scancode) {
-  while (plat::key(scancode)) plat::pace();
-}
 
 }  // namespace
 
@@ -161,7 +150,7 @@ int mainmenu() {
             return 0;
           case Main::load:
             if (loadgame() == 1) return 1;
-            waitkeyrelease(KEY_ESC);  // the Escape that left the load screen
+            plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen
             break;
           case Main::options:
             goptions();
@@ -189,7 +178,7 @@ int IGmenu() {
     sprite(pointer, mx, my);
     plat::present(buffer);
     if (down) {
-      waitbuttonrelease();
+      plat::waitbuttonrelease();
       plat::rest(70);
       const Button<InGame>* b = hit(ingamebuttons, plat::mouse_x(), plat::mouse_y());
       if (b) {
@@ -203,6 +192,7 @@ int IGmenu() {
             break;
           case InGame::load:
             if (loadgame() == 1) return 0;
+            plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen stays there
             break;
           case InGame::options:
             goptions();
@@ -240,6 +230,7 @@ void goptions() {
     }
     plat::pace();
   }
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also leave the menu behind
   plat::adjust(music[0], musicvol, pan, pitch, true);
   plat::adjust(music[1], musicvol, pan, pitch, true);
 }

@@ -105,13 +105,6 @@ void failed(const char* text) {
   plat::message(text);
 }
 
-void waitbuttonrelease() {
-  for (;;) {
-    plat::poll_mouse();
-    if (!(plat::mouse_b() & 1)) return;
-    plat::pace();
-  }
-}
 
 // Loads the female sheets over the male ones; false (message shown) when one is missing.
 bool loadfemalesheets() {
@@ -265,7 +258,7 @@ int chooseclass(const char* name) {
     if (down) {
       int k = classlineat(mx, my);
       if (k >= 0) {
-        waitbuttonrelease();
+        plat::waitbuttonrelease();
         return k;
       }
     }
@@ -289,7 +282,7 @@ int newgame() {
   int r = chooserace(name);
   if (r < 0) return 0;
   // The click that confirmed must not also pick the class line under the same spot.
-  waitbuttonrelease();
+  plat::waitbuttonrelease();
   plat::rest(70);
   const Race& race = races[r];
   Players.race = r;

@@ -20,13 +20,6 @@ constexpr Area closearea{535, 579, 641, 659};
 constexpr Area nextarea{756, 799, 636, 649};
 constexpr Area prevarea{236, 314, 636, 649};
 
-void waitrelease() {
-  for (;;) {
-    plat::poll_mouse();
-    if ((plat::mouse_b() & 1) == 0) return;
-    plat::pace();
-  }
-}
 
 void drawbook() {
   clear_to_color(buffer, makecol(0, 0, 0));
@@ -96,20 +89,21 @@ void open_journal(int first) {
     if (plat::mouse_b() & 1) {
       int mx = plat::mouse_x(), my = plat::mouse_y();
       if (closearea.has(mx, my)) {
-        waitrelease();
+        plat::waitbuttonrelease();
         open = false;
       } else if (nextarea.has(mx, my) && page + 4 < Players.journalCount) {
-        waitrelease();
+        plat::waitbuttonrelease();
         page += 4;
         write_journal(page);
       } else if (prevarea.has(mx, my) && page != 0) {
-        waitrelease();
+        plat::waitbuttonrelease();
         page = page > 4 ? page - 4 : 0;
         write_journal(page);
       }
     }
     plat::pace();
   }
+  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
   plat::poll_mouse();
 }
 

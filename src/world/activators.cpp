@@ -54,17 +54,6 @@ void drawview() {
   if (scroll && buffer) blit(scroll, buffer, x, y, 360, 50, 640, 560);
 }
 
-void waitkeyrelease(int scancode) {
-  while (plat::key(scancode)) plat::pace();
-}
-
-void waitbuttonrelease() {
-  for (;;) {
-    plat::poll_mouse();
-    if (!(plat::mouse_b() & 1)) return;
-    plat::pace();
-  }
-}
 
 // The door record named by the tile the player stands on, or null when the tile or its
 // reference lies outside the tables.
@@ -148,7 +137,7 @@ void chop() {
 }  // namespace
 
 void activate() {
-  waitkeyrelease(KEY_SPACE);
+  plat::waitkeyrelease(KEY_SPACE);
   int t = facing;
   if (isbed(t)) {
     sleepact();
@@ -179,7 +168,7 @@ void sleepact() {
   int white = makecol(255, 255, 255);
   for (;;) {
     if (plat::key(KEY_ESC)) {
-      waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
+      plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
       return;
     }
     plat::present(buffer);
@@ -201,10 +190,10 @@ void sleepact() {
       } else if (sleepbutton.holds(mx, my)) {
         for (int h = 0; h < chosen; ++h) passhour();
         sleeped = 1;
-        waitbuttonrelease();  // the click must not also strike in the next frame
+        plat::waitbuttonrelease();  // the click must not also strike in the next frame
         return;
       } else if (cancelbutton.holds(mx, my)) {
-        waitbuttonrelease();
+        plat::waitbuttonrelease();
         return;
       }
     }
@@ -239,7 +228,7 @@ void openPDoor() {
     if (sc == KEY_ENTER) break;
     if (sc == KEY_ESC) {
       pwrd = 0;
-      waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
+      plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
       return;
     }
     if (sc == KEY_BACKSPACE) {

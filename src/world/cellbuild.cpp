@@ -1,19 +1,226 @@
-// Building the current cell into its bitmap and work maps, and the per-frame tile values.
-// (Not built yet: a blank cell bitmap of the cell's size.)
+// Building the current cell into its bitmap and work maps, the per-frame tile values, and
+// the view placement after a jump.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "people/people.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
 namespace game {
 
-void loadcell() {
-  Cell& c = curcell();
-  if (scroll) destroy_bitmap(scroll);
-  int w = c.width > 0 ? c.width : 1, h = c.height > 0 ? c.height : 1;
-  scroll = create_bitmap(w * TILE, h * TILE);
-  if (scroll) clear_to_color(scroll, 0);
-  Players.direction = 1;
+namespace {
+
+// Entry k of a layer of the world table; 0 outside the layer.
+int32_t at(const int32_t (&layer)[CELLTILES], long long k) {
+  return inrange(k, CELLTILES) ? layer[k] : 0;
 }
-void updatetile() {}
-void placeview() {}
+
+// Draws frame f of a sheet of 80 x 80 frames, 4 a row, at (dx, dy) of `to`: opaque, or with
+// the mask colour left out. A frame the sheet does not hold draws nothing. The frame is
+// blitted straight out of the sheet, so drawing a cell allocates nothing per tile.
+void drawframe(BITMAP* sheet, int f, BITMAP* to, int dx, int dy, bool masked) {
+  if (!sheet || f < 0) return;
+  long long sx = (f % 4) * TILE, sy = static_cast<long long>(f / 4) * TILE;
+  if (sx + TILE > sheet->w || sy + TILE > sheet->h) return;
+  if (masked)
+    masked_blit(sheet, to, static_cast<int>(sx), static_cast<int>(sy), dx, dy, TILE, TILE);
+  else
+    blit(sheet, to, static_cast<int>(sx), static_cast<int>(sy), dx, dy, TILE, TILE);
+}
+
+// The first free slot of the horse table (cell 0 marks a free slot) that the horse at
+// (hx, hy) of cell c may take; a slot that already holds this very horse is reused, so a
+// reloaded cell does not register its horses twice. -1 when the table is full.
+int horseslot(int hx, int hy, int c) {
+  for (int k = 0; k < HORSES; ++k)
+    if (Horses[k].cell == c && Horses[k].x == hx && Horses[k].y == hy && c != 0) return k;
+  for (int k = 0; k < HORSES; ++k)
+    if (Horses[k].cell == 0) return k;
+  return -1;
+}
+
+// The number of tiles of the current cell that are built. A cell larger than 1000 tiles
+// keeps the rows that fit (its height is cut to them for this run); 0 when the cell cannot
+// be built at all. Either case says so in a message box.
+int builtsize(Cell& c) {
+  char text[160];
+  if (!buildable(CurCell)) {
+    std::snprintf(text, sizeof text, "Cell %d cannot be built: it is %d x %d tiles",
+                  static_cast<int>(CurCell), static_cast<int>(c.width),
+                  static_cast<int>(c.height));
+    plat::message(text);
+    return 0;
+  }
+  long long size = static_cast<long long>(c.width) * c.height;
+  if (size > CELLTILES) {
+    c.height = CELLTILES / c.width;
+    std::snprintf(text, sizeof text,
+                  "Cell %d is larger than 1000 tiles: only its first %d rows are used",
+                  static_cast<int>(CurCell), static_cast<int>(c.height));
+    plat::message(text);
+  }
+  return c.width * c.height;
+}
+
+// Ends the game when the cell bitmap cannot be made: nothing can be drawn without it.
+[[noreturn]] void nobackground() {
+  plat::set_text_mode();
+  plat::message("Error creating virtual background");
+  shutdowngame();
+  std::exit(1);
+}
+
+void choosemusic(const Cell& c) {
+  if (c.dungeon == 1) {
+    plat::stop(music[2]);
+    plat::stop(music[0]);
+    const Cell* old = slot(Cells, oldcell);
+    if ((old ? old->dungeon : 0) != c.dungeon) plat::play(music[1], musicvol, pan, pitch, true);
+    playingmus = 1;
+  } else if (c.dungeon == 0) {
+    plat::stop(music[1]);
+    seedrnd(static_cast<unsigned>(plat::time_seconds()));
+    int r = rnd() % 2;
+    if (r == 1 && playingmus != 0) {
+      plat::stop(music[2]);
+      plat::play(music[0], musicvol, pan, pitch, true);
+      playingmus = 0;
+    } else if (playingmus != 2) {
+      plat::stop(music[0]);
+      plat::play(music[2], musicvol, pan, pitch, true);
+      playingmus = 2;
+    }
+  }
+}
+
+}  // namespace
+
+bool buildable(int cell) {
+  const Cell* c = slot(Cells, cell);
+  return c && c->width >= 1 && c->height >= 1 && c->width <= CELLTILES;
+}
+
+void loadcell() {
+  if (loading && buffer) {
+    blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
+    plat::present(buffer);
+    clear_to_color(buffer, makecol(0, 0, 0));
+  }
+  std::memset(map, 0, sizeof map);
+  std::memset(statmap, 0, sizeof statmap);
+  std::memset(actmap, 0, sizeof actmap);
+  for (int k = 0; k < CELLPEOPLE; ++k) {
+    People& p = Peoples[k];
+    p.x = p.y = 1;
+    p.state = p.npc = p.tile = 0;
+  }
+
+  Cell& c = curcell();
+  int size = builtsize(c);
+  std::memcpy(map, c.tileMap, sizeof(int32_t) * size);
+  std::memcpy(statmap, c.staticMap, sizeof(int32_t) * size);
+  std::memcpy(actmap, c.activatorMap, sizeof(int32_t) * size);
+
+  if (scroll) destroy_bitmap(scroll);
+  // A cell that cannot be built shows an empty view.
+  scroll = size ? create_bitmap(c.width * TILE, c.height * TILE) : create_bitmap(640, 560);
+  if (!scroll) nobackground();
+  clear_to_color(scroll, makecol(0, 0, 0));
+
+  int w = size ? c.width : 1;
+  for (int n = 0; n < size; ++n) drawframe(tiles, map[n], scroll, n % w * TILE, n / w * TILE, false);
+  for (int n = 0; n < size; ++n)
+    drawframe(statics, statmap[n], scroll, n % w * TILE, n / w * TILE, true);
+  int people = 0;
+  for (int n = 0; n < size; ++n) {
+    int t = actmap[n], px = n % w * TILE, py = n / w * TILE;
+    if (isplacement(t)) {
+      // Every placement takes the next slot, so that slot k stays the k-th placement of
+      // the work map; a cell holds at most 1000 tiles, so the slots never run out. Only
+      // slots 0..99 take part in the game.
+      static_assert(PEOPLE >= CELLTILES, "every placement of a cell has a slot");
+      People& p = Peoples[people++];
+      p.x = px;
+      p.y = py;
+      p.tile = n;
+      p.npc = c.refMap[n];
+      p.state = islivetype(t) && npcat(p.npc).health > 0 ? 1 : 0;
+    } else if (t == act::horseleft || t == act::horseright) {
+      if (t == act::horseleft && n + 1 < size && actmap[n + 1] == act::horseright) {
+        int k = horseslot(px, py, CurCell);
+        if (k >= 0) {
+          Horses[k] = Horse{px, py, CurCell};
+          c.activatorMap[n] = c.activatorMap[n + 1] = 0;
+        }
+      }
+    } else {
+      drawframe(activators, t, scroll, px, py, true);
+    }
+  }
+
+  char name[sizeof c.name + 1] = {};
+  std::memcpy(name, c.name, sizeof c.name);
+  showmessage(name);
+  Players.direction = 1;
+  if (size && begining != 1) choosemusic(c);
+  for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+}
+
+void updatetile() {
+  const Cell& c = curcell();
+  xtile = (Players.posX - 25) / TILE;
+  ytile = (Players.posY - 25) / TILE;
+  long long i = static_cast<long long>(ytile) * c.width + xtile;
+  long long l = i - 1, r = i + 1, u = i - c.width, d = i + c.width;
+  tile = at(c.tileMap, i);
+  tltile = at(c.tileMap, l);
+  trtile = at(c.tileMap, r);
+  tutile = at(c.tileMap, u);
+  tdtile = at(c.tileMap, d);
+  sltile = at(c.staticMap, l);
+  srtile = at(c.staticMap, r);
+  sutile = at(c.staticMap, u);
+  sdtile = at(c.staticMap, d);
+  altile = at(c.activatorMap, l);
+  artile = at(c.activatorMap, r);
+  autile = at(c.activatorMap, u);
+  adtile = at(c.activatorMap, d);
+  aalt = at(c.refMap, l);
+  aart = at(c.refMap, r);
+  aaut = at(c.refMap, u);
+  aadt = at(c.refMap, d);
+  curtile = static_cast<int32_t>(i);
+  xpos = x / TILE;
+  ypos = y / TILE;
+  facingx = Players.posX;
+  facingy = Players.posY;
+  switch (Players.direction) {
+    case 1: facingx += TILE; break;
+    case 2: facingx -= TILE; break;
+    case 3: facingy += TILE; break;
+    case 4: facingy -= TILE; break;
+    default: break;
+  }
+  curact = at(c.activatorMap, i);
+  bool ondoor = curact == 6 || curact == 7 || curact == 8 || curact == 9 || curact == 23;
+  if ((collision(Players.direction) == 0 && !activatorblocks(facing)) || ondoor)
+    facing = at(c.activatorMap, i);
+  switch (Players.direction) {
+    case 1: spritedir = 2; break;
+    case 2: spritedir = 6; break;
+    case 3: spritedir = 4; break;
+    case 4: spritedir = 0; break;
+    default: break;
+  }
+}
+
+void placeview() {
+  x = y = 0;
+  if (Players.posX > 640) x = Players.posX - 505;
+  if (Players.posY > 480) y = Players.posY - 425;
+}
 
 }  // namespace game

@@ -1,11 +1,221 @@
-// Movement, facing and collision. (Not built yet.)
+// Movement, facing and collision: the move test and its blocking table, the player's input
+// for a frame, the scrolling view, passing a cell's edge, and the line-of-sight target.
+#include <vector>
+
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "story/story.h"
 #include "world/world.h"
 
 namespace game {
 
-int collision(int) { return 0; }
-void checkinput() {}
-void checkinputa() {}
+namespace {
+
+// The move test's blocking table: a step in a direction is refused when the player's own
+// ground frame has a wall on that side, or the tile ahead holds one of the listed ground
+// frames, static frames or activator types.
+struct Blocking {
+  int direction;
+  std::vector<int> ownground, groundahead, staticahead, activatorahead;
+};
+
+const Blocking blocking[] = {
+    // direction  own ground frame (walls on that side)
+    //            ground ahead     static ahead                       activator ahead
+    {1, {2, 5, 8, 13, 14, 23, 29, 31, 40, 45, 47, 49},
+        {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
+    {2, {1, 4, 6, 13, 14, 21, 28, 30, 39, 44, 46, 48},
+        {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
+    {3, {4, 5, 7, 15, 17, 18, 20, 30, 31, 38, 39, 40, 48, 49},
+        {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 20, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
+    {4, {1, 2, 3, 13, 15, 22, 28, 29, 32, 33, 38, 39, 40, 46, 47, 52, 53, 54},
+        {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 20, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
+};
+
+bool listed(const std::vector<int>& list, int v) {
+  for (int e : list)
+    if (e == v) return true;
+  return false;
+}
+
+const Blocking* rowfor(int direction) {
+  for (const Blocking& b : blocking)
+    if (b.direction == direction) return &b;
+  return nullptr;
+}
+
+// The step of a direction in tiles: east +x, west -x, south +y, north -y.
+void stepof(int direction, int* dx, int* dy) {
+  *dx = direction == 1 ? 1 : direction == 2 ? -1 : 0;
+  *dy = direction == 3 ? 1 : direction == 4 ? -1 : 0;
+}
+
+int maxint(int a, int b) { return a > b ? a : b; }
+int clampint(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The view after passing into a neighbouring cell: on the axis of travel the view goes to
+// the edge the player came in by; on the other axis the old offset stays when it is still
+// a whole-tile offset inside the new cell that shows the player, and otherwise the view is
+// centred on the player as far as the cell allows. So the player is always on screen and
+// the scrolling rules go on from a view they expect.
+void edgeview(int direction) {
+  const Cell& c = curcell();
+  int maxx = maxint(0, c.width - 8) * TILE, maxy = maxint(0, c.height - 7) * TILE;
+  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
+  auto keeps = [](int offset, int max, int tile, int shown) {
+    return offset >= 0 && offset <= max && offset % TILE == 0 && tile >= offset / TILE &&
+           tile < offset / TILE + shown;
+  };
+  if (direction == 1 || direction == 2) {
+    x = direction == 1 ? 0 : maxx;
+    if (!keeps(y, maxy, row, 7)) y = clampint((row - 3) * TILE, 0, maxy);
+  } else {
+    y = direction == 3 ? 0 : maxy;
+    if (!keeps(x, maxx, col, 8)) x = clampint((col - 4) * TILE, 0, maxx);
+  }
+}
+
+// Enters neighbour n across the edge in `direction`; false when there is none (0, a number
+// outside the table, a cell that cannot be built, or one without the row or column the
+// player walks on in).
+bool passedge(int direction, int n) {
+  if (n == 0 || !buildable(n)) return false;
+  const Cell& c = Cells[n];
+  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
+  if ((direction == 1 || direction == 2) && (row < 0 || row >= c.height)) return false;
+  if ((direction == 3 || direction == 4) && (col < 0 || col >= c.width)) return false;
+  CurCell = n;
+  if (direction == 1) Players.posX = 25;
+  if (direction == 2) Players.posX = c.width * TILE - 55;
+  if (direction == 3) Players.posY = 25;
+  if (direction == 4) Players.posY = c.height * TILE - 55;
+  loadcell();
+  edgeview(direction);
+  return true;
+}
+
+// One step attempt in direction d, with this frame's tile values.
+void step(int d) {
+  Players.direction = d;
+  facing = d == 1 ? artile : d == 2 ? altile : d == 3 ? adtile : autile;
+  if (!collision(d)) return;
+  plat::stop(sfx[0]);
+  plat::play(sfx[0], volume, pan, pitch, false);
+
+  const Cell& c = curcell();
+  int oldx = x, oldy = y;
+  bool edge = false;
+  int neighbour = 0;
+  switch (d) {
+    case 1:
+      if (xtile > xpos + 4 && xpos + 8 < c.width) x += TILE;
+      Players.posX += TILE;
+      edge = xtile == c.width - 1;
+      neighbour = c.east;
+      break;
+    case 2:
+      if (xtile < xpos + 2 && xpos > 0) x -= TILE;
+      Players.posX -= TILE;
+      edge = xtile == 0;
+      neighbour = c.west;
+      break;
+    case 3:
+      if (Players.posY > y + 400 && ypos + 7 != c.height) y += TILE;
+      Players.posY += TILE;
+      edge = ytile == c.height - 1;
+      neighbour = c.south;
+      break;
+    default:
+      if (ytile < ypos + 2 && ypos > 0) y -= TILE;
+      Players.posY -= TILE;
+      edge = ytile == 0;
+      neighbour = c.north;
+      break;
+  }
+  if (!edge || passedge(d, neighbour)) return;
+  // No way on: the player stays at the edge, and so does the view.
+  int dx, dy;
+  stepof(d, &dx, &dy);
+  Players.posX -= dx * TILE;
+  Players.posY -= dy * TILE;
+  x = oldx;
+  y = oldy;
+}
+
+// Movement: the first held key of D, A, S, W makes one step attempt (none while sitting).
+void movement() {
+  if (sitting == 1) return;
+  if (plat::key(KEY_D))
+    step(1);
+  else if (plat::key(KEY_A))
+    step(2);
+  else if (plat::key(KEY_S))
+    step(3);
+  else if (plat::key(KEY_W))
+    step(4);
+}
+
+// The shield goes up once the right button has been held long enough, and only with one.
+void shield() {
+  bool right = (plat::mouse_b() & 2) != 0;
+  blockon = 0;
+  if (right && blocktimer > 30 - Players.agility && Players.shieldFrame != 0) blockon = 1;
+  blocktimer = right ? blocktimer + 1 : 0;
+}
+
+}  // namespace
+
+bool groundwalls(int frame, int direction) {
+  const Blocking* b = rowfor(direction);
+  return b && listed(b->ownground, frame);
+}
+// The ground frames and activator types that block are the same for every direction.
+bool groundsolid(int frame) { return listed(blocking[0].groundahead, frame); }
+bool staticblocks(int frame, int direction) {
+  const Blocking* b = rowfor(direction);
+  return b && listed(b->staticahead, frame);
+}
+bool activatorblocks(int type) { return listed(blocking[0].activatorahead, type); }
+
+int collision(int direction) {
+  const Blocking* b = rowfor(direction);
+  if (!b) return 0;
+  int dx, dy;
+  stepof(direction, &dx, &dy);
+  int ax = Players.posX - 25 + dx * TILE, ay = Players.posY - 25 + dy * TILE;
+  for (int k = 0; k < CELLPEOPLE; ++k)
+    if (Peoples[k].state == 1 && Peoples[k].x == ax && Peoples[k].y == ay) return 0;
+  int ground = direction == 1 ? trtile : direction == 2 ? tltile : direction == 3 ? tdtile : tutile;
+  int stat = direction == 1 ? srtile : direction == 2 ? sltile : direction == 3 ? sdtile : sutile;
+  int active = direction == 1 ? artile : direction == 2 ? altile : direction == 3 ? adtile : autile;
+  if (listed(b->ownground, tile) || listed(b->groundahead, ground) ||
+      listed(b->staticahead, stat) || listed(b->activatorahead, active))
+    return 0;
+  return 1;
+}
+
+void checkinput() {
+  plat::poll_mouse();
+  int last = Players.journalCount - 1;
+  if (plat::key(KEY_TAB)) pausegame();
+  movement();
+  if (plat::key(KEY_C) && !castspell(Players.selectedSpell))
+    showmessage("Not enough mana or Skill");
+  if (plat::key(KEY_J) && last >= 0) open_journal(clampto(pageof(last), 996));
+  shield();
+  if ((plat::mouse_b() & 1) && attacktimer > 45 - Players.strength) pattack();
+  ++attacktimer;
+}
+
+void checkinputa() {
+  plat::poll_mouse();
+  movement();
+  if (plat::key(KEY_TAB)) pausegame();
+  shield();
+}
+
 void changefacing() {
   switch (Players.direction) {
     case 1: Players.direction = 2; break;
@@ -15,6 +225,19 @@ void changefacing() {
     default: break;
   }
 }
-int findtarget() { return 1000; }
+
+int findtarget() {
+  int dx, dy;
+  stepof(Players.direction, &dx, &dy);
+  if (dx == 0 && dy == 0) return NOBODY;
+  int ox = Players.posX - 25, oy = Players.posY - 25;
+  for (int k = 0; k < CELLPEOPLE; ++k) {
+    const People& p = Peoples[k];
+    if (p.state != 1) continue;
+    for (int d = 1; d <= 6; ++d)
+      if (p.x == ox + dx * d * TILE && p.y == oy + dy * d * TILE) return k;
+  }
+  return NOBODY;
+}
 
 }  // namespace game

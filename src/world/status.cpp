@@ -1,10 +1,99 @@
-// The status line, screen message, clock display and health and mana bars. (Not built yet.)
+// The status line, screen message, clock display and health and mana bars.
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
 #include "world/world.h"
 
 namespace game {
 
-void gametext() {}
-void statbars() {}
-int roundstat(int value, int maximum) { return maximum ? value * 100 / maximum + 1 : 0; }
+namespace {
+
+constexpr int STATUSX = 360, STATUSY = 746;
+
+int white() { return makecol(255, 255, 255); }
+
+bool oneof(int v, std::initializer_list<int> list) {
+  for (int e : list)
+    if (e == v) return true;
+  return false;
+}
+
+// A person slot that a lookup returned, or null for nobody (or a slot outside the cell's).
+const People* person(int k) { return inrange(k, CELLPEOPLE) ? &Peoples[k] : nullptr; }
+
+// "Door to: <cell name> #<door>" for the door record under the player, when the record and
+// its destination exist.
+void doorlabel() {
+  int d = inrange(curtile, CELLTILES) ? curcell().refMap[curtile] : -1;
+  const Door* door = slot(Doors, d);
+  const Cell* to = door ? slot(Cells, door->cell) : nullptr;
+  if (!to) return;
+  textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "Door to: %.100s #%d", to->name, d);
+}
+
+// One bar: the frame at (900, top), then `length` one-pixel columns from x = 902.
+void bar(int top, BITMAP* column, int length) {
+  if (statbar) draw_sprite(buffer, statbar, 900, top);
+  if (!column) return;
+  for (int k = 0; k < length; ++k) draw_sprite(buffer, column, 902 + k, top);
+}
+
+}  // namespace
+
+void gametext() {
+  int black = makecol(0, 0, 0);
+  rectfill(buffer, 360, 745, 660, 757, black);
+  rectfill(buffer, 799, 745, 1000, 757, black);
+
+  if (scounter <= 29) {
+    ++scounter;
+    textprintf_ex(buffer, font, 500, 480, white(), -1, "%.255s", screenmessage);
+  } else {
+    screenmessage[0] = 0;
+  }
+
+  if (oneof(facing, {0, 6, 7, 8, 9})) {
+    if (const People* p = person(seenpc())) {
+      if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && NPCs[p->npc].hostility != 1)
+        conversation(p->npc);
+      textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "%.100s", npcof(*p).name);
+    }
+  } else if (inrange(facing, 1000)) {
+    textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "%.100s", Activators[facing]);
+  }
+
+  if (facing == 0) {
+    int body = checkdead();
+    if (const People* p = person(body)) {
+      if (plat::key(KEY_SPACE)) lootbody(body);
+      textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "%.100s", npcof(*p).name);
+    }
+  }
+
+  if (oneof(facing, {6, 7, 8, 9, 23, 24, 25, 26})) doorlabel();
+
+  const char* half = pm == 1 ? "PM" : "AM";
+  if (minutes < 10)
+    textprintf_ex(buffer, font, 360, 734, white(), -1, "%d:0%d %s", hours, minutes, half);
+  else
+    textprintf_ex(buffer, font, 360, 734, white(), -1, "%d:%d %s", hours, minutes, half);
+}
+
+void statbars() {
+  int health = clampto(roundstat(Players.health, Players.maxHealth) - 4L, 100);
+  if (Players.health > Players.maxHealth) Players.health = Players.maxHealth;
+  bar(5, stream[0], health);
+  int mana = clampto(roundstat(Players.mana, Players.maxMana) - 4L, 100);
+  if (Players.mana > Players.maxMana) Players.mana = Players.maxMana;
+  bar(25, stream[1], mana);
+}
+
+int roundstat(int value, int maximum) {
+  if (maximum == 0) return 0;  // no maximum: an empty bar
+  long long r = static_cast<long long>(value) * 100 / maximum + 1;
+  return r > 1000000 ? 1000000 : (r < -1000000 ? -1000000 : static_cast<int>(r));
+}
 
 }  // namespace game

@@ -65,12 +65,6 @@ bool isdoor(int t);           // 6..9, 23..27: the doors that activate() passes
 bool isplacement(int t);      // person placements 11..14, 28..37 (not horses)
 bool islivetype(int t);       // placements that start alive: 11, 13, 28, 30, 32, 34, 36
 
-// The player's blocking tables (directions 1 east, 2 west, 3 south, 4 north):
-bool wallon(int frame, int direction);        // ground frame has a wall on that side
-bool closedtile(int frame);                   // ground frame that cannot be entered
-bool staticblocks(int frame, int direction);  // static frame ahead stops that step
-bool activatorblocks(int type);               // activator type ahead stops a step
-
 // --- tables ---
 
 extern Cell Cells[CELLS];       // from the world file; changed by deaths, horses, reloads
@@ -124,9 +118,27 @@ extern int32_t minerest[CELLS];  // per cell: frames until its ore can be mined 
 extern int32_t pwrd;             // result of the password box / quest-door choice
 extern int32_t sleeped;          // 1 for the rest of the frame in which the player slept
 
+// --- the move test's blocking table (the artwork generator draws its walls from it) ---
+
+// Whether ground frame `frame` has a wall on the side a step in `direction` leaves by
+// (1 east, 2 west, 3 south, 4 north).
+bool groundwalls(int frame, int direction);
+// Ground frames that cannot be entered from any side (24..27).
+bool groundsolid(int frame);
+// Whether static frame `frame` ahead stops a step in `direction` (20 only north and south).
+bool staticblocks(int frame, int direction);
+// Activator types that stop a step (beds, stool, chest, ore, tree, quest door).
+bool activatorblocks(int type);
+
+// Whether cell n can be built: a number 0..999 whose record is at least 1 x 1 tiles and at
+// most 1000 tiles wide (a cell above 1000 tiles is built as far as its rows fit).
+bool buildable(int cell);
+
 // --- operations ---
 
-void loadcell();        // builds CurCell (callers set CurCell and the position first)
+// Builds CurCell (callers set CurCell and the position first). It releases the previous
+// cell bitmap itself: a caller that releases `scroll` first sets it to null.
+void loadcell();
 void updatetile();      // tile values from the player's position
 void placeview();       // view placement after a jump (doors, transport)
 int collision(int direction);  // 1 when a step is allowed

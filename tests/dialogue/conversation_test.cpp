@@ -27,10 +27,10 @@ void topic(int t, const char* name, int type, const char* script) {
   std::strncpy(scripts[t], script, SCRIPTLEN - 1);
 }
 
-class ConversationTest : public ScreenTest {
+class ConversationTest : public StoryScreenTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    StoryScreenTest::SetUp();
     UsedTopics = 999;
     NPCs[TALKER].type = KIND;
     NPCs[TALKER].disposition = 40;
@@ -317,7 +317,7 @@ TEST_F(ConversationTest, EscAfterBarterStillTrades) {
 }
 
 TEST_F(ConversationTest, EscHeldWhenItOpensEndsItBeforeALine) {
-  testsupport::runscript("0 down ESC\n+100 end\n");
+  testsupport::runscript("0 down ESC\n+100 up ESC\n+100 end\n");
   conversation(TALKER);
   EXPECT_EQ(chnum, 0);
   EXPECT_STREQ(verbr, "");

@@ -341,7 +341,7 @@ class BountyTest : public BehaviourTest {
   void SetUp() override {
     BehaviourTest::SetUp();
     // Holding Esc ends a conversation.
-    testsupport::runscript("0 down ESC\n600000 end\n");
+    testsupport::runscript("0 down ESC\n+300 up ESC\n600000 end\n");
     npc(BOUNTYGUARD, 20, 2, 2, npctype::guard);
     npc(150, 20, 2, 2, npctype::guard);
     npc(250, 20, 2, 2, npctype::guard);

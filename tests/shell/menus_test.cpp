@@ -161,7 +161,7 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
     resetshell();
     *c.setting = c.start;
     std::string script = "10 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
-                         " 40\n60 tap ESC 20\n100 end\n";
+                         " 200\n260 tap ESC 20\n300 end\n";
     run(script, [] {
       goptions();
       return 0;
@@ -225,8 +225,10 @@ TEST_F(MenuTest, TheInGameMenuSavesAndStaysAndLoadsAndGoesBack) {
   Players.gold = 0;
   EXPECT_EQ(run("300 click 500 320\n600 tap 3\n1000 end\n", IGmenu), 0);
   EXPECT_EQ(Players.gold, 31);
-  // Options, then Escape: the options close and the menu sees the same Escape.
-  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n1500 end\n", IGmenu), 0);
+  // Options, then Escape: the options close and wait for it to be let go, so the menu stays
+  // until the next Escape.
+  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+100 up ESC\n1500 end\n", IGmenu), waiting);
+  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+100 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
 }
 
 TEST_F(MenuTest, TheSplashShowsTheLogosThenTheBannerForFourSeconds) {
@@ -245,4 +247,10 @@ TEST_F(MenuTest, TheSplashShowsTheLogosThenTheBannerForFourSeconds) {
   splashs();
   ASSERT_EQ(headless::printed().size(), 1u);
   EXPECT_EQ(headless::printed()[0], "Error Making or Opening File");
+}
+
+TEST_F(MenuTest, ALongEscapeThatLeavesTheOptionsDoesNotAlsoLeaveTheMainMenu) {
+  // Escape held for half a second on the options screen: the main menu stays open.
+  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+500 up ESC\n2000 end\n", mainmenu), waiting);
+  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+500 up ESC\n+300 tap ESC\n2000 end\n", mainmenu), 0);
 }

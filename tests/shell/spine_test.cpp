@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/assets.h"
 #include "support/fixture.h"
 #include "world/world.h"
 
@@ -25,6 +26,7 @@ class SpineTest : public GameTest {
     Cells[0].width = 8;
     Cells[0].height = 7;
     testsupport::writeworldfiles();
+    testsupport::makeassets();
     resetall();
   }
   void TearDown() override {

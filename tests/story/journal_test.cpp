@@ -12,7 +12,7 @@ using storytest::shows;
 
 namespace {
 
-class JournalTest : public ScreenTest {
+class JournalTest : public StoryScreenTest {
  protected:
   void write(int count) {
     for (int k = 0; k < count; ++k) updatejournal(("E" + std::to_string(k)).c_str());

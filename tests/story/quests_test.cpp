@@ -16,17 +16,17 @@ using storytest::entries;
 
 namespace {
 
-class QuestTest : public ScreenTest {
+class QuestTest : public StoryScreenTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    StoryScreenTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
     Doors[3] = Door{4, 5, 6};
     Cells[2].width = 9;
     testsupport::writeworldfiles();
   }
   void TearDown() override {
-    ScreenTest::TearDown();
+    StoryScreenTest::TearDown();
     dir_.reset();
   }
   void quest(int q, int stages, const char* script) {

@@ -64,7 +64,7 @@ inline std::vector<std::string> entries() {
 
 // Every picture the conversation, the scripts and the journal draw with, as placeholders
 // (released by quit() in TearDown).
-class ScreenTest : public GameTest {
+class StoryScreenTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();

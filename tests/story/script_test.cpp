@@ -19,7 +19,7 @@ using storytest::shows;
 
 namespace {
 
-class ScriptTest : public ScreenTest {
+class ScriptTest : public StoryScreenTest {
  protected:
   // Runs `text` (up to its first 1000 bytes) as the script of topic 0.
   void run(const std::string& text, const std::string& input = "") {

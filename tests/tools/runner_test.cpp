@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "shell/shell.h"
+#include "support/assets.h"
 #include "support/fixture.h"
 #include "world/world.h"
 
@@ -36,6 +37,7 @@ TEST_F(RunnerTest, RunsTheGameUntilTheFrameLimitAndSummarises) {
   game::Cells[0].width = 8;
   game::Cells[0].height = 7;
   testsupport::writeworldfiles();
+  testsupport::makeassets();
   RunResult r = runner("--dir " + dir.path() + " --frames 5");
   EXPECT_EQ(r.status, 3) << r.out;
   EXPECT_NE(r.out.find("frames 5\n"), std::string::npos) << r.out;

@@ -1,0 +1,356 @@
+// Building a cell: the view of the cell bitmap, the people and horses taken from the
+// placements, the name and the turn east, the music, inconsistent cells, and the per-frame
+// tile values.
+#include <string>
+#include <vector>
+
+#include "world/worldtest.h"
+
+using namespace game;
+using testsupport::activatorcolour;
+using testsupport::activatorprobe;
+using testsupport::groundprobe;
+using testsupport::Probe;
+using testsupport::staticcolour;
+using testsupport::staticprobe;
+using testsupport::tilecolour;
+
+namespace {
+
+class CellTest : public WorldTest {
+ protected:
+  // The colour the last presented frame shows at point p of cell tile (c, r).
+  static int shownat(int c, int r, Probe p) {
+    return getpixel(headless::last_frame(), c * TILE + p.x - x + 360, r * TILE + p.y - y + 50);
+  }
+  // The colour of point p of tile (c, r) in the cell bitmap.
+  static int drawnat(int c, int r, Probe p) { return getpixel(scroll, c * TILE + p.x, r * TILE + p.y); }
+};
+
+TEST_F(CellTest, TheViewShowsTheCellAtTheScrollOffsets) {
+  Cell& c = makecell(1, 12, 10);
+  for (int r = 0; r < 10; ++r)
+    for (int k = 0; k < 12; ++k) c.tileMap[r * 12 + k] = (k + 2 * r) % 20;
+  c.staticMap[4 * 12 + 5] = 8;
+  c.activatorMap[4 * 12 + 6] = 10;
+  c.activatorMap[3 * 12 + 4] = 11;  // a person placement: drawn by the people, not here
+  enter(1, 6, 5);
+  x = 2 * TILE;
+  y = 1 * TILE;
+  frame();
+  ASSERT_NE(headless::last_frame(), nullptr);
+  for (int r = 1; r < 8; ++r)
+    for (int k = 2; k < 10; ++k)
+      EXPECT_EQ(shownat(k, r, groundprobe), tilecolour((k + 2 * r) % 20)) << k << "," << r;
+  EXPECT_EQ(shownat(5, 4, staticprobe), staticcolour(8));
+  EXPECT_EQ(shownat(6, 4, activatorprobe), activatorcolour(10));
+  EXPECT_EQ(drawnat(4, 3, activatorprobe), tilecolour((4 + 6) % 20));  // not in the cell bitmap
+  // The frame around the view is the back drop's.
+  EXPECT_EQ(getpixel(headless::last_frame(), 359, 300), makecol(50, 50, 70));
+  EXPECT_EQ(getpixel(headless::last_frame(), 1000, 300), makecol(50, 50, 70));
+}
+
+TEST_F(CellTest, ACellAsLargeAsTheViewFillsItAndASmallerOneLeavesBlack) {
+  struct Size { int w, h; } sizes[] = {{8, 7}, {5, 4}, {3, 7}, {8, 1}, {1, 1}};
+  for (auto s : sizes) {
+    makecell(1, s.w, s.h, 9);
+    enter(1, 0, 0);
+    x = y = 0;
+    frame();
+    BITMAP* shown = headless::last_frame();
+    int wrong = 0;
+    for (int py = 0; py < 560; ++py)
+      for (int px = 0; px < 640; ++px) {
+        bool inside = px < s.w * TILE && py < s.h * TILE;
+        bool black = getpixel(shown, 360 + px, 50 + py) == 0;
+        wrong += inside == black;
+      }
+    EXPECT_EQ(wrong, 0) << s.w << " x " << s.h;
+  }
+}
+
+TEST_F(CellTest, PlacementsBecomePeopleInTheirOrder) {
+  Cell& c = makecell(1, 6, 5);
+  NPCs[4].health = 10;
+  NPCs[5].health = 0;
+  NPCs[6].health = 1;
+  struct Placement { int col, row, type, npc; } placements[] = {
+      {0, 0, 11, 4}, {1, 0, 11, 5}, {2, 0, 12, 4}, {0, 1, 28, 5000}, {1, 1, 37, -1}, {2, 1, 13, 6},
+      {5, 4, 36, 4}};
+  for (auto p : placements) {
+    c.activatorMap[p.row * 6 + p.col] = p.type;
+    c.refMap[p.row * 6 + p.col] = p.npc;
+  }
+  c.activatorMap[3 * 6 + 3] = 22;  // scenery
+  Peoples[0].lastMove = 2;
+  Peoples[7] = People{400, 400, 1, 3, 2, 9, 9};
+  enter(1, 4, 2);
+  struct Want { int x, y, state, npc, tile; } want[] = {
+      {0, 0, 1, 4, 0},    {80, 0, 0, 5, 1},       {160, 0, 0, 4, 2},  {0, 80, 0, 5000, 6},
+      {80, 80, 0, -1, 7}, {160, 80, 1, 6, 8},     {400, 320, 1, 4, 29}, {1, 1, 0, 0, 0}};
+  for (int k = 0; k < 8; ++k) {
+    const People& p = Peoples[k];
+    EXPECT_EQ(p.x, want[k].x) << "slot " << k;
+    EXPECT_EQ(p.y, want[k].y) << "slot " << k;
+    EXPECT_EQ(p.state, want[k].state) << "slot " << k;
+    EXPECT_EQ(p.npc, want[k].npc) << "slot " << k;
+    EXPECT_EQ(p.tile, want[k].tile) << "slot " << k;
+  }
+  EXPECT_EQ(Peoples[0].lastMove, 2);  // not reset
+  EXPECT_EQ(Peoples[7].lastMove, 3);
+  // Placements are not drawn; scenery is.
+  EXPECT_EQ(drawnat(0, 0, activatorprobe), tilecolour(0));
+  EXPECT_EQ(drawnat(1, 1, activatorprobe), tilecolour(0));
+  EXPECT_EQ(drawnat(3, 3, activatorprobe), activatorcolour(22));
+  EXPECT_EQ(actmap[29], 36);
+}
+
+TEST_F(CellTest, AThousandPlacementsFillTheSlotsWithoutOverrunning) {
+  Cell& c = makecell(1, 25, 40);
+  for (int k = 0; k < 1000; ++k) {
+    c.activatorMap[k] = 11;
+    c.refMap[k] = 4;
+  }
+  NPCs[4].health = 5;
+  enter(1, 0, 0);
+  EXPECT_EQ(Peoples[999].tile, 999);
+  EXPECT_EQ(Peoples[999].x, 24 * TILE);
+  EXPECT_EQ(Peoples[999].y, 39 * TILE);
+  EXPECT_EQ(Peoples[999].state, 1);
+  // The next cell has nobody: no lookup finds anyone.
+  makecell(2, 8, 7);
+  enter(2, 3, 3);
+  for (int d = 1; d <= 4; ++d) EXPECT_EQ(collision(d), 1);
+  EXPECT_EQ(findtarget(), NOBODY);
+}
+
+TEST_F(CellTest, HorsesMoveFromTheCellIntoTheFirstFreeSlot) {
+  Cell& c = makecell(3, 8, 7);
+  c.activatorMap[3 * 8 + 2] = 16;
+  c.activatorMap[3 * 8 + 3] = 17;
+  c.activatorMap[5 * 8 + 5] = 16;  // no right half: no horse, nothing drawn
+  c.activatorMap[55] = 16;         // the last tile
+  Horses[0] = Horse{80, 80, 5};
+  enter(3, 0, 0);
+  EXPECT_EQ(Horses[1].x, 2 * TILE);
+  EXPECT_EQ(Horses[1].y, 3 * TILE);
+  EXPECT_EQ(Horses[1].cell, 3);
+  EXPECT_EQ(Horses[2].cell, 0);
+  EXPECT_EQ(c.activatorMap[26], 0);
+  EXPECT_EQ(c.activatorMap[27], 0);
+  EXPECT_EQ(actmap[26], 16);  // this visit's work map keeps them
+  EXPECT_EQ(actmap[27], 17);
+  EXPECT_EQ(c.activatorMap[45], 16);
+  for (int n : {26, 27, 45, 55})
+    EXPECT_EQ(drawnat(n % 8, n / 8, activatorprobe), tilecolour(0)) << n;
+  // The next visit finds no horse in the cell: it is not registered again.
+  enter(3, 0, 0);
+  EXPECT_EQ(Horses[2].cell, 0);
+  EXPECT_EQ(actmap[26], 0);
+  // With every slot taken the horse stays in the cell.
+  for (Horse& h : Horses) h = Horse{0, 0, 5};
+  c.activatorMap[26] = 16;
+  c.activatorMap[27] = 17;
+  enter(3, 0, 0);
+  EXPECT_EQ(c.activatorMap[26], 16);
+  for (const Horse& h : Horses) EXPECT_EQ(h.cell, 5);
+}
+
+TEST_F(CellTest, BuildingShowsTheNameAndTurnsThePlayerEast) {
+  Cell& c = makecell(1, 8, 7);
+  std::memset(c.name, 'A', sizeof c.name);  // no end mark in the record
+  Players.direction = 4;
+  scounter = 50;
+  enter(1, 2, 2);
+  EXPECT_EQ(std::string(screenmessage), std::string(100, 'A'));
+  EXPECT_EQ(scounter, 0);
+  EXPECT_EQ(Players.direction, 1);
+  EXPECT_EQ(spritedir, 2);
+}
+
+TEST_F(CellTest, TheLoadingPictureShowsWhileBuilding) {
+  makecell(1, 8, 7);
+  enter(1, 0, 0);
+  ASSERT_EQ(headless::frames(), 1);
+  EXPECT_EQ(getpixel(headless::last_frame(), 505, 380), makecol(60, 40, 30));
+  EXPECT_EQ(getpixel(buffer, 505, 380), 0);
+}
+
+class MusicTest : public CellTest {
+ protected:
+  // A start time at which the cell builder's coin comes up r.
+  static long startfor(int r) {
+    for (long t = 1000000;; ++t) {
+      seedrnd(static_cast<unsigned>(t));
+      if (rnd() % 2 == r) return t;
+    }
+  }
+  static std::vector<std::string> played() {
+    std::vector<std::string> names;
+    for (const auto& e : headless::sounds())
+      if (e.what == 'p') names.push_back(e.name + (e.loop ? "" : " once"));
+    return names;
+  }
+};
+
+TEST_F(MusicTest, TheTrackFollowsTheCell) {
+  using V = std::vector<std::string>;
+  struct Case { int dungeon, olddungeon, playing, coin, after; V plays; } cases[] = {
+      {1, 1, 1, 0, 1, {}},                  // a dungeon from a dungeon: the track goes on
+      {1, 0, 2, 0, 1, {"dungeon.wav"}},
+      {1, 0, 1, 0, 1, {"dungeon.wav"}},
+      {0, 0, 2, 0, 2, {}},                  // the second outdoor track may go on ...
+      {0, 0, 2, 1, 0, {"yinyang.wav"}},     // ... or give way to the first
+      {0, 0, 0, 0, 2, {"kesh.wav"}},        // the first always gives way to the second
+      {0, 0, 0, 1, 2, {"kesh.wav"}},
+      {0, 1, 1, 1, 0, {"yinyang.wav"}},
+  };
+  begining = 0;
+  for (auto c : cases) {
+    makecell(1, 8, 7).dungeon = c.dungeon;
+    makecell(7, 8, 7).dungeon = c.olddungeon;
+    oldcell = 7;
+    playingmus = c.playing;
+    headless::start(startfor(c.coin));
+    enter(1, 0, 0);
+    std::string what = "dungeon " + std::to_string(c.dungeon) + " playing " +
+                       std::to_string(c.playing) + " coin " + std::to_string(c.coin);
+    EXPECT_EQ(played(), c.plays) << what;
+    EXPECT_EQ(playingmus, c.after) << what;
+    int adjusted = 0;
+    for (const auto& e : headless::sounds()) adjusted += e.what == 'a' && e.loop && e.volume == musicvol;
+    EXPECT_EQ(adjusted, 3) << what;
+  }
+}
+
+TEST_F(MusicTest, TheStartUpBuildLeavesTheMusicAlone) {
+  makecell(1, 8, 7).dungeon = 1;
+  begining = 1;
+  playingmus = 2;
+  enter(1, 0, 0);
+  for (const auto& e : headless::sounds()) EXPECT_EQ(e.what, 'a') << e.name;
+  EXPECT_EQ(headless::sounds().size(), 3u);
+  EXPECT_EQ(playingmus, 2);
+}
+
+TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
+  struct Case { int w, h; const char* message; int builtw, builth; } cases[] = {
+      {0, 5, "Cell 1 cannot be built: it is 0 x 5 tiles", 0, 0},
+      {5, -1, "Cell 1 cannot be built: it is 5 x -1 tiles", 0, 0},
+      {2000, 1, "Cell 1 cannot be built: it is 2000 x 1 tiles", 0, 0},
+      {-40, -40, "Cell 1 cannot be built: it is -40 x -40 tiles", 0, 0},
+      {40, 40, "Cell 1 is larger than 1000 tiles: only its first 25 rows are used", 40, 25},
+      {1000000, 1000000, "Cell 1 cannot be built: it is 1000000 x 1000000 tiles", 0, 0},
+      {1000, 1, nullptr, 1000, 1},
+  };
+  for (auto c : cases) {
+    Cell& cell = Cells[1];
+    std::memset(&cell, 0, sizeof cell);
+    cell.width = c.w;
+    cell.height = c.h;
+    for (int k = 0; k < CELLTILES; ++k) {
+      cell.activatorMap[k] = 11;
+      cell.refMap[k] = 4;
+    }
+    NPCs[4].health = 5;
+    headless::start();
+    enter(1, 0, 0);
+    std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
+    if (c.message) {
+      ASSERT_EQ(headless::messages().size(), 1u) << what;
+      EXPECT_EQ(headless::messages()[0], c.message);
+    } else {
+      EXPECT_TRUE(headless::messages().empty()) << what;
+    }
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->w, c.builtw ? c.builtw * TILE : 640) << what;
+    EXPECT_EQ(scroll->h, c.builth ? c.builth * TILE : 560) << what;
+    EXPECT_EQ(Peoples[0].state, c.builtw ? 1 : 0) << what;
+    EXPECT_EQ(Peoples[999].tile, c.builtw ? 999 : Peoples[999].tile);
+    // The frame goes on in the refused cell; nothing is read outside the tables.
+    for (int d = 1; d <= 4; ++d) collision(d);
+    frame();
+  }
+  EXPECT_EQ(Cells[1].height, 1);
+}
+
+TEST_F(CellTest, FramesTheSheetsDoNotHoldDrawNothing) {
+  Cell& c = makecell(1, 4, 1, 0);
+  c.tileMap[0] = 5000;
+  c.tileMap[1] = -7;
+  c.tileMap[2] = 55;    // the last frame of the tile sheet
+  c.staticMap[3] = 24;  // one past the last static
+  c.activatorMap[3] = 900;
+  enter(1, 0, 0);
+  EXPECT_EQ(drawnat(0, 0, groundprobe), 0);
+  EXPECT_EQ(drawnat(1, 0, groundprobe), 0);
+  EXPECT_EQ(drawnat(2, 0, groundprobe), tilecolour(55));
+  EXPECT_EQ(drawnat(3, 0, staticprobe), tilecolour(0));
+  EXPECT_EQ(drawnat(3, 0, activatorprobe), tilecolour(0));
+}
+
+TEST_F(CellTest, TileValuesAroundThePlayer) {
+  Cell& c = makecell(1, 10, 100);
+  for (int k = 0; k < CELLTILES; ++k) {
+    c.tileMap[k] = k % 50;
+    c.staticMap[k] = 100 + k % 50;
+    c.activatorMap[k] = 200 + k % 50;
+    c.refMap[k] = 300 + k % 50;
+  }
+  std::memset(c.name, 'Z', sizeof c.name);
+  c.west = c.east = c.north = c.south = 77;
+  // In the middle: plain index neighbours.
+  enter(1, 4, 3);
+  EXPECT_EQ(curtile, 34);
+  EXPECT_EQ(tile, 34);
+  EXPECT_EQ(tltile, 33);
+  EXPECT_EQ(trtile, 35);
+  EXPECT_EQ(tutile, 24);
+  EXPECT_EQ(tdtile, 44);
+  EXPECT_EQ(srtile, 135);
+  EXPECT_EQ(autile, 224);
+  EXPECT_EQ(aadt, 344);
+  EXPECT_EQ(curact, 234);
+  // At column 0 the left tile is the last of the row above.
+  enter(1, 0, 3);
+  EXPECT_EQ(tltile, 29);
+  // Neighbours outside the layers read 0, not the record's other fields.
+  enter(1, 5, 0);
+  EXPECT_EQ(tutile, 0);
+  EXPECT_EQ(sutile, 0);
+  EXPECT_EQ(autile, 0);
+  EXPECT_EQ(aaut, 0);
+  enter(1, 9, 99);
+  EXPECT_EQ(tdtile, 0);
+  EXPECT_EQ(trtile, 0);
+  EXPECT_EQ(sdtile, 0);
+  EXPECT_EQ(adtile, 0);
+  EXPECT_EQ(aadt, 0);
+  EXPECT_EQ(aart, 0);
+  EXPECT_EQ(tile, 999 % 50);
+  // The view's first column and row, and the position one tile ahead.
+  x = 160;
+  y = 240;
+  Players.direction = 4;
+  updatetile();
+  EXPECT_EQ(xpos, 2);
+  EXPECT_EQ(ypos, 3);
+  EXPECT_EQ(facingx, Players.posX);
+  EXPECT_EQ(facingy, Players.posY - TILE);
+  EXPECT_EQ(spritedir, 0);
+}
+
+TEST_F(CellTest, ViewAfterAJump) {
+  struct Case { int px, py, x, y; } cases[] = {
+      {25, 25, 0, 0}, {640, 480, 0, 0}, {665, 505, 160, 80}, {1625, 25, 1120, 0}};
+  for (auto c : cases) {
+    x = y = 999;
+    Players.posX = c.px;
+    Players.posY = c.py;
+    placeview();
+    EXPECT_EQ(x, c.x) << c.px;
+    EXPECT_EQ(y, c.y) << c.py;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+// Movement, facing and collision: the move test, the key priority, turning on a refused
+// step, scrolling, passing a cell's edge, blocking, and the line-of-sight target.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "world/worldtest.h"
+
+using namespace game;
+
+namespace {
+
+class MoveTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    makecell(1, 5, 5, 0, "Yard");
+    enter(1, 2, 2);  // tile 12, in the middle
+  }
+  // Index of the tile next to (2, 2) in direction d of the 5 x 5 yard.
+  static int ahead(int d) { return d == 1 ? 13 : d == 2 ? 11 : d == 3 ? 17 : 7; }
+  int footsteps() const {
+    int n = 0;
+    for (const auto& e : headless::sounds()) n += e.what == 'p' && e.name == "footstep.wav";
+    return n;
+  }
+};
+
+TEST_F(MoveTest, BlockingTable) {
+  enum Layer { Own, Ground, Static, Activator };
+  struct Case { Layer layer; int value; bool east, west, south, north; } cases[] = {
+      {Own, 8, true, false, false, false},     // a wall on the east side only
+      {Own, 13, true, true, false, true},      // north, east and west walls
+      {Own, 39, false, true, true, true},
+      {Own, 54, false, false, false, true},
+      {Own, 9, false, false, false, false},    // a floor
+      {Ground, 24, true, true, true, true},    // water ahead
+      {Ground, 27, true, true, true, true},
+      {Ground, 8, false, false, false, false}, // walls ahead do not matter
+      {Static, 1, true, true, true, true},
+      {Static, 20, false, false, true, true},  // the fence stops north and south steps only
+      {Static, 2, false, false, false, false},
+      {Activator, 1, true, true, true, true},  // a bed
+      {Activator, 27, true, true, true, true}, // the quest door
+      {Activator, 19, false, false, false, false},  // the forge
+      {Activator, 6, false, false, false, false},   // a door
+      {Activator, 11, false, false, false, false},  // a placement blocks only by its person
+  };
+  for (auto c : cases) {
+    for (int d = 1; d <= 4; ++d) {
+      makecell(1, 5, 5);
+      Cell& cell = Cells[1];
+      int k = c.layer == Own ? 12 : ahead(d);
+      int32_t* layer = c.layer == Static      ? cell.staticMap
+                       : c.layer == Activator ? cell.activatorMap
+                                              : cell.tileMap;
+      layer[k] = c.value;
+      updatetile();
+      bool blocked = d == 1 ? c.east : d == 2 ? c.west : d == 3 ? c.south : c.north;
+      EXPECT_EQ(collision(d), blocked ? 0 : 1)
+          << "layer " << c.layer << " value " << c.value << " direction " << d;
+    }
+  }
+  EXPECT_EQ(collision(0), 0);
+  EXPECT_EQ(collision(5), 0);
+  // The table as the artwork generator reads it.
+  EXPECT_TRUE(groundwalls(8, 1));
+  EXPECT_FALSE(groundwalls(8, 2));
+  EXPECT_TRUE(groundsolid(26));
+  EXPECT_TRUE(staticblocks(20, 4));
+  EXPECT_FALSE(staticblocks(20, 1));
+  EXPECT_TRUE(activatorblocks(18));
+}
+
+TEST_F(MoveTest, LivePeopleBlockAndBodiesDoNot) {
+  struct Case { int slot, state; bool blocks; } cases[] = {
+      {0, 1, true}, {99, 1, true}, {0, 0, false}, {100, 1, false}};
+  for (auto c : cases) {
+    for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+    Peoples[c.slot] = People{3 * TILE, 2 * TILE, c.state, 0, 0, 0, 0};  // east of the player
+    EXPECT_EQ(collision(1), c.blocks ? 0 : 1) << "slot " << c.slot << " state " << c.state;
+    EXPECT_EQ(collision(2), 1);
+  }
+}
+
+TEST_F(MoveTest, KeyPriorityIsEastWestSouthNorth) {
+  struct Case { std::initializer_list<int> keys; int col, row, direction; } cases[] = {
+      {{KEY_D, KEY_W}, 3, 2, 1},
+      {{KEY_A, KEY_S}, 1, 2, 2},
+      {{KEY_W, KEY_S}, 2, 3, 3},
+      {{KEY_W}, 2, 1, 4},
+      {{KEY_A, KEY_D, KEY_S, KEY_W}, 3, 2, 1},
+  };
+  for (auto c : cases) {
+    enter(1, 2, 2);
+    walk(c.keys);
+    EXPECT_EQ(col(), c.col);
+    EXPECT_EQ(row(), c.row);
+    EXPECT_EQ(Players.direction, c.direction);
+    walk({});  // no key: no step
+    EXPECT_EQ(col(), c.col);
+    EXPECT_EQ(row(), c.row);
+  }
+  EXPECT_EQ(footsteps(), 5);
+}
+
+TEST_F(MoveTest, ARefusedStepStillTurnsAndFacesTheThingAhead) {
+  Cells[1].activatorMap[ahead(1)] = 1;  // a bed east of the player
+  Cells[1].activatorMap[ahead(4)] = 18;  // a tree north
+  Players.direction = 3;
+  walk({KEY_D});
+  EXPECT_EQ(col(), 2);
+  EXPECT_EQ(Players.direction, 1);
+  EXPECT_EQ(facing, 1);
+  EXPECT_EQ(footsteps(), 0);
+  // The frame's tile values keep facing the bed, and the status line names it.
+  updatetile();
+  EXPECT_EQ(facing, 1);
+  EXPECT_EQ(spritedir, 2);
+  clear_to_color(buffer, 0);
+  gametext();
+  EXPECT_TRUE(showstext(buffer, 360, 746, "Bed"));
+  walk({KEY_W});
+  EXPECT_EQ(row(), 2);
+  EXPECT_EQ(facing, 18);
+  EXPECT_EQ(spritedir, 2);  // turned this frame; the picture follows in the next
+  updatetile();
+  EXPECT_EQ(spritedir, 0);
+}
+
+TEST_F(MoveTest, FacingFollowsWallsAndDoorsUnderThePlayer) {
+  // A wall ahead that is no activator: the player faces what it stands on (here nothing,
+  // although the last step faced a door). Standing on a door faces the door.
+  Players.direction = 1;
+  facing = 25;
+  Cells[1].tileMap[ahead(1)] = 24;
+  updatetile();
+  EXPECT_EQ(facing, 0);
+  Cells[1].activatorMap[12] = 7;
+  facing = 3;
+  updatetile();
+  EXPECT_EQ(facing, 7);
+  // With a free way ahead, facing keeps what the last step attempt set.
+  Cells[1].tileMap[ahead(1)] = 0;
+  Cells[1].activatorMap[12] = 0;
+  facing = 20;
+  updatetile();
+  EXPECT_EQ(facing, 20);
+}
+
+TEST_F(MoveTest, SittingIgnoresTheMovementKeys) {
+  sitting = 1;
+  Players.direction = 2;
+  for (int k : {KEY_D, KEY_A, KEY_S, KEY_W}) walk({k});
+  EXPECT_EQ(col(), 2);
+  EXPECT_EQ(row(), 2);
+  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(footsteps(), 0);
+}
+
+TEST_F(MoveTest, AFailedCastSaysSo) {
+  Players.selectedSpell = 4;
+  input({KEY_C});  // casting always fails while spells are not built
+  EXPECT_STREQ(screenmessage, "Not enough mana or Skill");
+  EXPECT_EQ(scounter, 0);
+}
+
+TEST_F(MoveTest, TheShieldRisesAfterTheRightButtonIsHeldLongEnough) {
+  Players.agility = 25;  // more than 5 frames
+  Players.shieldFrame = 1;
+  headless::set_mouse(0, 0, 2);
+  std::vector<int> seen;
+  for (int f = 0; f < 8; ++f) {
+    checkinput();
+    seen.push_back(blockon);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(blocktimer, 8);
+  headless::set_mouse(0, 0, 0);
+  checkinput();
+  EXPECT_EQ(blockon, 0);
+  EXPECT_EQ(blocktimer, 0);
+  // Without a shield it never rises; the reduced input blocks the same way.
+  Players.shieldFrame = 0;
+  headless::set_mouse(0, 0, 2);
+  for (int f = 0; f < 40; ++f) checkinputa();
+  EXPECT_EQ(blockon, 0);
+  Players.shieldFrame = 2;
+  checkinputa();
+  EXPECT_EQ(blockon, 1);
+}
+
+TEST_F(MoveTest, ReducedInputWalksButDoesNotCast) {
+  headless::set_key(KEY_C, true);
+  headless::set_key(KEY_S, true);
+  int timer = attacktimer;
+  checkinputa();
+  EXPECT_EQ(row(), 3);
+  EXPECT_STREQ(screenmessage, "Yard");  // the cell's name, not the cast message
+  EXPECT_EQ(attacktimer, timer);
+  checkinput();
+  EXPECT_EQ(attacktimer, timer + 1);
+}
+
+TEST_F(MoveTest, ChangefacingReversesTheDirection) {
+  struct Case { int from, to; } cases[] = {{1, 2}, {2, 1}, {3, 4}, {4, 3}, {0, 0}, {9, 9}};
+  for (auto c : cases) {
+    Players.direction = c.from;
+    changefacing();
+    EXPECT_EQ(Players.direction, c.to);
+  }
+}
+
+TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
+  makecell(2, 20, 20);
+  enter(2, 2, 10);
+  auto place = [](int k, int c, int r, int state) { Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0}; };
+  Players.direction = 1;
+  place(3, 8, 10, 1);  // six tiles east
+  place(5, 4, 10, 1);  // two tiles east, later in the table
+  EXPECT_EQ(findtarget(), 3);
+  place(3, 9, 10, 1);  // seven tiles: too far
+  EXPECT_EQ(findtarget(), 5);
+  place(5, 4, 10, 0);  // a body
+  EXPECT_EQ(findtarget(), NOBODY);
+  place(6, 3, 11, 1);  // diagonal
+  EXPECT_EQ(findtarget(), NOBODY);
+  Players.direction = 3;
+  place(7, 2, 12, 1);
+  EXPECT_EQ(findtarget(), 7);
+  Players.direction = 4;
+  EXPECT_EQ(findtarget(), NOBODY);
+  place(120, 2, 9, 1);  // slots above 99 take no part
+  EXPECT_EQ(findtarget(), NOBODY);
+  Players.direction = 0;
+  EXPECT_EQ(findtarget(), NOBODY);
+}
+
+// --- scrolling and edges ---
+
+class ScrollTest : public WorldTest {
+ protected:
+  // The player's figure is inside the view.
+  static bool onscreen() {
+    int sx = Players.posX - x, sy = Players.posY - y;
+    return sx >= 0 && sx + 30 <= 640 && sy >= 0 && sy + 30 <= 560;
+  }
+  // x and y are whole-tile offsets that keep the view inside the cell (or at 0 in a cell
+  // no larger than the view).
+  static bool viewinside() {
+    const Cell& c = curcell();
+    int maxx = std::max(0, c.width - 8) * TILE, maxy = std::max(0, c.height - 7) * TILE;
+    return x % TILE == 0 && y % TILE == 0 && x >= 0 && y >= 0 && x <= maxx && y <= maxy;
+  }
+};
+
+TEST_F(ScrollTest, TheViewScrollsByWholeTilesAndKeepsThePlayerInside) {
+  makecell(1, 20, 15);
+  enter(1, 0, 0);
+  std::vector<int> xs;
+  for (int s = 0; s < 22; ++s) {
+    walk({KEY_D});
+    xs.push_back(x / TILE);
+    ASSERT_TRUE(onscreen()) << "east step " << s;
+    ASSERT_TRUE(viewinside());
+  }
+  EXPECT_EQ(col(), 19);
+  // The first scroll comes with the step from column 5 to 6, the last when the view's
+  // right edge reaches the cell's.
+  EXPECT_EQ(xs[4], 0);
+  EXPECT_EQ(xs[5], 1);
+  EXPECT_EQ(x, 12 * TILE);
+  for (int s = 0; s < 22; ++s) {
+    walk({KEY_A});
+    ASSERT_TRUE(onscreen()) << "west step " << s;
+    ASSERT_TRUE(viewinside());
+  }
+  EXPECT_EQ(x, 0);
+  std::vector<int> ys;
+  for (int s = 0; s < 17; ++s) {
+    walk({KEY_S});
+    ys.push_back(y / TILE);
+    ASSERT_TRUE(onscreen()) << "south step " << s;
+    ASSERT_TRUE(viewinside());
+  }
+  EXPECT_EQ(row(), 14);
+  EXPECT_EQ(ys[4], 0);
+  EXPECT_EQ(ys[5], 1);
+  EXPECT_EQ(y, 8 * TILE);
+  for (int s = 0; s < 17; ++s) {
+    walk({KEY_W});
+    ASSERT_TRUE(onscreen()) << "north step " << s;
+  }
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(ScrollTest, NoNeighbourKeepsThePlayerAndTheViewAtTheEdge) {
+  struct Case { int w, h, c, r, key, direction; } cases[] = {
+      {8, 7, 7, 3, KEY_D, 1}, {8, 7, 0, 3, KEY_A, 2},  {8, 7, 3, 6, KEY_S, 3},
+      {8, 7, 3, 0, KEY_W, 4}, {8, 6, 3, 5, KEY_S, 3},  // a short cell does not scroll
+      {12, 9, 11, 8, KEY_D, 1}};
+  for (auto c : cases) {
+    makecell(1, c.w, c.h, 0, "Yard");
+    enter(1, c.c, c.r);
+    x = c.w > 8 ? (c.w - 8) * TILE : 0;
+    y = c.h > 7 ? (c.h - 7) * TILE : 0;
+    int ox = x, oy = y;
+    walk({c.key});
+    EXPECT_EQ(CurCell, 1);
+    EXPECT_EQ(col(), c.c);
+    EXPECT_EQ(row(), c.r);
+    EXPECT_EQ(Players.direction, c.direction);
+    EXPECT_EQ(x, ox);
+    EXPECT_EQ(y, oy);
+  }
+}
+
+TEST_F(ScrollTest, CrossingAnEdgeLandsOnTheNextTileFacingEast) {
+  struct Case {
+    int key, c, r;       // the step, from tile (c, r) of the 8 x 7 cell 1
+    int w, h;            // the size of the neighbour, cell 2
+    int ec, er;          // where the player lands
+  } cases[] = {
+      {KEY_D, 7, 3, 8, 7, 0, 3},   {KEY_A, 0, 3, 8, 7, 7, 3},  {KEY_S, 4, 6, 8, 7, 4, 0},
+      {KEY_W, 4, 0, 8, 7, 4, 6},   {KEY_A, 0, 5, 20, 12, 19, 5}, {KEY_W, 6, 0, 15, 30, 6, 29},
+      {KEY_D, 7, 6, 30, 30, 0, 6}, {KEY_S, 7, 6, 30, 30, 7, 0},
+  };
+  for (auto c : cases) {
+    Cell& from = makecell(1, 8, 7, 0, "Yard");
+    makecell(2, c.w, c.h, 9, "Meadow");
+    from.east = from.west = from.north = from.south = 2;
+    enter(1, c.c, c.r);
+    walk({c.key});
+    std::string what = "from (" + std::to_string(c.c) + ", " + std::to_string(c.r) + ")";
+    EXPECT_EQ(CurCell, 2) << what;
+    EXPECT_EQ(col(), c.ec) << what;
+    EXPECT_EQ(row(), c.er) << what;
+    EXPECT_EQ(Players.posX % TILE, 25);
+    EXPECT_EQ(Players.direction, 1) << what;
+    EXPECT_STREQ(screenmessage, "Meadow");
+    EXPECT_EQ(scroll->w, c.w * TILE);
+    EXPECT_TRUE(onscreen()) << what << " view " << x << "," << y;
+    EXPECT_TRUE(viewinside()) << what << " view " << x << "," << y;
+    // Walking on from there keeps the player in view.
+    for (int s = 0; s < 3; ++s) {
+      walk({c.key});
+      EXPECT_TRUE(onscreen()) << what;
+    }
+  }
+}
+
+TEST_F(ScrollTest, TheOtherAxisOfTheViewStaysWhenItStillFits) {
+  makecell(1, 20, 20, 0, "Wood");
+  makecell(2, 20, 20, 9, "Field");
+  Cells[1].east = 2;
+  enter(1, 19, 10);
+  x = 12 * TILE;
+  y = 6 * TILE;
+  walk({KEY_D});
+  EXPECT_EQ(CurCell, 2);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 6 * TILE);
+  // Into a narrower cell whose view cannot lie that far right: as far right as it goes.
+  makecell(3, 30, 10, 0, "Hill");
+  makecell(4, 26, 10, 9, "Ridge");
+  Cells[3].north = 4;
+  enter(3, 25, 0);
+  x = 22 * TILE;
+  walk({KEY_W});
+  EXPECT_EQ(CurCell, 4);
+  EXPECT_EQ(col(), 25);
+  EXPECT_EQ(row(), 9);
+  EXPECT_EQ(x, 18 * TILE);
+  EXPECT_EQ(y, 3 * TILE);
+}
+
+TEST_F(ScrollTest, UnusableNeighboursAreNoWayOn) {
+  struct Case { int east, w, h; } cases[] = {
+      {5000, 8, 7}, {-4, 8, 7}, {2, 0, 7}, {2, 8, -1}, {2, 8, 2}};  // the last: no row 3
+  for (auto c : cases) {
+    Cell& from = makecell(1, 8, 7, 0, "Yard");
+    from.east = c.east;
+    makecell(2, c.w, c.h);
+    enter(1, 7, 3);
+    walk({KEY_D});
+    EXPECT_EQ(CurCell, 1) << c.east << " " << c.w << "x" << c.h;
+    EXPECT_EQ(col(), 7);
+  }
+  EXPECT_TRUE(headless::messages().empty());
+}
+
+TEST_F(ScrollTest, PassingAnEdgeInAFrameShowsTheNewCell) {
+  makecell(1, 8, 7, 0, "Yard");
+  makecell(2, 8, 7, 9, "Meadow");
+  Cells[1].east = 2;
+  enter(1, 7, 3);
+  startplay();
+  headless::set_key(KEY_D, true);
+  frame();
+  headless::set_key(KEY_D, false);
+  EXPECT_EQ(CurCell, 2);
+  BITMAP* shown = headless::last_frame();
+  ASSERT_NE(shown, nullptr);
+  // Tile (3, 3) of the new cell, and the player's figure on its tile (0, 3).
+  EXPECT_EQ(getpixel(shown, 360 + 3 * TILE + testsupport::groundprobe.x,
+                     50 + 3 * TILE + testsupport::groundprobe.y),
+            testsupport::tilecolour(9));
+  EXPECT_EQ(getpixel(shown, 360 + 25 + 15, 50 + 3 * TILE + 25 + 16), makecol(240, 210, 40));
+  EXPECT_TRUE(showstext(shown, 500, 480, "Meadow"));
+}
+
+}  // namespace
