@@ -124,10 +124,10 @@ void drawcell(BITMAP* b, const World& w, int id, const Sheets& s, bool labels) {
     if (!frame(b, s.tiles, g, game::TILE, x, y, false)) {
       rectfill(b, x, y, x + 79, y + 79, groundcolour(g));
       int wall = makecol(60, 35, 15);
-      if (game::wallon(g, NORTH)) rectfill(b, x, y, x + 79, y + 5, wall);
-      if (game::wallon(g, SOUTH)) rectfill(b, x, y + 74, x + 79, y + 79, wall);
-      if (game::wallon(g, WEST)) rectfill(b, x, y, x + 5, y + 79, wall);
-      if (game::wallon(g, EAST)) rectfill(b, x + 74, y, x + 79, y + 79, wall);
+      if (game::groundwalls(g, NORTH)) rectfill(b, x, y, x + 79, y + 5, wall);
+      if (game::groundwalls(g, SOUTH)) rectfill(b, x, y + 74, x + 79, y + 79, wall);
+      if (game::groundwalls(g, WEST)) rectfill(b, x, y, x + 5, y + 79, wall);
+      if (game::groundwalls(g, EAST)) rectfill(b, x + 74, y, x + 79, y + 79, wall);
     }
   }
   for (int t = 0; t < area; ++t) {

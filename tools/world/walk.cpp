@@ -28,7 +28,7 @@ int cellarea(const Cell& c) {
 const char* unstandable(const Cell& c, long long col, long long row) {
   if (!inside(c, col, row)) return "lies outside the cell";
   long long i = row * c.width + col;
-  if (game::closedtile(c.tileMap[i])) return "is ground that cannot be entered";
+  if (game::groundsolid(c.tileMap[i])) return "is ground that cannot be entered";
   // A static that stops steps from every side (a fence stops only two).
   int s = c.staticMap[i];
   if (game::staticblocks(s, EAST) && game::staticblocks(s, NORTH)) return "holds a blocking static";
@@ -87,8 +87,8 @@ Step step(const World& w, const WalkRules& r, Spot from, int dir) {
   long long dc = dir == EAST ? 1 : dir == WEST ? -1 : 0, dr = dir == SOUTH ? 1 : dir == NORTH ? -1 : 0;
   // The move test: walls of the own tile, then the values of the tile ahead by index (which
   // at the end of a row is the first tile of the next row), then a person standing ahead.
-  if (game::wallon(c.tileMap[i], dir)) return s;
-  if (game::closedtile(at(c.tileMap, j)) || game::staticblocks(at(c.staticMap, j), dir) ||
+  if (game::groundwalls(c.tileMap[i], dir)) return s;
+  if (game::groundsolid(at(c.tileMap, j)) || game::staticblocks(at(c.staticMap, j), dir) ||
       game::activatorblocks(at(c.activatorMap, j)))
     return s;
   long long nc = col + dc, nr = row + dr;
