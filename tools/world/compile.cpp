@@ -779,14 +779,15 @@ void Compiler::textrecords(Kind k) {
                 key + (quest ? " must be a number" : " must be a number or an NPC type name"));
       } else if (key == "script") {
         std::string bytes;
+        ScriptForm form = r.script;
+        form.noend = r.fields.count("end") > 0;
         if (r.fields.count("script-hex")) {
           error(rel, at, place, "has both script and script-hex");
-        } else if (!joinscript(r.script, scriptsize, &bytes)) {
+        } else if (!joinscript(form, scriptsize, &bytes)) {
           error(rel, r.scriptline, place,
                 "the script is longer than its " + std::to_string(scriptsize) + " bytes");
-        } else {
-          if (!settext(scriptfield, scriptsize, bytes, &why))
-            error(rel, r.scriptline, place, "the script " + why);
+        } else if (!settext(scriptfield, scriptsize, bytes, &why)) {
+          error(rel, r.scriptline, place, "the script " + why);
         }
       } else if (key == "script-hex") {
         if (!fromhex(v, scriptfield, scriptsize, &why)) error(rel, at, place, key + " " + why);
@@ -798,13 +799,6 @@ void Compiler::textrecords(Kind k) {
               "unknown field \"" + key + "\" (known: " + namekey + ", " +
                   (quest ? "stages" : "type") + ", script, " + namekey + "-hex, script-hex)");
       }
-    }
-    if (r.fields.count("end") && r.hasscript && !r.fields.count("script-hex")) {
-      // The script without its end mark: joined again without the space.
-      ScriptForm f = r.script;
-      f.noend = true;
-      std::string bytes, why;
-      if (joinscript(f, scriptsize, &bytes)) settext(scriptfield, scriptsize, bytes, &why);
     }
   }
 }
