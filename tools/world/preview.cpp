@@ -66,6 +66,15 @@ void label(BITMAP* b, int x, int y, int colour, const std::string& text) {
   textprintf_ex(b, font, x + 1, y + 1, colour, -1, "%s", text.c_str());
 }
 
+// Short names of the statics (docs/artwork.md), for the colour blocks.
+const char* staticname(int s) {
+  static const char* const names[] = {"",       "boulder", "flowers", "rug",    "pebbles", "grass",
+                                      "torch",  "puddle",  "table",   "barrel", "bones",   "shelf",
+                                      "crates", "mushroom", "pillar", "well",   "sign",    "cobweb",
+                                      "stump",  "statue",  "fence",   "hedge",  "candles", "hay"};
+  return s >= 0 && s < static_cast<int>(sizeof names / sizeof names[0]) ? names[s] : nullptr;
+}
+
 const char* actcode(int a) {
   if (game::isbed(a)) return "bed";
   if (a == 3) return "stool";
@@ -73,7 +82,7 @@ const char* actcode(int a) {
   if (a == game::act::ore) return "ore";
   if (a == game::act::tree) return "tree";
   if (a == game::act::forge) return "forge";
-  if (a == 20 || a == 21) return "roll";
+  if (a == 20 || a == 21) return "bedroll";
   if (a == game::act::passworddoor) return "word";
   if (a == game::act::questdoor) return "quest";
   if (game::isdoor(a)) return "door";
@@ -136,7 +145,8 @@ void drawcell(BITMAP* b, const World& w, int id, const Sheets& s, bool labels) {
     if (st != 0 && !frame(b, s.statics, st, game::TILE, x, y, true)) {
       bool blocks = game::staticblocks(st, EAST) || game::staticblocks(st, NORTH);
       rectfill(b, x + 20, y + 20, x + 59, y + 59, blocks ? makecol(60, 60, 60) : makecol(120, 170, 90));
-      label(b, x + 24, y + 36, white, "s" + std::to_string(st));
+      const char* n = staticname(st);
+      label(b, x + 22, y + 36, white, n ? n : "s" + std::to_string(st));
     }
   }
   for (int t = 0; t < area; ++t) {
