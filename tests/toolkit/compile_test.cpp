@@ -1,5 +1,6 @@
 // Compiling sources: what each part of the source gives in the records, and faults in the
 // source reported with their file and line, with nothing written.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -216,6 +217,30 @@ TEST_F(CompileTest, AFailedWriteLeavesTheOldFilesAndNoTemporaries) {
   EXPECT_EQ(a, "old a");
   for (const auto& e : std::filesystem::directory_iterator(out))
     EXPECT_EQ(e.path().filename(), "a");
+}
+
+}  // namespace
+
+namespace {
+
+// The maps as the Tiled editor saves them: opened and written again by Tiled itself, they
+// compile to the same bytes. (Skipped where Tiled is not installed.)
+class TiledTest : public GameTest {};
+
+TEST_F(TiledTest, MapsSavedByTiledCompileToTheSameBytes) {
+  if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "Tiled is not installed";
+  testsupport::TempDir dir;
+  std::string src = dir.path() + "/src";
+  std::filesystem::copy(toolkittest::contentdir(), src, std::filesystem::copy_options::recursive);
+  for (const auto& e : std::filesystem::directory_iterator(src + "/cells")) {
+    std::string map = e.path().string(), saved = map + ".tiled.json";
+    std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + map + "' '" + saved +
+                      "' >/dev/null 2>&1 && mv '" + saved + "' '" + map + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << map;
+  }
+  auto ours = toolkittest::compiled(toolkittest::contentdir());
+  auto theirs = toolkittest::compiled(src);
+  EXPECT_EQ(toolkittest::difference(*ours, *theirs), "");
 }
 
 }  // namespace
