@@ -11,10 +11,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/out" "$work/preview" "$root/docs/art"
 "$build/tools/art/zedoza-art" "$work/out" --preview "$work/preview"
 for f in "$work"/preview/*.bmp; do
-  convert "$f" "$root/docs/art/$(basename "${f%.bmp}").png"
+  convert "$f" -strip -define png:exclude-chunks=date,time "$root/docs/art/$(basename "${f%.bmp}").png"
 done
 # The full-screen pictures as the game shows them.
 for f in Loading Quorvel0 Quorvel1 Quorvel2 Quorvel3 Quorvel4; do
-  convert "$work/out/$f.bmp" "$root/docs/art/$f.png"
+  convert "$work/out/$f.bmp" -strip -define png:exclude-chunks=date,time "$root/docs/art/$f.png"
 done
 echo "previews written to docs/art/"
