@@ -39,9 +39,15 @@ done
 echo "bench-memory ..." >&2
 "$b/bench-memory" --world="$world" --frames="${BENCH_FRAMES:-100000}" >"$res/memory.txt"
 
-# The waiting screens: the real game under Xvfb. The drive needs a merchant east of the
-# start tile, which the synthetic world has (with the default world's pictures, if any).
+# The waiting screens: the real game under Xvfb. In the default world the menu, the journal,
+# the map, the inventory and a conversation with the maid (the house is locked until the
+# training is done, and the merchants live outside); the barter needs a merchant, which the
+# synthetic world has east of its start tile (it gets the default world's pictures).
 echo "waiting screens ..." >&2
+if [ -n "$world" ]; then
+  WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" bench/waitcpu.sh "$out/run/zedoza" \
+    "$world" "${BENCH_DISPLAY:-88}" "$res/shots-default" >"$res/waitcpu-default.txt"
+fi
 "$b/bench-world" "$res/world"
 [ -n "$world" ] && cp "$world"/*.bmp "$world"/*.wav "$res/world/" 2>/dev/null || true
 bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-88}" "$res/shots" >"$res/waitcpu.txt"

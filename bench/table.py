@@ -50,6 +50,7 @@ def main(results):
     start = medians(os.path.join(results, "startup.json"))
     mem = pairs(os.path.join(results, "memory.txt"))
     cpu = pairs(os.path.join(results, "waitcpu.txt"))
+    cpudefault = pairs(os.path.join(results, "waitcpu-default.txt"))
     machine = pairs(os.path.join(results, "machine.txt"))
 
     rows = []
@@ -111,10 +112,13 @@ def main(results):
         rows.append(("Heap allocations per cell change", f"{int(mem['cells_allocations']) / max(int(mem['cell_changes']), 1):.1f}",
                      "the new cell's bitmap", "", ""))
     for screen in ("menu", "journal", "inventory", "conversation", "barter", "play"):
-        v = cpu.get("cpu_" + screen)
         label = "map, standing still (a frame every 60 ms)" if screen == "play" else screen
-        rows.append((f"CPU while waiting: {label}", f"{v} % of a core" if v else "n/a", "", "",
-                     "" if screen == "play" else "< 5 %"))
+        goal = "" if screen == "play" else "< 5 %"
+        for where, values in (("default world", cpudefault), ("synthetic world", cpu)):
+            v = values.get("cpu_" + screen)
+            if v:
+                rows.append((f"CPU while waiting: {label} ({where})", f"{v} % of a core", "",
+                             "", goal))
 
     head = ("Figure", "Measured", "Baseline", "Ratio", "Goal")
     print("| " + " | ".join(head) + " |")

@@ -13,6 +13,10 @@
 #   SHOTDIR   where a screenshot of each screen goes (default: none); with WAITCPU_PERF=1
 #             a perf profile of each screen goes there too (SCREEN.perf)
 # Prints one "cpu_<screen> <percent of one core>" line per screen.
+#   WAITCPU_WALK   keys held on the map before Space opens the conversation, "key:seconds"
+#                  each (default: none; the synthetic world's merchant stands east of the
+#                  start tile). The default world: "d:1 s:1 a:0.4" walks to the maid.
+#   WAITCPU_UPTO   the last screen measured: inventory, conversation or barter (default).
 set -euo pipefail
 
 game="$(realpath "$1")"
@@ -71,7 +75,9 @@ click() {
 }
 
 [ -n "$shots" ] && mkdir -p "$shots"
-sleep 6  # start-up and the splash (it rests four seconds)
+sleep 2
+xdotool key space  # ends the intro, when there is one (it ends by itself after 6.4 s)
+sleep 7            # start-up and the splash (it rests four seconds)
 xdotool mousemove 300 650
 sleep 1
 measure menu
@@ -95,9 +101,14 @@ xdotool mousemove 300 650
 sleep 0.5
 measure inventory
 key Tab 1 0.05
+[ "${WAITCPU_UPTO:-}" = inventory ] && exit 0
 
-key space 1            # the merchant east of the start tile
+for hold in ${WAITCPU_WALK:-}; do  # to the person to talk to
+  xdotool keydown "${hold%%:*}"; sleep "${hold##*:}"; xdotool keyup "${hold%%:*}"; sleep 0.3
+done
+key space 1            # talk to the person in front
 measure conversation
+[ "${WAITCPU_UPTO:-}" = conversation ] && exit 0
 
 xdotool type --delay 80 barter
 key Return 1
