@@ -24,6 +24,9 @@ using namespace game;
 constexpr char SLOTFILE[] = "Save3.svg";
 unsigned char* filebytes = nullptr;  // room for a save file, for the plain read and write
 
+// Loads an input script and starts the headless clock. (A benchmark that reports an error in
+// one of several interleaved repetitions upsets the library's statistics: the set-up makes
+// sure none has to.)
 bool script(const char* text) {
   std::string error;
   if (!headless::load_script(text, &error)) return false;
@@ -39,7 +42,10 @@ bool setup(bool, const std::string&) {
   filebytes = static_cast<unsigned char*>(std::aligned_alloc(4096, 1 << 20));
   if (!filebytes) return false;
   std::memset(filebytes, 7, 1 << 20);
-  return true;
+  // The slot the load benchmarks read, whichever benchmark runs first.
+  if (!script("0 down 3\n+100 up 3\n+200 end\n")) return false;
+  savegame();
+  return headless::messages().empty();
 }
 
 // --- building the largest cell ---

@@ -31,13 +31,16 @@ b="$out/bench"
 common=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true --benchmark_min_time=0.3
         --benchmark_format=json)
+failed=0
 for name in load frame ops startup; do
   echo "bench-$name ..." >&2
-  "$b/bench-$name" --world="$world" "${common[@]}" >"$res/$name.json"
+  "$b/bench-$name" --world="$world" "${common[@]}" >"$res/$name.json" ||
+    { echo "bench-$name failed" >&2; failed=1; }
 done
 
 echo "bench-memory ..." >&2
-"$b/bench-memory" --world="$world" --frames="${BENCH_FRAMES:-100000}" >"$res/memory.txt"
+"$b/bench-memory" --world="$world" --frames="${BENCH_FRAMES:-100000}" >"$res/memory.txt" ||
+  { echo "bench-memory failed" >&2; failed=1; }
 
 # The waiting screens: the real game under Xvfb. In the default world the menu, the journal,
 # the map, the inventory and a conversation with the maid (the house is locked until the
@@ -53,3 +56,4 @@ fi
 bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-88}" "$res/shots" >"$res/waitcpu.txt"
 
 python3 bench/table.py "$res"
+exit "$failed"
