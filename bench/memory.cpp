@@ -115,6 +115,17 @@ struct Walker {
   }
 };
 
+// J pressed now and then (every five seconds on the clock), as a player reads the journal:
+// a quest that writes an entry opens the journal, which waits for J. The clock never gets
+// near the end of this script while frames go on; it does if the game waits in a screen
+// that draws nothing new.
+std::string journaltaps() {
+  std::string s;
+  for (int t = 2000; t < 900000; t += 5000) s += std::to_string(t) + " down J\n+30 up J\n";
+  return s + "3600000 end\n";
+}
+
+// Starts a window: the clock at 0, the taps from the start, the logs emptied.
 void newwindow() {
   headless::start();
   headless::set_frame_limit(STUCK);
@@ -147,7 +158,7 @@ int run(int frames, int cells) {
     return 1;
   }
   startplay();
-  headless::clear_script();
+  if (!headless::load_script(journaltaps(), &error)) return 1;
   // The first frame opens the journal on its welcome entries: J closes it.
   newwindow();
   headless::set_key(KEY_J, true);
@@ -172,11 +183,13 @@ int run(int frames, int cells) {
   report("frames_total", frames);
   report("walk_cell_changes", changes);  // in the counted frames
   report("frames_allocations", static_cast<long>(allocations));
+  report("journal_entries", Players.journalCount);
   report("framesall_rss_kib", benchworld::vmrss());
   report("framesall_hwm_kib", benchworld::vmhwm());
 
   // Cell changes: every cell that can be built in turn, as a door or an edge would enter it,
-  // with a frame of play in each.
+  // with a frame of play in each (a quest's entry on entering a cell opens the journal,
+  // which the next tap of J closes).
   std::vector<int> buildable;
   for (int c = 0; c < CELLS; ++c)
     if (game::buildable(c)) buildable.push_back(c);
@@ -205,6 +218,7 @@ int run(int frames, int cells) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
   std::string world;
   int frames = 100000, cells = 1000;
   for (int i = 1; i < argc; ++i) {
@@ -228,6 +242,7 @@ int main(int argc, char** argv) {
     if (status != 0) std::fprintf(stderr, "bench-memory: the run failed\n");
     return status;
   } catch (const headless::ScriptEnd&) {
+    std::fflush(stdout);
     std::fprintf(stderr, "bench-memory: the game stayed in a screen (CurCell %d)\n",
                  static_cast<int>(CurCell));
     return 1;

@@ -71,9 +71,10 @@ void write_journal(int first) {
         ly += 10;
         col = -1;
       }
-      // One character at a time, as text: a '%' is just a character.
+      // One character at a time, as text: a '%' is just a character. (textout_ex, not
+      // textprintf_ex, which takes heap memory for every call.)
       char one[2] = {entry[i], 0};
-      textprintf_ex(entrys, font, linex[place] + col * 8, ly, black, -1, "%s", one);
+      textout_ex(entrys, font, one, linex[place] + col * 8, ly, black, -1);
       ++col;
     }
   }
