@@ -2,6 +2,7 @@
 // fork/exec), nothing else.
 #include "platform/platform.h"
 #include "platform/recording.h"
+#include "platform/wav.h"
 
 #include <cerrno>
 #include <climits>
@@ -144,7 +145,7 @@ long time_seconds() {
   return t;
 }
 
-SAMPLE* load_sound(const char* file) { return load_sample(file); }
+SAMPLE* load_sound(const char* file) { return readwav(file); }
 void play(SAMPLE* s, int volume, int pan, int freq, bool loop) {
   if (s) play_sample(s, volume, pan, freq, loop ? 1 : 0);
 }
