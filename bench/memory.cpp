@@ -6,6 +6,7 @@
 //
 // usage: bench-memory [--world=DIR] [--frames=N] [--cells=N]
 // Prints one "key value" line per figure (sizes in KiB).
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,7 @@ int run(int frames, int cells) {
   if (buildable.empty()) return 1;
   allocations = 0;
   counting = true;
+  const int CELLSFIRST = static_cast<int>(std::min<std::size_t>(100, buildable.size() * 2));
   for (int k = 0; k < cells; ++k) {
     if (k % WINDOW == 0) newwindow();
     oldcell = CurCell;
@@ -205,6 +207,11 @@ int run(int frames, int cells) {
     placeview();
     Players.health = Players.maxHealth;
     if (frame() != 0) return 1;
+    // Every cell has been built at least once by now: any later rise would be growth.
+    if (k + 1 == CELLSFIRST) {
+      report("cells_first", CELLSFIRST);
+      report("cellsfirst_hwm_kib", benchworld::vmhwm());
+    }
   }
   counting = false;
   report("cell_changes", cells);

@@ -2,13 +2,14 @@
 # Builds a release of the game and its benchmarks in build/perf, runs every measurement and
 # prints one table (docs/performance.md keeps the last one, with the machine it ran on).
 #
-# The benchmarks play on the default world's run folder (build/perf/run) once the build
-# makes one, and on a synthetic world until then; the largest-cell figures always use the
-# synthetic world's largest cell. Each figure is a ratio against a baseline measured in the
-# same run: the median of five repetitions, interleaved at random, so that a busy shared
-# machine moves both alike. Takes a few minutes on one core (the 100,000-frame memory run is
-# most of it). Environment: BENCH_FRAMES (default 100000), BENCH_DISPLAY (Xvfb display
-# number, default 88), WAITCPU_SECONDS (default 10).
+# The benchmarks play on the default world's run folder (build/perf/run) that the build
+# makes (a synthetic world stands in when there is none); the largest-cell figures and the
+# barter screen use the synthetic world, with the default world's pictures. Each figure is
+# a ratio against a baseline measured in the same run: the median of five repetitions,
+# interleaved at random, so that a busy shared machine moves both alike. Takes about ten
+# minutes, mostly on one core (the 100,000-frame memory run is most of it). Environment:
+# BENCH_FRAMES (default 100000), BENCH_DISPLAY (Xvfb display number, default 88),
+# WAITCPU_SECONDS (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -49,11 +50,13 @@ echo "bench-memory ..." >&2
 echo "waiting screens ..." >&2
 if [ -n "$world" ]; then
   WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" bench/waitcpu.sh "$out/run/zedoza" \
-    "$world" "${BENCH_DISPLAY:-88}" "$res/shots-default" >"$res/waitcpu-default.txt"
+    "$world" "${BENCH_DISPLAY:-88}" "$res/shots-default" >"$res/waitcpu-default.txt" ||
+    { echo "waitcpu on the default world failed" >&2; failed=1; }
 fi
 "$b/bench-world" "$res/world"
 [ -n "$world" ] && cp "$world"/*.bmp "$world"/*.wav "$res/world/" 2>/dev/null || true
-bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-88}" "$res/shots" >"$res/waitcpu.txt"
+bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-88}" "$res/shots" \
+  >"$res/waitcpu.txt" || { echo "waitcpu on the synthetic world failed" >&2; failed=1; }
 
 python3 bench/table.py "$res"
 exit "$failed"

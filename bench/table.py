@@ -99,15 +99,21 @@ def main(results):
     rows.append((f"Peak resident after {total} frames",
                  kib("framesall_hwm_kib"), "after 1,000 frames",
                  growth("frames1k_hwm_kib", "framesall_hwm_kib"), "no growth"))
-    rows.append((f"Peak resident after {changes} more cell changes",
-                 kib("cells_hwm_kib"), "after the frames",
-                 growth("framesall_hwm_kib", "cells_hwm_kib"), "no growth"))
+    first = mem.get("cells_first", "?")
+    rows.append((f"Peak resident after {first} cell changes (every cell built)",
+                 kib("cellsfirst_hwm_kib"), "", "", ""))
+    rows.append((f"Peak resident after {changes} cell changes",
+                 kib("cells_hwm_kib"), f"after {first} cell changes",
+                 growth("cellsfirst_hwm_kib", "cells_hwm_kib"), "no growth"))
     if "frames_allocations" in mem and "frames_total" in mem:
         n = int(mem["frames_total"]) - 1000
         a = int(mem["frames_allocations"])
         walked = mem.get("walk_cell_changes", "?")
         rows.append(("Heap allocations while playing", f"{a} in {n:,} frames",
                      f"{walked} cells entered in those frames", "", "none in a frame"))
+        if "journal_entries" in mem:
+            rows.append(("Journal entries at the end of the walk", mem["journal_entries"], "",
+                         "", ""))
     if "cells_allocations" in mem and "cell_changes" in mem:
         rows.append(("Heap allocations per cell change", f"{int(mem['cells_allocations']) / max(int(mem['cell_changes']), 1):.1f}",
                      "the new cell's bitmap", "", ""))
