@@ -59,20 +59,31 @@ static_assert(sizeof headertext == 57, "the header text and its NUL");
 // One image of a save file, for writing and for checking a file before it is applied.
 unsigned char image[SAVESIZE];
 
-constexpr std::array<uint32_t, 256> crctable() {
-  std::array<uint32_t, 256> t{};
+// CRC-32 (the common one: reflected, polynomial 0xEDB88320), eight bytes a step by way of
+// eight tables; the same value as the byte-at-a-time rule, several times faster.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables crctables() {
+  CrcTables t{};
   for (uint32_t n = 0; n < 256; ++n) {
     uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[n] = c;
+    t[0][n] = c;
   }
+  for (std::size_t s = 1; s < 8; ++s)
+    for (uint32_t n = 0; n < 256; ++n) t[s][n] = (t[s - 1][n] >> 8) ^ t[0][t[s - 1][n] & 0xFF];
   return t;
 }
 
 uint32_t crc32(const unsigned char* p, long n) {
-  static constexpr std::array<uint32_t, 256> table = crctable();
+  static constexpr CrcTables t = crctables();
   uint32_t c = 0xFFFFFFFFu;
-  for (long i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  for (; n >= 8; p += 8, n -= 8) {
+    uint32_t a = c ^ (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+    uint32_t b = p[4] | p[5] << 8 | p[6] << 16 | static_cast<uint32_t>(p[7]) << 24;
+    c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
+        t[3][b & 0xFF] ^ t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
+  }
+  for (; n > 0; --n) c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -204,8 +215,24 @@ bool copyfile(const char* from, const char* to) {
   return ok;
 }
 
+// The old save becomes the backup: a second name for the very file (by way of a temporary
+// name and a rename, so the backup is never half made), or, where the folder cannot hold
+// two names for one file, a copy.
+bool backup(const char* from, const char* to) {
+  char tmp[64];
+  std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
+  std::remove(tmp);
+  if (::link(from, tmp) == 0) {
+    if (std::rename(tmp, to) == 0) return true;
+    std::remove(tmp);
+  }
+  return copyfile(from, to);
+}
+
 // The new file is written and flushed under a temporary name beside the slot; the old save
-// is copied to the backup; only then does a rename put the new file in the slot's place.
+// becomes the backup; only then does a rename put the new file in the slot's place. The
+// old save is never written again (a save always goes to a new file), so the backup may be
+// the old file itself.
 bool writeslot(int digit) {
   char name[16], tmp[24], bak[24];
   slotname(name, digit);
@@ -224,7 +251,7 @@ bool writeslot(int digit) {
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault(4);
-  if (ok && ::access(name, F_OK) == 0) ok = copyfile(name, bak);
+  if (ok && ::access(name, F_OK) == 0) ok = backup(name, bak);
   ok = ok && !fault(5);
   ok = ok && std::rename(tmp, name) == 0;
   if (!ok) {
@@ -256,7 +283,7 @@ bool readslot(int digit) {
 
 bool loadpanel() {
   if (ui) destroy_bitmap(ui);
-  ui = load_bitmap("saveg.bmp", nullptr);
+  ui = loadpicture("saveg.bmp");
   if (!ui) plat::message("Bitmap not found");
   return ui != nullptr;
 }
@@ -278,12 +305,13 @@ void drawpanel(int digit) {
 // down in the same pass and `cancel` allows it.
 int pickslot(bool cancel) {
   static const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+  plat::Repaint repaint;  // the panel is drawn again only when its line changes
   for (;;) {
     int found = -1;
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
     if (cancel && plat::key(KEY_ESC)) return -1;
-    drawpanel(found);
+    if (repaint.due(found, 0)) drawpanel(found);
     if (found >= 0) return found;
     plat::pace();
   }

@@ -65,7 +65,7 @@ void barterwith(int person) {
     showmessage("There is nobody here to trade with");
     return;
   }
-  replace(barter, load_bitmap("barter.bmp", nullptr));
+  replace(barter, loadpicture("barter.bmp"));
   if (!barter) {
     trader = -1;
     showmessage("Cannot trade: barter.bmp is missing");
@@ -79,28 +79,36 @@ void barterwith(int person) {
 
   int poff = 0, moff = 0;
   Offer sale, buy;
+  // The picture follows from the offers, both stocks and the pointer: it is drawn again
+  // only when the pointer moved or a key or a click may have changed something.
+  plat::Repaint repaint;
   while (ok) {
     plat::poll_mouse();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    clear_to_color(buffer, black());
-    sprite(buffer, backdrop, 0, 0);
-    mapview(640);
-    sprite(buffer, barter, 300, 100);
-    part(inventor, buffer, poff, 0, 304, 104, 180, 240);
-    part(guy, buffer, moff, 0, 485, 104, 180, 240);
+    bool draw = repaint.due(mx, my);
+    if (draw) {
+      clear_to_color(buffer, black());
+      sprite(buffer, backdrop, 0, 0);
+      mapview(640);
+      sprite(buffer, barter, 300, 100);
+      part(inventor, buffer, poff, 0, 304, 104, 180, 240);
+      part(guy, buffer, moff, 0, 485, 104, 180, 240);
+    }
 
     char s[200];
     if (sale.id) {
       const Item& it = itemat(sale.id);
       std::snprintf(s, sizeof s, "Sell %.*s for %dgp(y or n)", int(sizeof it.name), it.name,
                     it.value);
-      line(385, s);
+      if (draw) line(385, s);
       // The merchant keeps 30 items at most: with all his slots used he buys nothing.
       bool full = lastUsedSlot(stock()) >= CONTAINER - 1;
-      if (full) line(395, "He has no room for more goods");
+      if (full && draw) line(395, "He has no room for more goods");
       if (plat::key(KEY_N)) {
+        repaint.touch();
         sale = Offer();
       } else if (plat::key(KEY_Y) && !full) {
+        repaint.touch();
         Players.gold += it.value;
         putIntoContainer(stock(), sale.id);
         removeItemAt(sale.slot);
@@ -114,13 +122,17 @@ void barterwith(int person) {
       const Item& it = itemat(buy.id);
       std::snprintf(s, sizeof s, "Buy %.*s for %dgp(y or n)", int(sizeof it.name), it.name,
                     it.value);
-      line(385, s);
       bool poor = Players.gold < it.value, full = packfull();
-      if (poor) line(395, "Not enough gold");
-      else if (full) line(395, "Your pack is full");
+      if (draw) {
+        line(385, s);
+        if (poor) line(395, "Not enough gold");
+        else if (full) line(395, "Your pack is full");
+      }
       if (plat::key(KEY_N)) {
+        repaint.touch();
         buy = Offer();
       } else if (plat::key(KEY_Y) && !poor && !full) {
+        repaint.touch();
         Players.gold -= it.value;
         takeFromContainer(stock(), buy.slot);
         addItem(buy.id);
@@ -129,11 +141,14 @@ void barterwith(int person) {
         if (!inventor || !guy) break;
       }
     }
-    drawpointer(mx, my);
-    plat::present(buffer);
+    if (draw) {
+      drawpointer(mx, my);
+      plat::present(buffer);
+    }
     bool leaving = plat::key(KEY_ESC);
 
     if (plat::mouse_b() & 1) {
+      repaint.touch();
       if (304 < mx && mx <= 483 && 104 < my && my <= 343) {
         int k = panelslot(304, inventor, poff, mx, my);
         if (k >= 0) {

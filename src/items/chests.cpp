@@ -39,21 +39,28 @@ void containerscreen(bool chestscreen) {
   bool theft = chestscreen && chestowned();
   int offset = 0;
   bool packnote = false;  // the last take found the pack full
+  // The picture follows from the contents and the pointer: it is drawn again only when the
+  // pointer moved or a click may have changed something.
+  plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_ESC)) break;
     plat::poll_mouse();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    clear_to_color(buffer, black());
-    sprite(buffer, backdrop, 0, 0);
-    mapview(560);
-    maskedpart(chest, buffer, 0, 0, 164, 4, 240, chestscreen ? 289 : 270);
-    part(inventor, buffer, offset, 0, 170, 10, 60 * gridcolumns(inventor), 248);
-    drawpointer(mx, my);
+    bool draw = repaint.due(mx, my);
     int pointed = takecell(mx, my, offset);
-    if (chestscreen && pointed >= 0) showcstats(pointed);
-    if (packnote) text(buffer, 170, 300, white(), "Your pack is full");
+    if (draw) {
+      clear_to_color(buffer, black());
+      sprite(buffer, backdrop, 0, 0);
+      mapview(560);
+      maskedpart(chest, buffer, 0, 0, 164, 4, 240, chestscreen ? 289 : 270);
+      part(inventor, buffer, offset, 0, 170, 10, 60 * gridcolumns(inventor), 248);
+      drawpointer(mx, my);
+      if (chestscreen && pointed >= 0) showcstats(pointed);
+      if (packnote) text(buffer, 170, 300, white(), "Your pack is full");
+    }
 
     if (plat::mouse_b() & 1) {
+      repaint.touch();
       if (pointed >= 0) {
         plat::waitbuttonrelease();
         if (!addItem(shown[pointed])) {
@@ -78,7 +85,7 @@ void containerscreen(bool chestscreen) {
       if (331 < mx && mx <= 341 && 262 < my && my <= 273 && offset + 240 < 60 * useditems)
         offset += 60;
     }
-    plat::present(buffer);
+    if (draw) plat::present(buffer);
     plat::pace();
   }
   plat::rest(70);

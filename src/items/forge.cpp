@@ -47,31 +47,37 @@ void forge() {
   }
   int offset = 0, chosen = -1;
   bool refused = false, packnote = false;
+  // The picture follows from the offer list, the choice and the pointer: it is drawn again
+  // only when the pointer moved or a click may have changed something.
+  plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_ESC)) break;
     plat::poll_mouse();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    clear_to_color(buffer, black());
-    part(inventor, craft, 0, offset, 10, 10, 240, 240);
-    sprite(buffer, backdrop, 0, 0);
-    mapview(640);
-    sprite(buffer, craft, 300, 200);
-    char s[200];
-    if (n == 0) {
-      text(buffer, 310, 450, white(), "No weapon within your Craft");
-    } else if (chosen >= 0) {
-      const Item& it = itemat(list[chosen]);
-      std::snprintf(s, sizeof s, "Forge %.*s for %d gold", int(sizeof it.name), it.name,
-                    it.value / 2);
-      text(buffer, 310, 450, white(), s);
-      if (packnote) text(buffer, 310, 460, white(), "Your pack is full");
-    } else if (refused) {
-      text(buffer, 310, 450, white(), "Not enough gold");
+    if (repaint.due(mx, my)) {
+      clear_to_color(buffer, black());
+      part(inventor, craft, 0, offset, 10, 10, 240, 240);
+      sprite(buffer, backdrop, 0, 0);
+      mapview(640);
+      sprite(buffer, craft, 300, 200);
+      char s[200];
+      if (n == 0) {
+        text(buffer, 310, 450, white(), "No weapon within your Craft");
+      } else if (chosen >= 0) {
+        const Item& it = itemat(list[chosen]);
+        std::snprintf(s, sizeof s, "Forge %.*s for %d gold", int(sizeof it.name), it.name,
+                      it.value / 2);
+        text(buffer, 310, 450, white(), s);
+        if (packnote) text(buffer, 310, 460, white(), "Your pack is full");
+      } else if (refused) {
+        text(buffer, 310, 450, white(), "Not enough gold");
+      }
+      drawpointer(mx, my);
+      plat::present(buffer);
     }
-    drawpointer(mx, my);
-    plat::present(buffer);
 
     if (plat::mouse_b() & 1) {
+      repaint.touch();
       if (310 < mx && mx <= 549 && 210 < my && my <= 449) {
         for (int r = 0; r < 4; ++r) {
           int k = offset / 60 + r;

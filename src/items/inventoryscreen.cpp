@@ -264,13 +264,18 @@ void pausegame() {
   int offset = 0;
   plat::rest(200);
 
+  // The picture follows from the pages' state and the pointer: it is drawn again only when
+  // the pointer moved or a click may have changed something.
+  plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_TAB) || plat::key(KEY_ESC)) break;
     plat::poll_mouse();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    drawscreen(statspage, offset, mx, my);
+    bool draw = repaint.due(mx, my);
+    if (draw) drawscreen(statspage, offset, mx, my);
 
     if (plat::mouse_b() & 1) {
+      repaint.touch();
       int cell = gridcell(mx, my, offset);
       if (cell >= 0) {
         plat::waitbuttonrelease();
@@ -301,9 +306,11 @@ void pausegame() {
       plat::rest(70);
     }
 
-    int pointed = gridcell(mx, my, offset);
-    if (pointed >= 0) viewitemstats(pointed);
-    plat::present(buffer);
+    if (draw) {
+      int pointed = gridcell(mx, my, offset);
+      if (pointed >= 0) viewitemstats(pointed);
+      plat::present(buffer);
+    }
     plat::pace();
   }
 

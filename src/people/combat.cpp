@@ -246,7 +246,7 @@ void levelup() {
   char text[64];
   std::snprintf(text, sizeof text, "You have risen to level %d", static_cast<int>(p.level));
   // The panel lives only while it is shown.
-  BITMAP* panel = load_bitmap("levelup.bmp", nullptr);
+  BITMAP* panel = loadpicture("levelup.bmp");
   if (!panel) {
     plat::message(text);
     return;

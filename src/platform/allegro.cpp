@@ -2,6 +2,7 @@
 // fork/exec), nothing else.
 #include "platform/platform.h"
 #include "platform/recording.h"
+#include "platform/wav.h"
 
 #include <cerrno>
 #include <climits>
@@ -94,6 +95,9 @@ bool key(int scancode) {
   return down;
 }
 int readkey() {
+  // Allegro's own wait for a key wakes up every millisecond; a pass at a time costs next to
+  // nothing and loses nothing, since typed keys wait in the library's buffer.
+  while (!::keypressed()) pace();
   int k = ::readkey();
   recorder.typed(k);
   return k;
@@ -141,7 +145,7 @@ long time_seconds() {
   return t;
 }
 
-SAMPLE* load_sound(const char* file) { return load_sample(file); }
+SAMPLE* load_sound(const char* file) { return readwav(file); }
 void play(SAMPLE* s, int volume, int pan, int freq, bool loop) {
   if (s) play_sample(s, volume, pan, freq, loop ? 1 : 0);
 }

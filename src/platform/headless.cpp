@@ -4,6 +4,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
+#include "platform/wav.h"
 
 #include <algorithm>
 #include <cctype>
@@ -498,7 +499,7 @@ long time_seconds() {
 }
 
 SAMPLE* load_sound(const char* file) {
-  SAMPLE* smp = load_sample(file);
+  SAMPLE* smp = readwav(file);
   if (smp) S().sample_names[smp] = file;
   return smp;
 }

@@ -74,6 +74,26 @@ void pace();
 // Current time in whole seconds; seeds the random generator.
 long time_seconds();
 
+// Whether a waiting screen must draw its picture again in this pass: in its first pass,
+// after something changed (touch()), and whenever the pointer moved. A screen whose picture
+// follows only from its own state and the pointer skips drawing and presenting an unchanged
+// picture, so that waiting costs next to nothing.
+class Repaint {
+ public:
+  bool due(int mx, int my) {
+    bool d = dirty_ || mx != mx_ || my != my_;
+    dirty_ = false;
+    mx_ = mx;
+    my_ = my;
+    return d;
+  }
+  void touch() { dirty_ = true; }
+
+ private:
+  bool dirty_ = true;
+  int mx_ = 0, my_ = 0;
+};
+
 // Waits, pass by pass, until a key is released.
 inline void waitkeyrelease(int scancode) {
   while (key(scancode)) pace();

@@ -96,7 +96,7 @@ int fail(const char* message, bool textmode) {
 }
 
 bool load(const Picture& p) {
-  *p.into = load_bitmap(p.file, nullptr);
+  *p.into = loadpicture(p.file);
   if (*p.into) return true;
   std::string text = p.message ? p.message : std::string("Error loading ") + p.file + " file";
   fail(text.c_str(), p.textmode);
@@ -128,7 +128,7 @@ bool makeavatar() {
 // The sword swing: four frames from "mattack.bmp", each turned into the seven other
 // directions.
 int makesword() {
-  BITMAP* sheet = load_bitmap("mattack.bmp", nullptr);
+  BITMAP* sheet = loadpicture("mattack.bmp");
   if (!sheet) return fail("Error loading mattack.bmp file", true);
   bool ok = true;
   for (int f = 0; f < 4; ++f) ok = (sword[f] = grabframe(sheet, 80, 80, 0, 0, 4, f)) && ok;

@@ -124,19 +124,23 @@ int mainmenu() {
   char banner[BANNER];
   readbanner(banner);
   plat::adjust(music[0], musicvol, pan, pitch, true);
+  plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_ESC)) return 0;
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    sprite(menu, 0, 0);
-    sprite(mainbutt, 424, 244);
-    sprite(pointer, mx, my);
-    write(10, 750, banner);
-    write(800, 750, creditline);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      sprite(menu, 0, 0);
+      sprite(mainbutt, 424, 244);
+      sprite(pointer, mx, my);
+      write(10, 750, banner);
+      write(800, 750, creditline);
+      plat::present(buffer);
+    }
     if (down) {
+      repaint.touch();  // a screen opened from here has drawn over the menu
       plat::rest(70);
       const Button<Main>* b = hit(mainbuttons, plat::mouse_x(), plat::mouse_y());
       if (b) {
@@ -165,19 +169,23 @@ int mainmenu() {
 
 int IGmenu() {
   plat::rest(200);
+  plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_ESC)) return 0;
-    if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    sprite(backdrop, 0, 0);
-    drawview();
-    sprite(igbutt, 424, 244);
-    sprite(pointer, mx, my);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
+      sprite(backdrop, 0, 0);
+      drawview();
+      sprite(igbutt, 424, 244);
+      sprite(pointer, mx, my);
+      plat::present(buffer);
+    }
     if (down) {
+      repaint.touch();  // a screen opened from here has drawn over the menu
       plat::waitbuttonrelease();
       plat::rest(70);
       const Button<InGame>* b = hit(ingamebuttons, plat::mouse_x(), plat::mouse_y());
@@ -205,23 +213,27 @@ int IGmenu() {
 }
 
 void goptions() {
+  plat::Repaint repaint;
   while (!plat::key(KEY_ESC)) {
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    sprite(backdrop, 0, 0);
-    drawview();
-    sprite(options, 300, 200);
-    writenumber(422, 227, 100 - speed);
-    writenumber(378, 243, volume);
-    writenumber(388, 257, musicvol);
-    writenumber(376, 272, 32);  // the colour depth
-    writenumber(361, 288, difficulty);
-    write(361, 304, "Press ESC when done");
-    sprite(pointer, mx, my);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      sprite(backdrop, 0, 0);
+      drawview();
+      sprite(options, 300, 200);
+      writenumber(422, 227, 100 - speed);
+      writenumber(378, 243, volume);
+      writenumber(388, 257, musicvol);
+      writenumber(376, 272, 32);  // the colour depth
+      writenumber(361, 288, difficulty);
+      write(361, 304, "Press ESC when done");
+      sprite(pointer, mx, my);
+      plat::present(buffer);
+    }
     if (down) {
+      repaint.touch();
       for (const Arrow& a : arrows) {
         bool inside = mx >= a.x0 && mx <= a.x1 && my >= a.y0 && my <= a.y1;
         bool room = a.step > 0 ? *a.setting < a.limit : *a.setting > a.limit;

@@ -109,7 +109,7 @@ void failed(const char* text) {
 // Loads the female sheets over the male ones; false (message shown) when one is missing.
 bool loadfemalesheets() {
   for (int r = 0; r < 5; ++r) {
-    BITMAP* b = load_bitmap(races[r].femaleheads, nullptr);
+    BITMAP* b = loadpicture(races[r].femaleheads);
     if (!b) {
       char text[64];
       std::snprintf(text, sizeof text, "Error loading %s file", races[r].femaleheads);
@@ -119,7 +119,7 @@ bool loadfemalesheets() {
     if (heads[r]) destroy_bitmap(heads[r]);
     heads[r] = b;
   }
-  BITMAP* torso = load_bitmap("FTorso.bmp", nullptr);
+  BITMAP* torso = loadpicture("FTorso.bmp");
   if (!torso) {
     failed("Error loading FTorso.bmp file");
     return false;
@@ -195,16 +195,19 @@ int racerowat(int mx, int my) {
 
 // The confirmation of a race: 1 yes, 0 back to the list.
 int confirmrace(const char* name) {
+  plat::Repaint repaint;  // the picture changes only with the pointer
   for (;;) {
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    drawpanel(name, "Are you sure?");
-    showguyonpanel();  // the preview stays on the panel from now on
-    sprite(noyes, 487, 404);
-    sprite(pointer, mx, my);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      drawpanel(name, "Are you sure?");
+      showguyonpanel();  // the preview stays on the panel from now on
+      sprite(noyes, 487, 404);
+      sprite(pointer, mx, my);
+      plat::present(buffer);
+    }
     if (down && my >= noyesy0 && my <= noyesy1) {
       if (mx >= nox0 && mx <= nox1) return 0;
       if (mx >= yesx0 && mx <= yesx1) return 1;
@@ -215,15 +218,19 @@ int confirmrace(const char* name) {
 
 // The race chosen and confirmed, or -1 when the preview could not be made.
 int chooserace(const char* name) {
+  plat::Repaint repaint;  // the picture changes only with the pointer
   for (;;) {
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    drawpanel(name, "Choose Race By Clicking");
-    sprite(pointer, mx, my);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      drawpanel(name, "Choose Race By Clicking");
+      sprite(pointer, mx, my);
+      plat::present(buffer);
+    }
     if (down) {
+      repaint.touch();  // the confirmation has drawn over the list
       int r = racerowat(mx, my);
       if (r >= 0) {
         if (!makeguy(r)) return -1;
@@ -242,19 +249,22 @@ int classlineat(int mx, int my) {
 }
 
 int chooseclass(const char* name) {
+  plat::Repaint repaint;  // the picture changes only with the pointer
   for (;;) {
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    clear_to_color(buffer, makecol(0, 0, 0));
-    showguyonpanel();
-    sprite(chara, 312, 134);
-    write(487, 160, name);
-    write(487, 184, "Choose Class By Clicking");
-    for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
-    sprite(pointer, mx, my);
-    plat::present(buffer);
+    if (repaint.due(mx, my)) {
+      clear_to_color(buffer, makecol(0, 0, 0));
+      showguyonpanel();
+      sprite(chara, 312, 134);
+      write(487, 160, name);
+      write(487, 184, "Choose Class By Clicking");
+      for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
+      sprite(pointer, mx, my);
+      plat::present(buffer);
+    }
     if (down) {
       int k = classlineat(mx, my);
       if (k >= 0) {

@@ -61,6 +61,11 @@ extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor,
 extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav"
 extern SAMPLE* splash;          // "splash.wav"
 
+// Loads a BMP picture with the pixels load_bitmap() gives, in the current colour depth;
+// null when it cannot. Uncompressed 24-bit pictures are read in one go and converted here,
+// every other kind by the library.
+BITMAP* loadpicture(const char* file);
+
 // Cuts frame `frame` out of a sheet of `columns` frames a row into a new bitmap.
 BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, int columns,
                   int frame);

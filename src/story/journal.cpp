@@ -21,15 +21,17 @@ constexpr Area nextarea{756, 799, 636, 649};
 constexpr Area prevarea{236, 314, 636, 649};
 
 
-void drawbook() {
+// The book at the pointer's new place; drawn only when the page or the pointer changed.
+void drawbook(plat::Repaint& repaint) {
+  plat::poll_mouse();
+  int mx = plat::mouse_x();
+  int my = plat::mouse_y();
+  if (!repaint.due(mx, my)) return;
   clear_to_color(buffer, makecol(0, 0, 0));
   if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
   if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
   if (book) draw_sprite(buffer, book, 200, 75);
   if (entrys) draw_sprite(buffer, entrys, 200, 75);
-  plat::poll_mouse();
-  int mx = plat::mouse_x();
-  int my = plat::mouse_y();
   if (pointer) draw_sprite(buffer, pointer, mx, my);
   plat::present(buffer);
 }
@@ -69,9 +71,10 @@ void write_journal(int first) {
         ly += 10;
         col = -1;
       }
-      // One character at a time, as text: a '%' is just a character.
+      // One character at a time, as text: a '%' is just a character. (textout_ex, not
+      // textprintf_ex, which takes heap memory for every call.)
       char one[2] = {entry[i], 0};
-      textprintf_ex(entrys, font, linex[place] + col * 8, ly, black, -1, "%s", one);
+      textout_ex(entrys, font, one, linex[place] + col * 8, ly, black, -1);
       ++col;
     }
   }
@@ -83,8 +86,9 @@ void open_journal(int first) {
   int page = first < 0 ? 0 : first;
   write_journal(page);
   bool open = true;
+  plat::Repaint repaint;
   while (open && !plat::key(KEY_ESC) && !plat::key(KEY_J)) {
-    drawbook();
+    drawbook(repaint);
     plat::poll_mouse();
     if (plat::mouse_b() & 1) {
       int mx = plat::mouse_x(), my = plat::mouse_y();
@@ -95,10 +99,12 @@ void open_journal(int first) {
         plat::waitbuttonrelease();
         page += 4;
         write_journal(page);
+        repaint.touch();
       } else if (prevarea.has(mx, my) && page != 0) {
         plat::waitbuttonrelease();
         page = page > 4 ? page - 4 : 0;
         write_journal(page);
+        repaint.touch();
       }
     }
     plat::pace();

@@ -168,24 +168,33 @@ void activate() {
 void sleepact() {
   int chosen = 0, position = 0;
   int white = makecol(255, 255, 255);
+  // Each pass shows the picture the pass before drew; a picture is drawn again only when the
+  // pointer moved or a click may have moved the slider.
+  plat::Repaint repaint;
+  bool fresh = true;  // the buffer holds a picture not shown yet
   for (;;) {
     if (plat::key(KEY_ESC)) {
       plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
       return;
     }
-    plat::present(buffer);
+    if (fresh) plat::present(buffer);
+    fresh = false;
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
-    clear_to_color(buffer, makecol(0, 0, 0));
-    sprite(buffer, backdrop, 0, 0);
-    drawview();
-    sprite(buffer, sleep, 400, 150);
-    sprite(buffer, slider, 410 + position, 260);
-    sprite(buffer, pointer, mx, my);
-    textprintf_ex(buffer, font, 570, 300, white, -1, "%d", chosen);
+    if (repaint.due(mx, my)) {
+      clear_to_color(buffer, makecol(0, 0, 0));
+      sprite(buffer, backdrop, 0, 0);
+      drawview();
+      sprite(buffer, sleep, 400, 150);
+      sprite(buffer, slider, 410 + position, 260);
+      sprite(buffer, pointer, mx, my);
+      textprintf_ex(buffer, font, 570, 300, white, -1, "%d", chosen);
+      fresh = true;
+    }
     if (down) {
+      repaint.touch();
       if (slidertrack.holds(mx, my)) {
         position = mx - 410;
         chosen = position / 13 + 1;
@@ -205,7 +214,7 @@ void sleepact() {
 
 void openPDoor() {
   if (ui) destroy_bitmap(ui);
-  ui = load_bitmap("pword.bmp", nullptr);
+  ui = loadpicture("pword.bmp");
   if (!ui) {
     plat::message("Bitmap not found");
     pwrd = 0;

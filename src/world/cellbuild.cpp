@@ -31,6 +31,45 @@ void drawframe(BITMAP* sheet, int f, BITMAP* to, int dx, int dy, bool masked) {
     blit(sheet, to, static_cast<int>(sx), static_cast<int>(sy), dx, dy, TILE, TILE);
 }
 
+// Which frames of the two masked sheets are wholly the mask colour, found out once per
+// frame while one cell is built: such a frame draws nothing, and most tiles of a cell show
+// static frame 0 and activator frame 0, so skipping them saves most of the build.
+class Blanks {
+ public:
+  explicit Blanks(BITMAP* sheet) : sheet_(sheet) { std::memset(known_, 0, sizeof known_); }
+  bool blank(int f) {
+    if (f < 0 || f >= FRAMES) return test(f);
+    if (known_[f] == 0) known_[f] = test(f) ? 1 : 2;
+    return known_[f] == 1;
+  }
+
+ private:
+  static constexpr int FRAMES = 256;
+  // Only a 32-bit memory sheet is looked into; any other sheet is drawn as it is.
+  bool test(int f) const {
+    if (!sheet_ || f < 0 || bitmap_color_depth(sheet_) != 32 || !is_memory_bitmap(sheet_))
+      return false;
+    long long sx = (f % 4) * TILE, sy = static_cast<long long>(f / 4) * TILE;
+    if (sx + TILE > sheet_->w || sy + TILE > sheet_->h) return false;  // drawframe skips it
+    const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(sheet_));
+    for (int r = 0; r < TILE; ++r) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(sheet_->line[sy + r]) + sx;
+      for (int k = 0; k < TILE; ++k)
+        if (row[k] != mask) return false;
+    }
+    return true;
+  }
+  BITMAP* sheet_;
+  signed char known_[FRAMES];
+};
+
+// Whether drawframe() draws frame f of a sheet at all.
+bool drawable(const BITMAP* sheet, int f) {
+  if (!sheet || f < 0) return false;
+  long long sx = (f % 4) * TILE, sy = static_cast<long long>(f / 4) * TILE;
+  return sx + TILE <= sheet->w && sy + TILE <= sheet->h;
+}
+
 // The first free slot of the horse table (cell 0 marks a free slot) that the horse at
 // (hx, hy) of cell c may take; a slot that already holds this very horse is reused, so a
 // reloaded cell does not register its horses twice. -1 when the table is full.
@@ -128,12 +167,22 @@ void loadcell() {
   // A cell that cannot be built shows an empty view.
   scroll = size ? create_bitmap(c.width * TILE, c.height * TILE) : create_bitmap(640, 560);
   if (!scroll) nobackground();
-  clear_to_color(scroll, makecol(0, 0, 0));
 
+  // The ground covers the whole bitmap; a tile whose ground frame the sheet does not hold
+  // stays black.
   int w = size ? c.width : 1;
-  for (int n = 0; n < size; ++n) drawframe(tiles, map[n], scroll, n % w * TILE, n / w * TILE, false);
+  if (size == 0) clear_to_color(scroll, makecol(0, 0, 0));
+  for (int n = 0; n < size; ++n) {
+    int px = n % w * TILE, py = n / w * TILE;
+    if (drawable(tiles, map[n]))
+      drawframe(tiles, map[n], scroll, px, py, false);
+    else
+      rectfill(scroll, px, py, px + TILE - 1, py + TILE - 1, makecol(0, 0, 0));
+  }
+  Blanks blankstatic(statics), blankactivator(activators);
   for (int n = 0; n < size; ++n)
-    drawframe(statics, statmap[n], scroll, n % w * TILE, n / w * TILE, true);
+    if (!blankstatic.blank(statmap[n]))
+      drawframe(statics, statmap[n], scroll, n % w * TILE, n / w * TILE, true);
   int people = 0;
   for (int n = 0; n < size; ++n) {
     int t = actmap[n], px = n % w * TILE, py = n / w * TILE;
@@ -156,7 +205,7 @@ void loadcell() {
           c.activatorMap[n] = c.activatorMap[n + 1] = 0;
         }
       }
-    } else {
+    } else if (!blankactivator.blank(t)) {
       drawframe(activators, t, scroll, px, py, true);
     }
   }

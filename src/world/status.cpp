@@ -1,4 +1,7 @@
 // The status line, screen message, clock display and health and mana bars.
+#include <cstdarg>
+#include <cstdio>
+
 #include "dialogue/dialogue.h"
 #include "items/items.h"
 #include "people/people.h"
@@ -13,6 +16,18 @@ namespace {
 constexpr int STATUSX = 360, STATUSY = 746;
 
 int white() { return makecol(255, 255, 255); }
+
+// Text in white at (tx, ty) of the back buffer. Formatted on the stack and drawn with
+// textout_ex: the library's textprintf_ex takes heap memory (and gives it back) on every
+// call, and these run in every frame.
+[[gnu::format(printf, 3, 4)]] void say(int tx, int ty, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  textout_ex(buffer, font, text, tx, ty, white(), -1);
+}
 
 bool oneof(int v, std::initializer_list<int> list) {
   for (int e : list)
@@ -30,7 +45,7 @@ void doorlabel() {
   const Door* door = slot(Doors, d);
   const Cell* to = door ? slot(Cells, door->cell) : nullptr;
   if (!to) return;
-  textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "Door to: %.100s #%d", to->name, d);
+  say(STATUSX, STATUSY, "Door to: %.100s #%d", to->name, d);
 }
 
 // One bar: the frame at (900, top), then `length` one-pixel columns from x = 902.
@@ -49,7 +64,7 @@ void gametext() {
 
   if (scounter <= 29) {
     ++scounter;
-    textprintf_ex(buffer, font, 500, 480, white(), -1, "%.255s", screenmessage);
+    say(500, 480, "%.255s", screenmessage);
   } else {
     screenmessage[0] = 0;
   }
@@ -58,17 +73,17 @@ void gametext() {
     if (const People* p = person(seenpc())) {
       if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && NPCs[p->npc].hostility != 1)
         conversation(p->npc);
-      textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "%.100s", npcof(*p).name);
+      say(STATUSX, STATUSY, "%.100s", npcof(*p).name);
     }
   } else if (inrange(facing, 1000)) {
-    textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "%.100s", Activators[facing]);
+    say(STATUSX, STATUSY, "%.100s", Activators[facing]);
   }
 
   if (facing == 0) {
     int body = checkdead();
     if (const People* p = person(body)) {
       if (plat::key(KEY_SPACE)) lootbody(body);
-      textprintf_ex(buffer, font, STATUSX, STATUSY, white(), -1, "%.100s", npcof(*p).name);
+      say(STATUSX, STATUSY, "%.100s", npcof(*p).name);
     }
   }
 
@@ -76,9 +91,9 @@ void gametext() {
 
   const char* half = pm == 1 ? "PM" : "AM";
   if (minutes < 10)
-    textprintf_ex(buffer, font, 360, 734, white(), -1, "%d:0%d %s", hours, minutes, half);
+    say(360, 734, "%d:0%d %s", hours, minutes, half);
   else
-    textprintf_ex(buffer, font, 360, 734, white(), -1, "%d:%d %s", hours, minutes, half);
+    say(360, 734, "%d:%d %s", hours, minutes, half);
 }
 
 void statbars() {

@@ -212,6 +212,20 @@ TEST_F(SaveFileTest, SavingAgainKeepsThePreviousSaveAsTheBackup) {
   EXPECT_EQ(at32(second, 976788), 5);
 }
 
+// Bytes 112..115 hold the common CRC-32 of everything after the header, as every version of
+// the game writes and checks it.
+TEST_F(SaveFileTest, TheChecksumIsTheCommonCrc32) {
+  fill(2);
+  save(3);
+  const std::string f = readfile("Save3.svg");
+  uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 200; i < f.size(); ++i) {
+    c ^= static_cast<unsigned char>(f[i]);
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  EXPECT_EQ(static_cast<uint32_t>(at32(f, 112)), c ^ 0xFFFFFFFFu);
+}
+
 TEST_F(SaveFileTest, ADamagedFileIsRefusedAndChangesNothing) {
   save(3);
   const std::string good = readfile("Save3.svg");

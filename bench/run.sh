@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds a release of the game and its benchmarks in build/perf, runs every measurement and
+# prints one table (docs/performance.md keeps the last one, with the machine it ran on).
+#
+# The benchmarks play on the default world's run folder (build/perf/run) that the build
+# makes (a synthetic world stands in when there is none); the largest-cell figures and the
+# barter screen use the synthetic world, with the default world's pictures. Each figure is
+# a ratio against a baseline measured in the same run: the median of five repetitions,
+# interleaved at random, so that a busy shared machine moves both alike. Takes about ten
+# minutes, mostly on one core (the 100,000-frame memory run is most of it). Environment:
+# BENCH_FRAMES (default 100000), BENCH_DISPLAY (Xvfb display number, default 88),
+# WAITCPU_SECONDS (default 10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh test
+out=build/perf
+cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DZEDOZA_TESTS=OFF >/dev/null
+cmake --build "$out" -j6 >/dev/null
+res="$out/results"
+rm -rf "$res"
+mkdir -p "$res"
+
+{
+  echo "cpu $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
+  echo "cores $(nproc)"
+  echo "load $(cut -d' ' -f1-3 /proc/loadavg)"
+} >"$res/machine.txt"
+
+world=""
+[ -f "$out/run/ZEDOZA.ovd" ] && world="$(realpath "$out/run")"
+b="$out/bench"
+common=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true --benchmark_min_time=0.3
+        --benchmark_format=json)
+failed=0
+for name in load frame ops startup; do
+  echo "bench-$name ..." >&2
+  "$b/bench-$name" --world="$world" "${common[@]}" >"$res/$name.json" ||
+    { echo "bench-$name failed" >&2; failed=1; }
+done
+
+echo "bench-memory ..." >&2
+"$b/bench-memory" --world="$world" --frames="${BENCH_FRAMES:-100000}" >"$res/memory.txt" ||
+  { echo "bench-memory failed" >&2; failed=1; }
+
+# The waiting screens: the real game under Xvfb. In the default world the menu, the journal,
+# the map, the inventory and a conversation with the maid (the house is locked until the
+# training is done, and the merchants live outside); the barter needs a merchant, which the
+# synthetic world has east of its start tile (it gets the default world's pictures).
+echo "waiting screens ..." >&2
+if [ -n "$world" ]; then
+  WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" bench/waitcpu.sh "$out/run/zedoza" \
+    "$world" "${BENCH_DISPLAY:-88}" "$res/shots-default" >"$res/waitcpu-default.txt" ||
+    { echo "waitcpu on the default world failed" >&2; failed=1; }
+fi
+"$b/bench-world" "$res/world"
+[ -n "$world" ] && cp "$world"/*.bmp "$world"/*.wav "$res/world/" 2>/dev/null || true
+bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-88}" "$res/shots" \
+  >"$res/waitcpu.txt" || { echo "waitcpu on the synthetic world failed" >&2; failed=1; }
+
+python3 bench/table.py "$res"
+exit "$failed"

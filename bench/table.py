@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Prints the table of bench/run.sh from the results folder it filled: the Google Benchmark
+JSON files (the median of the repetitions of each benchmark, wall-clock time), the memory
+probe's and the CPU measurement's "key value" lines, and the machine it ran on."""
+import json
+import os
+import sys
+
+UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def medians(path):
+    """Median wall-clock seconds of each benchmark of one JSON file."""
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        data = json.load(f)
+    out = {}
+    for b in data.get("benchmarks", []):
+        if b.get("aggregate_name", "median") != "median" or b.get("error_occurred"):
+            continue
+        out[b.get("run_name", b["name"])] = b["real_time"] * UNITS[b.get("time_unit", "ns")]
+    return out
+
+
+def pairs(path):
+    out = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                parts = line.split(None, 1)
+                if len(parts) == 2:
+                    out[parts[0]] = parts[1].strip()
+    return out
+
+
+def span(seconds):
+    if seconds is None:
+        return "n/a"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def main(results):
+    load = medians(os.path.join(results, "load.json"))
+    frame = medians(os.path.join(results, "frame.json"))
+    ops = medians(os.path.join(results, "ops.json"))
+    start = medians(os.path.join(results, "startup.json"))
+    mem = pairs(os.path.join(results, "memory.txt"))
+    cpu = pairs(os.path.join(results, "waitcpu.txt"))
+    cpudefault = pairs(os.path.join(results, "waitcpu-default.txt"))
+    machine = pairs(os.path.join(results, "machine.txt"))
+
+    rows = []
+
+    def ratio(what, t, base, basename, goal=""):
+        r = f"{t / base:.2f} x" if t is not None and base else "n/a"
+        rows.append((what, span(t), f"{span(base)} ({basename})", r, goal))
+
+    def share(what, t, base, basename):
+        r = f"{100 * t / base:.2g} %" if t is not None and base else "n/a"
+        rows.append((what, span(t), f"{span(base)} ({basename})", r, ""))
+
+    ratio("Loading: loadmap()", load.get("BM_Loadmap"), load.get("BM_PlainRead"),
+          "plain read of the six files", "≤ 1.3 x")
+    fb = frame.get("BM_FrameBaseline")
+    ratio("Frame of play, largest cell, speed 0", frame.get("BM_Frame"), fb,
+          "view copy + backdrop + present copy", "≤ 1.5 x")
+    share("updatetile alone", frame.get("BM_UpdateTile"), fb, "of the frame baseline")
+    share("collision alone", frame.get("BM_Collision"), fb, "of the frame baseline")
+    share("updatenpcs alone (100 people)", frame.get("BM_UpdateNpcs"), fb, "of the frame baseline")
+    ratio("Building the largest cell (loadcell)", ops.get("BM_LoadCell"),
+          ops.get("BM_LoadCellBaseline"), "loading picture + the cell's tile blits")
+    ratio("Saving (save screen, slot 3)", ops.get("BM_Save"), ops.get("BM_SaveBaseline"),
+          "write + fsync + rename of as many bytes")
+    ratio("Loading a game (load screen, slot 3)", ops.get("BM_Load"), ops.get("BM_LoadBaseline"),
+          "read of the file + loadcell")
+    share("doscript (pays, writes, adds a quest; 10 quests)", ops.get("BM_DoScript"), fb,
+          "of the frame baseline")
+    share("quest_check, ten active quests", ops.get("BM_QuestCheck"), fb, "of the frame baseline")
+    ratio("Start-up to the main menu (splash rests excluded)", start.get("BM_StartupToMenu"),
+          start.get("BM_ReadStartupFiles"), "read of every data and asset file")
+
+    def kib(key):
+        v = mem.get(key)
+        return f"{int(v) / 1024:.1f} MiB" if v is not None else "n/a"
+
+    def growth(a, b):
+        if a in mem and b in mem:
+            return f"{(int(mem[b]) - int(mem[a])) / 1024:+.1f} MiB"
+        return "n/a"
+
+    rows.append(("Peak resident after start-up and the first frame", kib("startup_hwm_kib"), "", "", ""))
+    rows.append(("Peak resident after 1,000 frames", kib("frames1k_hwm_kib"), "", "", ""))
+    total = f"{int(mem['frames_total']):,}" if "frames_total" in mem else "?"
+    changes = f"{int(mem['cell_changes']):,}" if "cell_changes" in mem else "?"
+    rows.append((f"Peak resident after {total} frames",
+                 kib("framesall_hwm_kib"), "after 1,000 frames",
+                 growth("frames1k_hwm_kib", "framesall_hwm_kib"), "no growth"))
+    first = mem.get("cells_first", "?")
+    rows.append((f"Peak resident after {first} cell changes (every cell built)",
+                 kib("cellsfirst_hwm_kib"), "", "", ""))
+    rows.append((f"Peak resident after {changes} cell changes",
+                 kib("cells_hwm_kib"), f"after {first} cell changes",
+                 growth("cellsfirst_hwm_kib", "cells_hwm_kib"), "no growth"))
+    if "frames_allocations" in mem and "frames_total" in mem:
+        n = int(mem["frames_total"]) - 1000
+        a = int(mem["frames_allocations"])
+        walked = mem.get("walk_cell_changes", "?")
+        rows.append(("Heap allocations while playing", f"{a} in {n:,} frames",
+                     f"{walked} cells entered in those frames", "", "none in a frame"))
+        if "journal_entries" in mem:
+            rows.append(("Journal entries at the end of the walk", mem["journal_entries"], "",
+                         "", ""))
+    if "cells_allocations" in mem and "cell_changes" in mem:
+        rows.append(("Heap allocations per cell change", f"{int(mem['cells_allocations']) / max(int(mem['cell_changes']), 1):.1f}",
+                     "the new cell's bitmap", "", ""))
+    for screen in ("menu", "journal", "inventory", "conversation", "barter", "play"):
+        label = "map, standing still (a frame every 60 ms)" if screen == "play" else screen
+        goal = "" if screen == "play" else "< 5 %"
+        for where, values in (("default world", cpudefault), ("synthetic world", cpu)):
+            v = values.get("cpu_" + screen)
+            if v:
+                rows.append((f"CPU while waiting: {label} ({where})", f"{v} % of a core", "",
+                             "", goal))
+
+    head = ("Figure", "Measured", "Baseline", "Ratio", "Goal")
+    print("| " + " | ".join(head) + " |")
+    print("|" + "|".join("---" for _ in head) + "|")
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+    print()
+    world = mem.get("world", "synthetic")
+    print(f"World: {world}. Machine: {machine.get('cpu', '?')}, {machine.get('cores', '?')} cores, "
+          f"load average {machine.get('load', '?')} at the start.")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "build/perf/results")

@@ -1,0 +1,94 @@
+// Loading a BMP picture in one read. The library's loader takes every byte through a call
+// of its own and then converts the picture to the screen's depth a pixel at a time, which
+// made most of the start-up time; uncompressed 24-bit pictures, what the game's pictures
+// are, are read here straight into a 32-bit bitmap, with the very pixels the library's
+// loader gives. Every other kind of BMP goes to the library.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace game {
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// One row of 24-bit pixels (blue, green, red) into a row of the 32-bit bitmap.
+void convertrow(const unsigned char* p, uint32_t* out, int w) {
+  const int rs = _rgb_r_shift_32, gs = _rgb_g_shift_32, bs = _rgb_b_shift_32;
+  if (rs == 16 && gs == 8 && bs == 0) {
+    // The usual layout is the file's byte order: four bytes read as one little-endian word,
+    // less the fourth (the row buffer has a byte to spare after the last pixel).
+    for (int k = 0; k < w; ++k, p += 3) {
+      uint32_t v;
+      std::memcpy(&v, p, sizeof v);
+      out[k] = v & 0xFFFFFFu;
+    }
+    return;
+  }
+  if (rs == 0 && gs == 8 && bs == 16) {  // the reverse order: the same word, bytes swapped
+    for (int k = 0; k < w; ++k, p += 3) {
+      uint32_t v;
+      std::memcpy(&v, p, sizeof v);
+      out[k] = __builtin_bswap32(v) >> 8;
+    }
+    return;
+  }
+  for (int k = 0; k < w; ++k, p += 3)
+    out[k] = static_cast<uint32_t>(p[2]) << rs | static_cast<uint32_t>(p[1]) << gs |
+             static_cast<uint32_t>(p[0]) << bs;
+}
+
+// A bottom-up, uncompressed, 24-bit picture with a plain 40-byte header and its pixels right
+// after it, that the file holds whole, read row by row into a new bitmap of the current
+// depth (32); null for anything else.
+BITMAP* fromplain24(std::FILE* f) {
+  constexpr long FILEHEADER = 14, INFOHEADER = 40;
+  unsigned char head[FILEHEADER + INFOHEADER];
+  if (std::fread(head, 1, sizeof head, f) != sizeof head || head[0] != 'B' || head[1] != 'M')
+    return nullptr;
+  const unsigned char* info = head + FILEHEADER;
+  int32_t w = static_cast<int32_t>(le32(info + 4)), h = static_cast<int32_t>(le32(info + 8));
+  // Pixels right after the headers, as the library reads them.
+  if (le32(head + 10) != FILEHEADER + INFOHEADER || le32(info) != INFOHEADER ||
+      le16(info + 12) != 1 || le16(info + 14) != 24 || le32(info + 16) != 0 || w <= 0 ||
+      h <= 0 || w > 65536 || h > 65536)
+    return nullptr;
+  long stride = (static_cast<long>(w) * 3 + 3) & ~3L;
+  if (std::fseek(f, 0, SEEK_END) != 0) return nullptr;
+  long size = std::ftell(f);
+  if (size < 0 || (size - FILEHEADER - INFOHEADER) / stride < h) return nullptr;
+  if (std::fseek(f, FILEHEADER + INFOHEADER, SEEK_SET) != 0) return nullptr;
+  if (get_color_depth() != 32) return nullptr;
+  BITMAP* bmp = create_bitmap(w, h);
+  if (!bmp) return nullptr;
+  std::vector<unsigned char> row(static_cast<std::size_t>(stride) + 1);
+  bool ok = is_memory_bitmap(bmp) && bitmap_color_depth(bmp) == 32;
+  for (int32_t r = h - 1; ok && r >= 0; --r) {
+    ok = std::fread(row.data(), 1, static_cast<std::size_t>(stride), f) ==
+         static_cast<std::size_t>(stride);
+    if (ok) convertrow(row.data(), reinterpret_cast<uint32_t*>(bmp->line[r]), w);
+  }
+  if (ok) return bmp;
+  destroy_bitmap(bmp);
+  return nullptr;
+}
+
+}  // namespace
+
+BITMAP* loadpicture(const char* file) {
+  std::FILE* f = std::fopen(file, "rb");
+  if (!f) return nullptr;
+  BITMAP* b = fromplain24(f);
+  std::fclose(f);
+  return b ? b : load_bitmap(file, nullptr);
+}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+// Pictures read by the game's own BMP reader are the library loader's pictures, pixel for
+// pixel: every row padding of 24-bit files, and the kinds it hands to the library.
+#include <allegro.h>
+
+#include <cstdio>
+#include <string>
+
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace {
+
+class PictureTest : public GameTest {
+ protected:
+  testsupport::TempDir dir;
+};
+
+// A picture of w x h pixels in colours that differ in every channel from pixel to pixel.
+BITMAP* pattern(int w, int h, int depth) {
+  BITMAP* b = create_bitmap_ex(depth, w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      putpixel(b, x, y,
+               depth == 8 ? (x * 7 + y * 3) % 256
+                          : makecol_depth(depth, (x * 37 + y) % 256, (y * 53 + 11) % 256,
+                                          (x * y + 200) % 256));
+  return b;
+}
+
+// Loads `file` both ways and counts the pixels that differ (-1: not the same size, or only
+// one of them loaded).
+int differences(const char* file) {
+  BITMAP* ours = game::loadpicture(file);
+  BITMAP* theirs = load_bitmap(file, nullptr);
+  int diff = 0;
+  if (!ours || !theirs) {
+    diff = ours == theirs ? 0 : -1;
+  } else if (ours->w != theirs->w || ours->h != theirs->h ||
+             bitmap_color_depth(ours) != bitmap_color_depth(theirs)) {
+    diff = -1;
+  } else {
+    for (int y = 0; y < ours->h; ++y)
+      for (int x = 0; x < ours->w; ++x) diff += getpixel(ours, x, y) != getpixel(theirs, x, y);
+  }
+  if (ours) destroy_bitmap(ours);
+  if (theirs) destroy_bitmap(theirs);
+  return diff;
+}
+
+TEST_F(PictureTest, TheSamePixelsAsTheLibrarysLoader) {
+  struct Case {
+    int w, h, depth;  // saved from a bitmap of this depth
+  } cases[] = {
+      {1, 1, 32}, {2, 3, 32}, {3, 2, 32}, {5, 7, 32}, {80, 80, 32}, {317, 41, 32},
+      {33, 9, 8},  // a palette picture: the library reads it
+  };
+  PALETTE pal;
+  for (int i = 0; i < 256; ++i) pal[i] = RGB{static_cast<unsigned char>(i % 64),
+                                             static_cast<unsigned char>(63 - i % 64),
+                                             static_cast<unsigned char>(i / 4), 0};
+  for (const Case& c : cases) {
+    BITMAP* b = pattern(c.w, c.h, c.depth);
+    ASSERT_EQ(save_bitmap("p.bmp", b, pal), 0);
+    destroy_bitmap(b);
+    EXPECT_EQ(differences("p.bmp"), 0) << c.w << " x " << c.h << " from depth " << c.depth;
+  }
+}
+
+// The screen decides where red, green and blue go in a 32-bit pixel: the picture comes out
+// as the library's loader makes it for each order.
+TEST_F(PictureTest, EveryOrderOfTheColourChannels) {
+  BITMAP* b = pattern(13, 5, 32);
+  ASSERT_EQ(save_bitmap("p.bmp", b, nullptr), 0);
+  destroy_bitmap(b);
+  const int saved[3] = {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32};
+  const int orders[][3] = {{16, 8, 0}, {0, 8, 16}, {8, 16, 0}};
+  for (const auto& o : orders) {
+    _rgb_r_shift_32 = o[0];
+    _rgb_g_shift_32 = o[1];
+    _rgb_b_shift_32 = o[2];
+    EXPECT_EQ(differences("p.bmp"), 0) << o[0] << " " << o[1] << " " << o[2];
+  }
+  _rgb_r_shift_32 = saved[0];
+  _rgb_g_shift_32 = saved[1];
+  _rgb_b_shift_32 = saved[2];
+}
+
+TEST_F(PictureTest, ShortAndMissingFilesLoadAsTheLibraryLoadsThem) {
+  BITMAP* b = pattern(20, 10, 32);
+  ASSERT_EQ(save_bitmap("whole.bmp", b, nullptr), 0);
+  destroy_bitmap(b);
+  std::string bytes = testsupport::readfile("whole.bmp");
+  testsupport::writefile("short.bmp", bytes.substr(0, bytes.size() - 100));
+  testsupport::writefile("header.bmp", bytes.substr(0, 30));
+  testsupport::writefile("empty.bmp", "");
+  for (const char* f : {"short.bmp", "header.bmp", "empty.bmp", "missing.bmp"})
+    EXPECT_EQ(differences(f), 0) << f;
+  EXPECT_EQ(game::loadpicture("missing.bmp"), nullptr);
+}
+
+}  // namespace

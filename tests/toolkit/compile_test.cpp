@@ -1,0 +1,246 @@
+// Compiling sources: what each part of the source gives in the records, and faults in the
+// source reported with their file and line, with nothing written.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "support/fixture.h"
+#include "toolkit/toolkit.h"
+
+using namespace worldkit;
+using toolkittest::write;
+
+namespace {
+
+// A small source: one cell of 2 x 2 tiles, a door, an item, a topic and a quest.
+const char* const worldtext =
+    "{\n"
+    "  \"banner\": \"A test\",\n"
+    "  \"cells\": {\"0\": \"cells/home.json\"}\n"
+    "}\n";
+
+std::string cellmap(const std::string& ground = "10, 11, 12, 13",
+                    const std::string& extra = "") {
+  return "{\n"
+         "  \"type\": \"map\", \"width\": 2, \"height\": 2, \"tilewidth\": 80, \"tileheight\": 80,\n"
+         "  \"properties\": [\n"
+         "    {\"name\": \"name\", \"type\": \"string\", \"value\": \"Home\"},\n"
+         "    {\"name\": \"east\", \"type\": \"int\", \"value\": 4},\n"
+         "    {\"name\": \"dungeon\", \"type\": \"bool\", \"value\": true}" + extra + "\n"
+         "  ],\n"
+         "  \"tilesets\": [{\"firstgid\": 1, \"source\": \"../tilesets/ground.tsj\"},\n"
+         "               {\"firstgid\": 1001, \"source\": \"../tilesets/statics.tsj\"},\n"
+         "               {\"firstgid\": 2001, \"source\": \"../tilesets/activators.tsj\"}],\n"
+         "  \"layers\": [\n"
+         "    {\"name\": \"ground\", \"type\": \"tilelayer\", \"width\": 2, \"height\": 2,\n"
+         "     \"data\": [" + ground + "]},\n"
+         "    {\"name\": \"static\", \"type\": \"tilelayer\", \"width\": 2, \"height\": 2,\n"
+         "     \"data\": [0, 1003, 0, 0]},\n"
+         "    {\"name\": \"activator\", \"type\": \"tilelayer\", \"width\": 2, \"height\": 2,\n"
+         "     \"data\": [0, 0, 2007, 0]},\n"
+         "    {\"name\": \"refs\", \"type\": \"objectgroup\", \"objects\": [\n"
+         "      {\"id\": 1, \"name\": \"door 5\", \"x\": 0, \"y\": 80, \"width\": 80, \"height\": 80,\n"
+         "       \"properties\": [{\"name\": \"ref\", \"type\": \"int\", \"value\": 5}]}]}\n"
+         "  ]\n"
+         "}\n";
+}
+
+const char* const itemstext =
+    "[\n"
+    "  {\"id\": 3, \"name\": \"Dagger\", \"type\": \"melee\", \"damage\": 4},\n"
+    "  {\"id\": 12, \"name\": \"Cap\", \"type\": \"armour\", \"subtype\": \"head\", \"armor\": 1}\n"
+    "]\n";
+
+const char* const topicstext =
+    "# a comment\n"
+    "topic 4\n"
+    "name: \"GEM \"\n"
+    "type: merchant\n"
+    "script:\n"
+    "    if item 3;\n"
+    "    display  Two spaces kept.;\n";
+
+const char* const queststext =
+    "quest 2\n"
+    "title: Out\n"
+    "stages: 3\n"
+    "script:\n"
+    "    stage 1;if cell 4;setstage 2;\n"
+    "    stage 2;trans;setstage 3;\n"
+    "end: none\n";
+
+class CompileTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    dir_ = std::make_unique<testsupport::TempDir>();
+    src = dir_->path() + "/src";
+    writegood();
+  }
+  void writegood() {
+    write(src + "/world.json", worldtext);
+    write(src + "/cells/home.json", cellmap());
+    write(src + "/items.json", itemstext);
+    write(src + "/doors.json", "[{\"id\": 5, \"cell\": 0, \"x\": 2, \"y\": 1}]\n");
+    write(src + "/topics.txt", topicstext);
+    write(src + "/quests.txt", queststext);
+  }
+  void TearDown() override {
+    dir_.reset();
+    GameTest::TearDown();
+  }
+  std::vector<std::string> faults() {
+    auto w = newworld();
+    std::vector<Problem> errors;
+    compilesource(src, *w, nullptr, &errors);
+    return toolkittest::lines(errors);
+  }
+  std::unique_ptr<testsupport::TempDir> dir_;
+  std::string src;
+};
+
+TEST_F(CompileTest, EachPartOfTheSourceLandsInItsRecord) {
+  auto w = toolkittest::compiled(src);
+  const Cell& c = w->cells[0];
+  EXPECT_EQ(c.width, 2);
+  EXPECT_STREQ(c.name, "Home");
+  EXPECT_EQ(c.east, 4);
+  EXPECT_EQ(c.dungeon, 1);
+  EXPECT_EQ(std::vector<int>(c.tileMap, c.tileMap + 4), (std::vector<int>{9, 10, 11, 12}));
+  EXPECT_EQ(c.staticMap[1], 2);
+  EXPECT_EQ(c.activatorMap[2], 6);
+  EXPECT_EQ(c.refMap[2], 5);
+  EXPECT_EQ(w->doors[5].x, 2);
+  EXPECT_EQ(w->items[3].type, 2);
+  EXPECT_EQ(w->items[12].subtype, 0);
+  EXPECT_EQ(std::string(w->topics[4].name), "GEM ");
+  EXPECT_EQ(w->topics[4].npcType, 4);
+  EXPECT_EQ(std::string(w->scripts[4]), "if item 3;display  Two spaces kept.; ");
+  EXPECT_EQ(std::string(w->quests[2].reserved), "Out");
+  EXPECT_EQ(w->quests[2].stageCount, 3);
+  EXPECT_EQ(std::string(w->quests[2].script), "stage 1;if cell 4;setstage 2;stage 2;trans;setstage 3;");
+  EXPECT_STREQ(w->banner, "A test");
+  // Counters not given: one past the last record in use.
+  EXPECT_EQ(w->usedCells, 1);
+  EXPECT_EQ(w->usedObjects, 13);
+  EXPECT_EQ(w->usedTopics, 5);
+  EXPECT_EQ(w->usedDoors, 6);
+}
+
+struct Fault {
+  const char* file;
+  std::string text;
+  const char* message;  // the start of the line reported
+};
+
+TEST_F(CompileTest, FaultsAreReportedWithTheirFileAndLine) {
+  const Fault faults_[] = {
+      {"world.json", "{\n  \"banner\": \"x\"\n  \"cells\": {}\n}\n", "world.json:3: bad JSON"},
+      {"world.json", "{\n  \"banner\": \"x\",\n  \"colour\": 1\n}\n",
+       "world.json:3: unknown field \"colour\""},
+      {"world.json", "{\n  \"banner\": \"x\",\n  \"banner\": \"y\"\n}\n",
+       "world.json:3: \"banner\" appears twice"},
+      {"items.json", "[\n  {\"id\": 3,\n   \"dammage\": 4}\n]\n",
+       "items.json:3: item 3: unknown field \"dammage\""},
+      {"items.json", "[\n  {\"id\": 3},\n  {\"id\": 3}\n]\n", "items.json:3: item 3: is defined twice"},
+      {"items.json", "[\n  {\"id\": 1000}\n]\n", "items.json:2: item 1000: ids run from 0 to 999"},
+      {"items.json", "[\n  {\"id\": 3, \"type\": \"sword\"}\n]\n",
+       "items.json:2: item 3: type \"sword\" is not a known name"},
+      {"items.json", "[\n  {\"id\": 3, \"value\": 3000000000}\n]\n",
+       "items.json:2: item 3: value must be a 32-bit integer"},
+      {"items.json", "[\n  {\"id\": 3,\n   \"name\": \"" + std::string(101, 'a') + "\"}\n]\n",
+       "items.json:3: item 3: name is 101 characters long; the field holds 100"},
+      {"items.json", "[{\"id\": 3, \"name\": \"Caf\xc3\xa9\"}]\n",
+       "items.json:1: item 3: name holds a character the game cannot show"},
+      {"cells/home.json", cellmap("10, 11, 12"), "cells/home.json:13: cell 0: layer ground holds 3 tiles; a 2 x 2 map has 4"},
+      {"cells/home.json", cellmap("10, 11, 1005, 13"),
+       "cells/home.json:13: cell 0 tile (0, 1): layer ground holds a tile of the statics tileset"},
+      {"cells/home.json", cellmap("0, 11, 12, 13"), "cells/home.json:13: cell 0 tile (0, 0): has no ground tile"},
+      {"cells/home.json", cellmap("10, 11, 12, 2147483661"),
+       "cells/home.json:13: cell 0 tile (1, 1): flipped or turned tiles"},
+      {"cells/home.json",
+       cellmap("10, 11, 12, 13", ",\n    {\"name\": \"weather\", \"type\": \"string\", \"value\": \"rain\"}"),
+       "cells/home.json:7: cell 0: unknown property \"weather\""},
+      {"topics.txt", "topic 4\nname: GEMS\ncolour: red\n", "topics.txt:3: topic 4: unknown field \"colour\""},
+      {"topics.txt", "topic 4\n    display Hi.;\n", "topics.txt:2: an indented line belongs to a script"},
+      {"topics.txt", "name: GEMS\n", "topics.txt:1: a field before the first \"topic N\""},
+      {"topics.txt", "topic 4\ntype: dragon\n", "topics.txt:2: topic 4: type must be a number or an NPC type name"},
+      {"topics.txt", "topic 4\nscript:\n\tdisplay Hi.;\n", "topics.txt:3: tabs are not allowed"},
+      {"topics.txt", "topic 4\nscript:\n    display " + std::string(1000, 'a') + ";\n",
+       "topics.txt:2: topic 4: the script is longer than its 1000 bytes"},
+      {"topics.txt", "topic 4\ntopic 4\n", "topics.txt:2: topic 4: is defined twice"},
+      {"quests.txt", "quest 2\nstages: many\n", "quests.txt:2: quest 2: stages must be a number"},
+  };
+  for (const Fault& f : faults_) {
+    SCOPED_TRACE(f.message);
+    write(src + "/" + f.file, f.text);
+    std::vector<std::string> got = faults();
+    bool found = false;
+    for (const std::string& l : got) found = found || l.compare(0, std::strlen(f.message), f.message) == 0;
+    EXPECT_TRUE(found) << toolkittest::joined(got);
+    writegood();  // the next case starts from the good source again
+  }
+}
+
+TEST_F(CompileTest, AFaultySourceWritesNothing) {
+  std::string out = dir_->path() + "/out";
+  ASSERT_EQ(toolkittest::tool("compile " + src + " " + out).status, 0);
+  std::string before;
+  ASSERT_TRUE(readwhole(out + "/ZEDOZA.ovd", &before));
+  write(src + "/cells/home.json", cellmap("10, 11, 12"));
+  write(src + "/items.json", "[{\"id\": 3, \"name\": \"Sword\"}]\n");
+  toolkittest::ToolRun r = toolkittest::tool("compile " + src + " " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("cells/home.json:13: cell 0: layer ground holds 3 tiles"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("nothing written"), std::string::npos) << r.out;
+  std::string after, items;
+  ASSERT_TRUE(readwhole(out + "/ZEDOZA.ovd", &after));
+  EXPECT_TRUE(after == before);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(out)) {
+    ++files;
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(files, 7);
+}
+
+TEST_F(CompileTest, AFailedWriteLeavesTheOldFilesAndNoTemporaries) {
+  std::string out = dir_->path() + "/out";
+  write(out + "/a", "old a");
+  std::string error;
+  // The second file's folder does not exist: nothing may change.
+  EXPECT_FALSE(writeall({{out + "/a", "new a"}, {out + "/missing/b", "new b"}}, &error));
+  EXPECT_NE(error.find("missing/b"), std::string::npos) << error;
+  std::string a;
+  ASSERT_TRUE(readwhole(out + "/a", &a));
+  EXPECT_EQ(a, "old a");
+  for (const auto& e : std::filesystem::directory_iterator(out))
+    EXPECT_EQ(e.path().filename(), "a");
+}
+
+}  // namespace
+
+namespace {
+
+// The maps as the Tiled editor saves them: opened and written again by Tiled itself, they
+// compile to the same bytes. (Skipped where Tiled is not installed.)
+class TiledTest : public GameTest {};
+
+TEST_F(TiledTest, MapsSavedByTiledCompileToTheSameBytes) {
+  if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "Tiled is not installed";
+  testsupport::TempDir dir;
+  std::string src = dir.path() + "/src";
+  std::filesystem::copy(toolkittest::contentdir(), src, std::filesystem::copy_options::recursive);
+  for (const auto& e : std::filesystem::directory_iterator(src + "/cells")) {
+    std::string map = e.path().string(), saved = map + ".tiled.json";
+    std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + map + "' '" + saved +
+                      "' >/dev/null 2>&1 && mv '" + saved + "' '" + map + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << map;
+  }
+  auto ours = toolkittest::compiled(toolkittest::contentdir());
+  auto theirs = toolkittest::compiled(src);
+  EXPECT_EQ(toolkittest::difference(*ours, *theirs), "");
+}
+
+}  // namespace

@@ -1,0 +1,849 @@
+// The checker. Each check reads the world image the way the game will, and says what the
+// game would do wrong with it.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "story/statements.h"
+#include "shell/shell.h"
+#include "worldcheck.h"
+#include "worldtext.h"
+#include "worldwalk.h"
+
+namespace worldkit {
+
+namespace {
+
+// --- scripts ---
+
+struct ScriptRef {
+  char kind;   // 'N' NPC (dead), 'I' item, 'Q' quest, 'M' main-quest stage, 'C' cell
+  int32_t n;
+  int statement;
+};
+
+struct ScriptInfo {
+  std::vector<std::string> statements;  // what the game runs
+  std::vector<std::string> problems;
+  std::vector<ScriptRef> refs;
+  std::vector<std::string> texts;       // display and addentry texts
+  std::vector<std::pair<int32_t, int32_t>> setstages;  // ss Q S (topics)
+  std::vector<int32_t> addquests;
+  bool trans = false;
+  // Quest scripts: the stage each setstage moves to, by the stage of its block (-1 before
+  // the first block).
+  std::vector<std::pair<int, int>> moves;
+};
+
+std::string excerpt(const std::string& s) {
+  std::string e = s.size() > 40 ? s.substr(0, 37) + "..." : s;
+  return "'" + e + "'";
+}
+
+std::string stmtname(int k, const std::string& s) {
+  return "statement " + std::to_string(k + 1) + " " + excerpt(s);
+}
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+// Column i of a statement, or NUL past its end.
+char col(const std::string& s, std::size_t i) { return i < s.size() ? s[i] : 0; }
+
+// The number of an "if" condition: keyword from column 3 to the next space, then the
+// number. false when none can be read.
+bool condnumber(const std::string& s, int32_t* n) {
+  int at = game::afterspace(s.c_str(), 3, static_cast<int>(s.size()));
+  return at >= 0 && game::readint(s.c_str(), at, static_cast<int>(s.size()), n);
+}
+
+template <int COUNT, int LEN>
+std::vector<std::string> split(const char* text, std::size_t size) {
+  auto st = std::make_unique<char[][LEN + 1]>(COUNT);
+  char (&arr)[COUNT][LEN + 1] = *reinterpret_cast<char (*)[COUNT][LEN + 1]>(st.get());
+  int n = game::splitstatements<COUNT, LEN>(text, static_cast<int>(size), arr);
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.emplace_back(arr[i]);
+  return out;
+}
+
+ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
+  ScriptInfo info;
+  const int LIMIT = quest ? 25 : 16, LEN = quest ? 300 : 200;
+  std::size_t n = strnlen(text, size);
+  if (n == 0) return info;
+
+  // The statements as written, without the game's limits, to see which limits they break.
+  std::vector<std::pair<std::size_t, std::size_t>> raw;  // start, length
+  std::size_t pos = 0, endat = std::string::npos;
+  bool ended = false;
+  while (pos < n) {
+    const void* semi = std::memchr(text + pos, ';', n - pos);
+    if (!semi) {
+      raw.push_back({pos, n - pos});
+      pos = n;
+      break;
+    }
+    std::size_t s = static_cast<const char*>(semi) - text;
+    raw.push_back({pos, s + 1 - pos});
+    pos = s + 1;
+    if (pos < n && text[pos] == ' ') {
+      ended = true;
+      endat = pos;
+      break;
+    }
+    if (pos == n && quest && n < size) ended = true;  // a NUL ends a quest script
+  }
+  if (!ended)
+    info.problems.push_back(quest ? "has no end mark: finish it with ';' and a space or the end of the text"
+                                  : "has no end mark: finish it with '; '");
+  if (ended && endat != std::string::npos) {
+    std::string rest(text + endat + 1, n - endat - 1);
+    if (rest.find_first_not_of(' ') != std::string::npos)
+      info.problems.push_back("stops at the '; ' at column " + std::to_string(endat - 1) +
+                              "; the rest is never read: " + excerpt(rest) +
+                              " (no space may follow a ';' inside a script)");
+  }
+  if (static_cast<int>(raw.size()) > LIMIT)
+    info.problems.push_back("has " + std::to_string(raw.size()) + " statements; only the first " +
+                            std::to_string(LIMIT) + " run");
+  for (std::size_t k = 0; k < raw.size(); ++k)
+    if (raw[k].second > static_cast<std::size_t>(LEN))
+      info.problems.push_back(stmtname(static_cast<int>(k), std::string(text + raw[k].first, raw[k].second)) +
+                              " is " + std::to_string(raw[k].second) +
+                              " characters long; the game cuts statements at " + std::to_string(LEN));
+
+  info.statements = quest ? split<25, 300>(text, size) : split<16, 200>(text, size);
+  int block = -1;
+  for (std::size_t k = 0; k < info.statements.size(); ++k) {
+    const std::string& s = info.statements[k];
+    const int i = static_cast<int>(k);
+    auto bad = [&](const std::string& why) { info.problems.push_back(stmtname(i, s) + ": " + why); };
+    auto has = [&](const char* w) { return game::hasword(s.c_str(), 0, w); };
+    auto arg = [&](std::size_t col) {
+      std::size_t semi = s.find(';', col);
+      return col < s.size() ? s.substr(col, (semi == std::string::npos ? s.size() : semi) - col)
+                            : std::string();
+    };
+    if (has("if")) {
+      static const char* const topickeys[] = {"gold", "dead", "quest", "item", "noquest", "mqst"};
+      static const char* const questkeys[] = {"gold", "cell", "item", "sleep", "dead"};
+      const char* key = nullptr;
+      for (const char* k2 : quest ? std::vector<const char*>(questkeys, questkeys + 5)
+                                  : std::vector<const char*>(topickeys, topickeys + 6))
+        if (!key && game::hasword(s.c_str(), 3, k2)) key = k2;
+      int32_t num = 0;
+      if (!key) {
+        bad(std::string("unknown condition; known: ") +
+            (quest ? "gold, cell, item, sleep, dead" : "gold, dead, quest, item, noquest, mqst"));
+        continue;
+      }
+      if (!condnumber(s, &num)) {
+        bad("the condition has no number, so it is always false");
+        continue;
+      }
+      std::string k2 = key;
+      if (k2 == "dead") info.refs.push_back({'N', num, i});
+      if (k2 == "item") info.refs.push_back({'I', num, i});
+      if (k2 == "quest" || k2 == "noquest") info.refs.push_back({'Q', num, i});
+      if (k2 == "mqst") info.refs.push_back({'M', num, i});
+      if (k2 == "cell") info.refs.push_back({'C', num, i});
+      if (k2 == "sleep" && num != 0 && num != 1) bad("sleep is 1 or 0; this is never true");
+      continue;
+    }
+    if (quest) {
+      if (has("stage")) {
+        if (!digit(col(s, 6)) || col(s, 7) != ';')
+          bad("stage takes one digit (0 to 9) in column 6");
+        block = digit(col(s, 6)) ? col(s, 6) - '0' : -2;
+      } else if (has("addentry")) {
+        // checked with the block below
+      } else if (has("setstage")) {
+        if (!digit(col(s, 9)) || col(s, 10) != ';')
+          bad("setstage takes one digit (0 to 9) in column 9");
+        if (digit(col(s, 9))) info.moves.push_back({block, col(s, 9) - '0'});
+      } else if (has("trans")) {
+        info.trans = true;
+      } else {
+        bad("unknown statement; known: if, stage, addentry, setstage, trans");
+      }
+      if (has("addentry")) info.texts.push_back(arg(9));
+      continue;
+    }
+    if (has("display")) {
+      std::string t = arg(8);
+      if (t.size() > 92) bad("shows only 92 characters of its " + std::to_string(t.size()));
+      info.texts.push_back(t);
+    } else if (has("else")) {
+    } else if (has("addgold")) {
+      std::string a = arg(8);
+      std::size_t z = 1;
+      while (z < a.size() && a[z] == '0') ++z;
+      if (a.empty() || !digit(a[0]))
+        bad("pays nothing: the amount starts with a digit");
+      else if (z < a.size())
+        bad("pays " + a.substr(0, z) + ", not " + a + ": write one digit followed by zeros");
+    } else if (has("addentry")) {
+      std::string t = arg(9);
+      if (t.size() > 190) bad("writes only 190 characters of its " + std::to_string(t.size()));
+      info.texts.push_back(t);
+    } else if (has("addquest")) {
+      int32_t q = 0;
+      if (!game::readint(s.c_str(), 9, static_cast<int>(s.size()), &q))
+        bad("has no quest number, so it starts quest 0");
+      info.addquests.push_back(q);
+      info.refs.push_back({'Q', q, i});
+    } else if (has("ss")) {
+      int32_t q = 0, st = 0;
+      int at = game::afterspace(s.c_str(), 3, static_cast<int>(s.size()));
+      if (!game::readint(s.c_str(), 3, static_cast<int>(s.size()), &q) || at < 0 ||
+          !game::readint(s.c_str(), at, static_cast<int>(s.size()), &st)) {
+        bad("needs a quest and a stage (ss Q S); without them it only reloads the world");
+      } else {
+        info.setstages.push_back({q, st});
+        info.refs.push_back({'Q', q, i});
+      }
+    } else {
+      bad("unknown statement; known: display, if, else, addgold, addentry, addquest, ss");
+    }
+  }
+  if (quest) {
+    // A block that writes an entry or carries the player must move the quest on, or it does
+    // so again in every frame.
+    int blk = -1;
+    bool pending = false;
+    std::string what;
+    int at = 0;
+    auto close = [&] {
+      if (pending && blk != -1)
+        info.problems.push_back(stmtname(at, info.statements[at]) + ": " + what +
+                                " in every frame: its block never moves the quest to another stage");
+      pending = false;
+    };
+    for (std::size_t k = 0; k < info.statements.size(); ++k) {
+      const std::string& s = info.statements[k];
+      if (game::hasword(s.c_str(), 0, "if")) continue;
+      if (game::hasword(s.c_str(), 0, "stage")) {
+        close();
+        blk = digit(col(s, 6)) ? col(s, 6) - '0' : -2;
+      } else if (game::hasword(s.c_str(), 0, "addentry") || game::hasword(s.c_str(), 0, "trans")) {
+        if (!pending) {
+          pending = true;
+          at = static_cast<int>(k);
+          what = game::hasword(s.c_str(), 0, "trans") ? "carries the player away" : "writes its entry";
+        }
+      } else if (game::hasword(s.c_str(), 0, "setstage")) {
+        if (digit(col(s, 9)) && col(s, 9) - '0' != blk) pending = false;
+      }
+    }
+    close();
+  }
+  return info;
+}
+
+// --- the checker ---
+
+class Checker {
+ public:
+  Checker(const World& w, const SourceMap* src) : w_(w), src_(src) {}
+  std::vector<Problem> run();
+
+ private:
+  void report(Kind k, int id, const std::string& place, const std::string& text) {
+    Problem p;
+    if (src_) {
+      Location l = src_->of(k, id);
+      p.file = l.file;
+      p.line = l.line;
+    } else {
+      static const int files[KINDS] = {WORLDFILE, WORLDFILE, WORLDFILE, OBJECTS,
+                                       PEOPLE,    TALK,      MAGIC,     QUESTS};
+      p.file = filenames[files[k]];
+    }
+    p.place = place;
+    p.text = text;
+    out_.push_back(p);
+  }
+  std::string cellplace(int c, int t = -1) const;
+  std::string named(Kind k, int id) const;
+
+  void scripts();
+  void cells();
+  void doors();
+  void containers();
+  void records();
+  void reach();
+  void quests();
+
+  bool itemempty(long long i) const { return i < 0 || i >= RECORDS || blank(w_.items[i]); }
+  bool npcempty(long long i) const { return i < 0 || i >= RECORDS || blank(w_.npcs[i]); }
+  bool questempty(long long i) const { return i < 0 || i >= RECORDS || blank(w_.quests[i]); }
+  bool cellused(long long c) const {
+    return c >= 0 && c < RECORDS && (c == 0 || !blank(w_.cells[c]));
+  }
+
+  const World& w_;
+  const SourceMap* src_;
+  std::vector<Problem> out_;
+  ScriptInfo topics_[RECORDS];
+  ScriptInfo questinfo_[RECORDS];
+  std::set<int> placed_;        // NPC records placed alive somewhere
+  std::set<int> placedany_;     // NPC records placed in any way
+  std::set<int> placedtypes_;   // NPC types of live placements
+  std::set<int> obtainable_;    // items the player can come to carry
+  std::set<int> started_;       // quests something starts
+  bool questdoor_ = false, passworddoor_ = false, ownedchest_ = false, guards_ = false;
+  bool ore_ = false, trees_ = false;
+};
+
+std::string Checker::cellplace(int c, int t) const {
+  std::string s = "cell " + std::to_string(c);
+  std::string name;
+  if (c >= 0 && c < RECORDS && plaintext(w_.cells[c].name, sizeof w_.cells[c].name, &name) &&
+      !name.empty())
+    s += " (" + name + ")";
+  if (t >= 0 && c >= 0 && c < RECORDS && cellarea(w_.cells[c]) > 0)
+    s += " tile (" + std::to_string(t % w_.cells[c].width) + ", " +
+         std::to_string(t / w_.cells[c].width) + ")";
+  return s;
+}
+
+std::string Checker::named(Kind k, int id) const {
+  static const char* const names[KINDS] = {"cell", "door",  "chest", "item",
+                                           "NPC",  "topic", "spell", "quest"};
+  std::string s = std::string(names[k]) + " " + std::to_string(id);
+  std::string n;
+  const char* field = nullptr;
+  std::size_t size = 0;
+  if (id >= 0 && id < RECORDS) {
+    if (k == K_ITEM) field = w_.items[id].name, size = sizeof w_.items[id].name;
+    if (k == K_NPC) field = w_.npcs[id].name, size = sizeof w_.npcs[id].name;
+    if (k == K_TOPIC) field = w_.topics[id].name, size = sizeof w_.topics[id].name;
+    if (k == K_SPELL) field = w_.spells[id].name, size = sizeof w_.spells[id].name;
+    if (k == K_QUEST) field = w_.quests[id].reserved, size = sizeof w_.quests[id].reserved;
+  }
+  if (field && plaintext(field, size, &n) && !n.empty()) s += " (" + n + ")";
+  return s;
+}
+
+// What the cells hold: placements, chests, doors, and the sanity of each cell's shape.
+void Checker::cells() {
+  // Which cells something leads to.
+  std::set<int> targets = {0};
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w_.cells[c];
+    if (blank(cell)) continue;
+    for (int n : {cell.west, cell.east, cell.north, cell.south})
+      if (n != 0) targets.insert(n);
+    int area = cellarea(cell);
+    for (int t = 0; t < area; ++t)
+      if (game::isdoor(cell.activatorMap[t]) && cell.activatorMap[t] != game::act::questdoor &&
+          cell.refMap[t] >= 0 && cell.refMap[t] < RECORDS)
+        targets.insert(w_.doors[cell.refMap[t]].cell);
+  }
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w_.cells[c];
+    bool used = !blank(cell) || targets.count(c);
+    if (!used) continue;
+    std::string place = cellplace(c);
+    if (cell.width <= 0 || cell.height <= 0 ||
+        static_cast<long long>(cell.width) * cell.height > game::CELLTILES) {
+      report(K_CELL, c, place,
+             "is " + std::to_string(cell.width) + " x " + std::to_string(cell.height) +
+                 " tiles; a cell has a positive size of at most 1000 tiles" +
+                 (blank(cell) ? " (it is empty, but the world leads into it)" : ""));
+      continue;
+    }
+    struct N {
+      const char* name;
+      int32_t v;
+    };
+    for (N n : {N{"west", cell.west}, N{"east", cell.east}, N{"north", cell.north},
+                N{"south", cell.south}}) {
+      if (n.v < 0 || n.v >= RECORDS)
+        report(K_CELL, c, place, std::string(n.name) + " neighbour " + std::to_string(n.v) +
+                                     " is no cell number (0..999)");
+      else if (n.v != 0 && cellarea(w_.cells[n.v]) == 0)
+        report(K_CELL, c, place, std::string(n.name) + " neighbour " + std::to_string(n.v) +
+                                     " is not a cell of any size");
+    }
+    int area = cell.width * cell.height, people = 0;
+    for (int t = 0; t < area; ++t) {
+      int a = cell.activatorMap[t];
+      int32_t ref = cell.refMap[t];
+      std::string tp = cellplace(c, t);
+      if (game::isdoor(a) && a != game::act::questdoor && (ref < 0 || ref >= RECORDS))
+        report(K_CELL, c, tp, "door refers to door record " + std::to_string(ref) + ", outside 0..999");
+      if (a == game::act::chest) {
+        if (ref < 0 || ref >= RECORDS)
+          report(K_CELL, c, tp, "chest refers to chest record " + std::to_string(ref) + ", outside 0..999");
+        else if (c != 0 && c != 12 && cell.dungeon != 1 && !blank(w_.chests[ref]))
+          ownedchest_ = true;
+      }
+      if (game::isplacement(a)) {
+        ++people;
+        if (ref < 0 || ref >= RECORDS) {
+          report(K_CELL, c, tp, "person refers to NPC record " + std::to_string(ref) + ", outside 0..999");
+        } else {
+          placedany_.insert(ref);
+          if (npcempty(ref))
+            report(K_CELL, c, tp, "places NPC " + std::to_string(ref) + ", whose record is empty");
+          if (game::islivetype(a)) {
+            placed_.insert(ref);
+            const NPC& n = w_.npcs[ref];
+            if (n.health > 0 && n.hostility != 1) placedtypes_.insert(n.type);
+            if (w_.npcs[ref].type == game::npctype::guard) guards_ = true;
+          }
+        }
+        if (a == 12 || a == 14 || a == 29 || a == 31 || a == 33 || a == 35)
+          report(K_CELL, c, tp,
+                 "a body placed with type " + std::to_string(a) + " is drawn with activator frame " +
+                     std::to_string(a + 1) + ", which is another picture; place bodies with type 37");
+      }
+      if (a == game::act::horseleft) {
+        if (c == 0) report(K_CELL, c, tp, "horses are never drawn in cell 0");
+        if (t % cell.width == cell.width - 1 || cell.activatorMap[t + 1] != game::act::horseright)
+          report(K_CELL, c, tp, "a horse's front half (16) needs its back half (17) right of it");
+      }
+      if (a == game::act::horseright &&
+          (t % cell.width == 0 || cell.activatorMap[t - 1] != game::act::horseleft))
+        report(K_CELL, c, tp, "a horse's back half (17) needs its front half (16) left of it");
+      if (a == game::act::ore) ore_ = true;
+      if (a == game::act::tree) trees_ = true;
+      if (a == game::act::passworddoor) passworddoor_ = true;
+      if (a == game::act::questdoor) {
+        questdoor_ = true;
+        // Using the quest door rewrites the door record of the tile the player stands on.
+        int W = cell.width, col = t % W, row = t / W;
+        const int dc[4] = {1, -1, 0, 0}, dr[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+          int nc = col + dc[k], nr = row + dr[k];
+          if (!inside(cell, nc, nr)) continue;
+          int at = cell.activatorMap[nr * W + nc];
+          if (game::isdoor(at) && at != game::act::questdoor)
+            report(K_CELL, c, cellplace(c, nr * W + nc),
+                   "using the quest door from this door tile rewrites its door record " +
+                       std::to_string(cell.refMap[nr * W + nc]));
+        }
+      }
+    }
+    if (people > game::CELLPEOPLE)
+      report(K_CELL, c, place,
+             "has " + std::to_string(people) + " person placements; only the first 100 take part");
+    // Crossing an edge keeps the row (or column): the tile reached must be there.
+    WalkRules rules = staticrules(w_);
+    for (int t = 0; t < area; ++t) {
+      int col = t % cell.width, row = t / cell.width;
+      if (unstandable(cell, col, row)) continue;
+      for (int d = EAST; d <= NORTH; ++d) {
+        bool edge = (d == EAST && col == cell.width - 1) || (d == WEST && col == 0) ||
+                    (d == SOUTH && row == cell.height - 1) || (d == NORTH && row == 0);
+        if (!edge) continue;
+        Step s = step(w_, rules, {c, t}, d);
+        if (!s.crossed) continue;
+        static const char* const dirs[] = {"", "east", "west", "south", "north"};
+        const Cell& n = w_.cells[s.to.cell];
+        if (s.to.tile < 0) {
+          report(K_CELL, c, cellplace(c, t),
+                 std::string("walking ") + dirs[d] + " enters " + cellplace(s.to.cell) +
+                     " outside its " + std::to_string(n.width) + " x " + std::to_string(n.height) +
+                     " tiles");
+        } else if (const char* why = unstandable(n, s.to.tile % n.width, s.to.tile / n.width)) {
+          report(K_CELL, c, cellplace(c, t),
+                 std::string("walking ") + dirs[d] + " enters " + cellplace(s.to.cell, s.to.tile) +
+                     ", which " + why);
+        }
+      }
+    }
+  }
+  const Cell& start = w_.cells[0];
+  if (cellarea(start) > 0)
+    if (const char* why = unstandable(start, 0, 0))
+      report(K_CELL, 0, cellplace(0, 0), std::string("the player starts here, but the tile ") + why);
+}
+
+void Checker::doors() {
+  std::map<int, std::pair<int, int>> used;  // door -> a cell and tile using it
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w_.cells[c];
+    int area = cellarea(cell);
+    for (int t = 0; t < area; ++t) {
+      int a = cell.activatorMap[t];
+      if (game::isdoor(a) && a != game::act::questdoor && cell.refMap[t] >= 0 &&
+          cell.refMap[t] < RECORDS && !used.count(cell.refMap[t]))
+        used[cell.refMap[t]] = {c, t};
+    }
+  }
+  for (const auto& u : used) {
+    const Door& d = w_.doors[u.first];
+    std::string place = "door " + std::to_string(u.first) + " (used at " +
+                        cellplace(u.second.first, u.second.second) + ")";
+    if (d.cell < 0 || d.cell >= RECORDS) {
+      report(K_DOOR, u.first, place, "leads to cell " + std::to_string(d.cell) + ", outside 0..999");
+      continue;
+    }
+    const Cell& to = w_.cells[d.cell];
+    std::string dest = cellplace(d.cell) + " column " + std::to_string(d.x) + ", row " +
+                       std::to_string(d.y) + " (counted from 1)";
+    if (!inside(to, static_cast<long long>(d.x) - 1, static_cast<long long>(d.y) - 1)) {
+      report(K_DOOR, u.first, place, "leads to " + dest + ", outside that cell");
+      continue;
+    }
+    int t = (d.y - 1) * to.width + (d.x - 1);
+    if (const char* why = unstandable(to, d.x - 1, d.y - 1))
+      report(K_DOOR, u.first, place, "leads to " + dest + ", which " + why);
+    else if (staticrules(w_).personat(d.cell, t))
+      report(K_DOOR, u.first, place, "leads to " + dest + ", where a person stands");
+  }
+}
+
+// Chests and carried items: what the player can take, and what it refers to.
+void Checker::containers() {
+  auto list = [&](Kind k, int id, const std::string& place, const int32_t* items) {
+    bool ended = false;
+    for (int s = 0; s < game::CONTAINER; ++s) {
+      int32_t it = items[s];
+      if (it == 0) {
+        ended = true;
+        continue;
+      }
+      if (ended) {
+        report(k, id, place, "slot " + std::to_string(s) + " holds item " + std::to_string(it) +
+                                 " after an empty slot; the game never sees it");
+        continue;
+      }
+      if (it < 0 || it >= RECORDS)
+        report(k, id, place, "holds item " + std::to_string(it) + ", outside 0..999");
+      else if (itemempty(it))
+        report(k, id, place, "holds item " + std::to_string(it) + ", whose record is empty");
+      else
+        obtainable_.insert(it);
+    }
+  };
+  std::set<int> chests;
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w_.cells[c];
+    int area = cellarea(cell);
+    for (int t = 0; t < area; ++t)
+      if (cell.activatorMap[t] == game::act::chest && cell.refMap[t] >= 0 && cell.refMap[t] < RECORDS)
+        chests.insert(cell.refMap[t]);
+  }
+  for (int id : chests) list(K_CHEST, id, "chest " + std::to_string(id), w_.chests[id].items);
+  for (int id : placedany_) list(K_NPC, id, named(K_NPC, id), w_.npcs[id].items);
+}
+
+void Checker::records() {
+  // Items: what start-up numbers, and what it cannot.
+  for (int id = 0; id < RECORDS; ++id) {
+    const Item& it = w_.items[id];
+    if (blank(it)) continue;
+    bool equip = it.type == 1 || game::isweapon(it) || it.type == 4 || it.type == 7;
+    if (id >= 100 && equip)
+      report(K_ITEM, id, named(K_ITEM, id),
+             "is worn or held, but only records 0..99 get an equipment frame at start-up");
+    if (id < 100 && it.type != 1 && (it.subtype == 2 || it.subtype == 3))
+      report(K_ITEM, id, named(K_ITEM, id),
+             std::string("has subtype ") + std::to_string(it.subtype) + " and so takes a " +
+                 (it.subtype == 2 ? "legs" : "feet") +
+                 " frame, moving the pictures of the armour after it");
+    if (it.type == game::itemtype::scroll) {
+      if (it.subtype < 0 || it.subtype >= RECORDS)
+        report(K_ITEM, id, named(K_ITEM, id), "casts spell " + std::to_string(it.subtype) + ", outside 0..999");
+      else if (blank(w_.spells[it.subtype]))
+        report(K_ITEM, id, named(K_ITEM, id), "casts spell " + std::to_string(it.subtype) + ", whose record is empty");
+    }
+    if (id < 100 && game::isweapon(it) && it.damage != 0) obtainable_.insert(id);  // forged
+  }
+  for (int id : {1, 2, 4}) {
+    obtainable_.insert(id);
+    if (itemempty(id))
+      report(K_ITEM, id, "item " + std::to_string(id), "the player starts with it, but its record is empty");
+  }
+  if (ore_) {
+    obtainable_.insert(10);
+    if (itemempty(10)) report(K_ITEM, 10, "item 10", "ore veins yield it, but its record is empty");
+  }
+  if (trees_) {
+    obtainable_.insert(11);
+    if (itemempty(11)) report(K_ITEM, 11, "item 11", "trees yield it, but its record is empty");
+  }
+  for (int s : {0, 1, 4, 5})
+    if (blank(w_.spells[s]))
+      report(K_SPELL, s, "spell " + std::to_string(s), "a new character knows it, but its record is empty");
+
+  // The guard every bounty encounter talks with.
+  if ((ownedchest_ || guards_) && w_.npcs[game::BOUNTYGUARD].type != game::npctype::guard)
+    report(K_NPC, game::BOUNTYGUARD, named(K_NPC, game::BOUNTYGUARD),
+           "every bounty is settled in a conversation with NPC 5, which must be a guard (type 5)");
+  for (int id : placed_)
+    if (id >= 100 && w_.npcs[id].type == game::npctype::guard)
+      report(K_NPC, id, named(K_NPC, id), "only guard records 0..99 come for a bounty");
+}
+
+void Checker::scripts() {
+  int last = std::min(std::max(w_.usedTopics, -1), RECORDS - 1);
+  for (int t = 0; t < RECORDS; ++t) {
+    const Topic& tp = w_.topics[t];
+    bool script = !blank(w_.scripts[t], sizeof w_.scripts[t]);
+    if (blank(tp) && !script) continue;
+    std::string place = named(K_TOPIC, t);
+    ScriptInfo& info = topics_[t];
+    info = analyse(w_.scripts[t], sizeof w_.scripts[t], false);
+    for (const std::string& p : info.problems) report(K_TOPIC, t, place, "the script " + p);
+    // Asked by its first four bytes against the upper-cased typed word.
+    bool askable = true;
+    std::string why;
+    for (int k = 0; k < 4 && askable; ++k) {
+      char ch = tp.name[k];
+      if (ch == 0) {
+        askable = false;
+        why = "its name is shorter than four characters; pad it with spaces";
+      } else if (ch >= 'a' && ch <= 'z') {
+        askable = false;
+        why = "its first four characters must be upper case";
+      } else if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ')) {
+        askable = false;
+        why = "its first four characters must be letters, digits or spaces";
+      }
+    }
+    if (!askable) report(K_TOPIC, t, place, "cannot be asked: " + why);
+    if (t > last)
+      report(K_TOPIC, t, place,
+             "lies past UsedTopics (" + std::to_string(w_.usedTopics) + "): the ask never reaches it");
+    if (askable && !placedtypes_.count(tp.npcType))
+      report(K_TOPIC, t, place,
+             "belongs to NPC type " + std::to_string(tp.npcType) + ", and nobody of that type is placed alive");
+    for (int q : info.addquests) started_.insert(q);
+  }
+  for (int q = 0; q < RECORDS; ++q) {
+    if (blank(w_.quests[q])) continue;
+    ScriptInfo& info = questinfo_[q];
+    info = analyse(w_.quests[q].script, sizeof w_.quests[q].script, true);
+    for (const std::string& p : info.problems) report(K_QUEST, q, named(K_QUEST, q), "the script " + p);
+  }
+  // What the scripts refer to.
+  auto refs = [&](Kind k, int id, const ScriptInfo& info) {
+    std::string place = named(k, id);
+    for (const ScriptRef& r : info.refs) {
+      std::string st = stmtname(r.statement, info.statements[r.statement]) + ": ";
+      switch (r.kind) {
+        case 'N':
+          if (r.n < 0 || r.n >= RECORDS)
+            report(k, id, place, st + "NPC " + std::to_string(r.n) + " is outside 0..999");
+          else if (npcempty(r.n))
+            report(k, id, place, st + "NPC " + std::to_string(r.n) + " has an empty record");
+          else if (!placedany_.count(r.n))
+            report(k, id, place, st + "NPC " + std::to_string(r.n) + " is placed nowhere, so it never dies");
+          break;
+        case 'I':
+          if (r.n < 0 || r.n >= RECORDS)
+            report(k, id, place, st + "item " + std::to_string(r.n) + " is outside 0..999");
+          else if (itemempty(r.n))
+            report(k, id, place, st + "item " + std::to_string(r.n) + " has an empty record");
+          else if (!obtainable_.count(r.n))
+            report(k, id, place, st + "item " + std::to_string(r.n) +
+                                     " is in no chest, stock or body and cannot be made: nobody can carry it");
+          break;
+        case 'Q':
+          if (r.n == 0) break;  // "quest 0" tests for a free slot
+          if (r.n < 0 || r.n >= RECORDS)
+            report(k, id, place, st + "quest " + std::to_string(r.n) + " is outside 0..999");
+          else if (questempty(r.n))
+            report(k, id, place, st + "quest " + std::to_string(r.n) + " has an empty record");
+          break;
+        case 'M':
+          if (r.n < 0 || r.n > 6)
+            report(k, id, place, st + "the main-quest stage runs from 0 to 6; mqst " +
+                                     std::to_string(r.n) + " is never true");
+          break;
+        case 'C':
+          if (!cellused(r.n) || cellarea(w_.cells[r.n]) == 0)
+            report(k, id, place, st + "cell " + std::to_string(r.n) + " is no cell of the world");
+          break;
+      }
+    }
+  };
+  for (int t = 0; t < RECORDS; ++t) refs(K_TOPIC, t, topics_[t]);
+  for (int q = 0; q < RECORDS; ++q) refs(K_QUEST, q, questinfo_[q]);
+
+  if (passworddoor_) {
+    bool told = false;
+    for (int t = 0; t < RECORDS && !told; ++t)
+      for (const std::string& s : topics_[t].texts) told = told || s.find(game::password) != std::string::npos;
+    for (int q = 0; q < RECORDS && !told; ++q)
+      for (const std::string& s : questinfo_[q].texts) told = told || s.find(game::password) != std::string::npos;
+    if (!told) {
+      Problem p;
+      p.file = src_ ? src_->root : filenames[WORLDFILE];
+      p.place = "password door";
+      p.text = std::string("no topic or quest tells the player the password \"") + game::password + "\"";
+      out_.push_back(p);
+    }
+  }
+}
+
+void Checker::quests() {
+  bool trans = false;
+  for (int q = 0; q < RECORDS; ++q) trans = trans || questinfo_[q].trans;
+  started_.insert(1);
+  started_.insert(2);
+  for (int q = 0; q < RECORDS; ++q) {
+    const Quest& quest = w_.quests[q];
+    if (blank(quest)) {
+      if (q == 1 || q == 2)
+        report(K_QUEST, q, "quest " + std::to_string(q), "is under way at a new game, but its record is empty");
+      continue;
+    }
+    std::string place = named(K_QUEST, q);
+    if (!started_.count(q)) {
+      report(K_QUEST, q, place, "nothing starts it (no topic says addquest " + std::to_string(q) + ")");
+      continue;
+    }
+    // The stages it can reach: its start, the stages topics set, and every setstage of a
+    // block whose stage it can reach.
+    std::set<int> reach = {q == 1 || q == 2 ? 0 : 1};
+    if (q == 1 || q == 2) {
+      for (int t = 0; t < RECORDS; ++t)
+        for (int a : topics_[t].addquests)
+          if (a == q) reach.insert(1);
+    }
+    for (int t = 0; t < RECORDS; ++t)
+      for (const auto& s : topics_[t].setstages)
+        if (s.first == q) reach.insert(s.second);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const auto& m : questinfo_[q].moves)
+        if ((m.first == -1 || reach.count(m.first)) && !reach.count(m.second)) {
+          reach.insert(m.second);
+          grew = true;
+        }
+    }
+    int start = q == 1 || q == 2 ? 0 : 1;
+    if (quest.stageCount <= start)
+      report(K_QUEST, q, place,
+             "has stage count " + std::to_string(quest.stageCount) + " and so ends as soon as it starts");
+    else if (*reach.rbegin() < quest.stageCount)
+      report(K_QUEST, q, place,
+             "never reaches its stage count " + std::to_string(quest.stageCount) +
+                 " (its scripts reach stage " + std::to_string(*reach.rbegin()) + " at most)");
+  }
+  if (questdoor_) {
+    for (const QuestDoorRow& row : questdoorrows()) {
+      if (questempty(row.quest) || !started_.count(row.quest)) continue;
+      const Cell& c = w_.cells[row.cell];
+      std::string place = "quest door, for quest " + std::to_string(row.quest);
+      Problem p;
+      p.file = src_ ? src_->of(K_CELL, row.cell).file : filenames[WORLDFILE];
+      p.place = place;
+      if (const char* why = unstandable(c, row.col, row.row)) {
+        p.text = "leads to " + cellplace(row.cell) + " tile (" + std::to_string(row.col) + ", " +
+                 std::to_string(row.row) + "), which " + why;
+        out_.push_back(p);
+      }
+    }
+  }
+  if (trans) {
+    const Cell& c = w_.cells[12];
+    if (const char* why = unstandable(c, 3, 6)) {
+      Problem p;
+      p.file = src_ ? src_->of(K_CELL, 12).file : filenames[WORLDFILE];
+      p.place = "trans";
+      p.text = std::string("carries the player to cell 12 tile (3, 6), which ") + why;
+      out_.push_back(p);
+    }
+  }
+}
+
+// What the player cannot get to from the start.
+void Checker::reach() {
+  const Cell& start = w_.cells[0];
+  if (cellarea(start) == 0) return;
+  WalkRules rules = staticrules(w_);
+  Reach r = reachfrom(w_, rules, {0, 0});
+  bool trans = false;
+  for (int q = 0; q < RECORDS; ++q) trans = trans || questinfo_[q].trans;
+  if (trans && !unstandable(w_.cells[12], 3, 6)) {
+    Reach more = reachfrom(w_, rules, {12, 6 * w_.cells[12].width + 3});
+    for (int c = 0; c < RECORDS; ++c)
+      for (std::size_t t = 0; t < more.tiles[c].size(); ++t)
+        if (more.tiles[c][t]) {
+          if (r.tiles[c].empty()) r.tiles[c].assign(more.tiles[c].size(), 0);
+          r.tiles[c][t] = 1;
+        }
+  }
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w_.cells[c];
+    int area = cellarea(cell);
+    if (blank(cell) || area == 0) continue;
+    if (!r.cell(c)) {
+      report(K_CELL, c, cellplace(c), "cannot be reached from the start (cell 0, tile (0, 0))");
+      continue;
+    }
+    for (int t = 0; t < area; ++t) {
+      int a = cell.activatorMap[t];
+      bool standon = (game::isdoor(a) && a != game::act::questdoor) || a == game::act::forge;
+      // Hostile people come to the player; the rest must be faced.
+      bool hostile = game::isplacement(a) && cell.refMap[t] >= 0 && cell.refMap[t] < RECORDS &&
+                     w_.npcs[cell.refMap[t]].hostility == 1 && game::islivetype(a);
+      bool face = game::activatorblocks(a) || (game::isplacement(a) && !hostile);
+      if (!standon && !face) continue;
+      if (standon ? r.at(c, t) : r.faces(w_, c, t)) continue;
+      std::string what = game::isplacement(a) ? "this person" : a == game::act::chest ? "this chest"
+                         : game::isdoor(a) ? "this door" : "this activator";
+      report(K_CELL, c, cellplace(c, t), "the player cannot get to " + what);
+    }
+  }
+}
+
+std::vector<Problem> Checker::run() {
+  cells();
+  containers();
+  records();
+  scripts();
+  doors();
+  quests();
+  reach();
+  return out_;
+}
+
+}  // namespace
+
+std::vector<Problem> checkworld(const World& w, const SourceMap* source) {
+  auto c = std::make_unique<Checker>(w, source);
+  return c->run();
+}
+
+std::vector<std::string> scriptproblems(const char* text, std::size_t size, bool quest) {
+  return analyse(text, size, quest).problems;
+}
+
+std::vector<Problem> checkdata(const std::string& dir) {
+  auto w = newworld();
+  std::vector<std::string> missing;
+  readdata(dir, *w, &missing);
+  std::vector<Problem> out;
+  for (const std::string& m : missing) out.push_back({m, 0, "", "is missing"});
+  for (int f = 0; f < FILES; ++f) {
+    bool absent = std::find(missing.begin(), missing.end(), filenames[f]) != missing.end();
+    if (absent) continue;
+    if (w->shape[f].length >= 0)
+      out.push_back({filenames[f], 0, "",
+                     "is " + std::to_string(w->shape[f].length) + " bytes long; its layout is " +
+                         std::to_string(layoutsize(static_cast<FileId>(f))) +
+                         " (the records past its end are read as zero)"});
+  }
+  std::vector<Problem> more = checkworld(*w, nullptr);
+  out.insert(out.end(), more.begin(), more.end());
+  return out;
+}
+
+std::vector<Problem> checksource(const std::string& dir) {
+  auto w = newworld();
+  auto map = std::make_unique<SourceMap>();
+  std::vector<Problem> errors;
+  if (!compilesource(dir, *w, map.get(), &errors)) return errors;
+  return checkworld(*w, map.get());
+}
+
+}  // namespace worldkit

@@ -1,0 +1,172 @@
+// zedoza-world: compiles a world source into the game's data files, writes any data files
+// back as source, checks a world, and draws its cells.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "worldcheck.h"
+#include "worldpreview.h"
+#include "worldsource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace worldkit;
+
+const char* usage =
+    "usage: zedoza-world COMMAND ...\n"
+    "The world toolkit: world sources (docs/world-source.md) and the game's data files.\n"
+    "\n"
+    "  compile SOURCE OUTDIR     compile the source folder into the six data files and\n"
+    "                            real.ovd in OUTDIR (all of them, or none when it has faults)\n"
+    "  decompile DATADIR SOURCE  write the data files of DATADIR as a source folder; compiling\n"
+    "                            it gives the same bytes. SOURCE must be empty or new unless\n"
+    "                            --force. --sheets DIR: where the tilesets find the picture\n"
+    "                            sheets (default DATADIR)\n"
+    "  check PATH                check a source folder (with world.json) or a folder of data\n"
+    "                            files, and list every problem found\n"
+    "  preview PATH OUTDIR       draw every cell of a source or data folder as\n"
+    "                            OUTDIR/cell-NNN.png; --sheets DIR uses the game's sheets\n"
+    "                            (colour blocks without them), --no-labels leaves out the\n"
+    "                            reference numbers\n"
+    "  --help                    this text\n"
+    "\n"
+    "Exit status: 0 done (no problems); 1 problems found or a file could not be read or\n"
+    "written; 2 bad usage.\n";
+
+int usageerror(const std::string& why) {
+  std::fprintf(stderr, "zedoza-world: %s\n%s", why.c_str(), usage);
+  return 2;
+}
+
+bool issource(const std::string& path) { return fs::exists(fs::path(path) / worldjson); }
+
+void print(const std::vector<Problem>& ps) {
+  for (const Problem& p : ps) std::printf("%s\n", format(p).c_str());
+}
+
+// Reads a world from a source or data folder; false (and the faults printed) when it cannot.
+bool readworld(const std::string& path, World& w) {
+  if (issource(path)) {
+    std::vector<Problem> errors;
+    if (compilesource(path, w, nullptr, &errors)) return true;
+    print(errors);
+    return false;
+  }
+  std::vector<std::string> missing;
+  readdata(path, w, &missing);
+  for (const std::string& m : missing)
+    if (m != filenames[BANNER]) {
+      std::fprintf(stderr, "zedoza-world: %s: no %s here\n", path.c_str(), m.c_str());
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  std::string sheets;
+  bool force = false, labels = true, sheetsgiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (a == "--sheets") {
+      if (i + 1 >= argc) return usageerror("--sheets needs a folder");
+      sheets = argv[++i];
+      sheetsgiven = true;
+    } else if (a == "--force") {
+      force = true;
+    } else if (a == "--no-labels") {
+      labels = false;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usageerror("unknown option " + a);
+    } else {
+      args.push_back(a);
+    }
+  }
+  if (args.empty()) return usageerror("no command");
+  const std::string cmd = args[0];
+  auto want = [&](std::size_t n) { return args.size() == n + 1; };
+
+  if (cmd == "compile") {
+    if (!want(2)) return usageerror("compile takes SOURCE and OUTDIR");
+    if (!issource(args[1])) {
+      std::fprintf(stderr, "zedoza-world: %s holds no %s\n", args[1].c_str(), worldjson);
+      return 1;
+    }
+    auto w = newworld();
+    std::vector<Problem> errors;
+    if (!compilesource(args[1], *w, nullptr, &errors)) {
+      print(errors);
+      std::fprintf(stderr, "zedoza-world: %zu fault%s; nothing written\n", errors.size(),
+                   errors.size() == 1 ? "" : "s");
+      return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(args[2], ec);
+    std::string error;
+    if (!writedata(args[2], *w, &error)) {
+      std::fprintf(stderr, "zedoza-world: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "decompile") {
+    if (!want(2)) return usageerror("decompile takes DATADIR and SOURCE");
+    std::error_code ec;
+    if (!force && fs::exists(args[2]) && !fs::is_empty(args[2], ec)) {
+      std::fprintf(stderr, "zedoza-world: %s is not empty (use --force to write into it)\n",
+                   args[2].c_str());
+      return 1;
+    }
+    auto w = newworld();
+    std::vector<std::string> missing;
+    readdata(args[1], *w, &missing);
+    for (const std::string& m : missing) {
+      if (m == filenames[BANNER]) continue;
+      std::fprintf(stderr, "zedoza-world: %s: no %s here\n", args[1].c_str(), m.c_str());
+      return 1;
+    }
+    std::string error;
+    if (!decompile(*w, args[2], sheetsgiven ? sheets : args[1], &error)) {
+      std::fprintf(stderr, "zedoza-world: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "check") {
+    if (!want(1)) return usageerror("check takes one folder");
+    if (!fs::is_directory(args[1])) {
+      std::fprintf(stderr, "zedoza-world: %s is not a folder\n", args[1].c_str());
+      return 1;
+    }
+    std::vector<Problem> ps = issource(args[1]) ? checksource(args[1]) : checkdata(args[1]);
+    print(ps);
+    if (!ps.empty())
+      std::fprintf(stderr, "zedoza-world: %zu problem%s\n", ps.size(), ps.size() == 1 ? "" : "s");
+    return ps.empty() ? 0 : 1;
+  }
+  if (cmd == "preview") {
+    if (!want(2)) return usageerror("preview takes PATH and OUTDIR");
+    auto w = newworld();
+    if (!readworld(args[1], *w)) return 1;
+    PreviewOptions o;
+    o.sheets = sheets;
+    o.labels = labels;
+    std::vector<std::string> written;
+    std::string error;
+    if (!preview(*w, args[2], o, &written, &error)) {
+      std::fprintf(stderr, "zedoza-world: %s\n", error.c_str());
+      return 1;
+    }
+    for (const std::string& f : written) std::printf("%s\n", f.c_str());
+    return 0;
+  }
+  return usageerror("unknown command " + cmd);
+}

@@ -1,0 +1,188 @@
+// The world image: the byte layouts of the seven files and writing them all or nothing.
+#include "worldimage.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace worldkit {
+
+const char* const filenames[FILES] = {"ZEDOZA.ovd", "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd",
+                                      "Magic.ovd",  "Quests.ovd",  "real.ovd"};
+const char* const counternames[COUNTERS] = {"UsedCells",   "UsedDoors", "UsedChests",
+                                            "UsedArray",   "UsedObjects", "UsedNpcs",
+                                            "UsedTopics",  "UsedSpells", "UsedQuests"};
+
+namespace {
+
+struct Part {
+  void* p;
+  std::size_t n;
+};
+
+// The blocks of a file, in file order.
+std::vector<Part> parts(World& w, FileId f) {
+  switch (f) {
+    case WORLDFILE:
+      return {{&w.usedCells, 4},      {&w.usedDoors, 4},      {&w.usedChests, 4},
+              {w.cells, sizeof w.cells}, {w.doors, sizeof w.doors}, {w.chests, sizeof w.chests},
+              {&w.usedArray, 4}};
+    case OBJECTS: return {{&w.usedObjects, 4}, {w.items, sizeof w.items}};
+    case PEOPLE: return {{&w.usedNpcs, 4}, {w.npcs, sizeof w.npcs}};
+    case TALK:
+      return {{&w.usedTopics, 4}, {w.topics, sizeof w.topics}, {w.scripts, sizeof w.scripts}};
+    case MAGIC: return {{&w.usedSpells, 4}, {w.spells, sizeof w.spells}};
+    case QUESTS: return {{&w.usedQuests, 4}, {w.quests, sizeof w.quests}};
+    case BANNER: return {{&w.bannerNumber, 4}, {w.banner, sizeof w.banner}};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<World> newworld() { return std::make_unique<World>(); }
+
+long long layoutsize(FileId f) {
+  static const long long sizes[FILES] = {16260016, 140004, 332004, 1360004,
+                                         116004,   1204004, 104};
+  return f >= 0 && f < FILES ? sizes[f] : 0;
+}
+
+std::string filebytes(const World& w, FileId f) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(layoutsize(f)));
+  for (const Part& p : parts(const_cast<World&>(w), f))
+    out.append(static_cast<const char*>(p.p), p.n);
+  const FileShape& s = w.shape[f];
+  if (s.length >= 0 && s.length < static_cast<long long>(out.size()))
+    out.resize(static_cast<std::size_t>(s.length));
+  else
+    out += s.trailing;
+  return out;
+}
+
+void loadbytes(World& w, FileId f, const std::string& bytes) {
+  std::size_t at = 0;
+  for (const Part& p : parts(w, f)) {
+    std::memset(p.p, 0, p.n);
+    std::size_t n = at < bytes.size() ? std::min(p.n, bytes.size() - at) : 0;
+    if (n) std::memcpy(p.p, bytes.data() + at, n);
+    at += p.n;
+  }
+  FileShape& s = w.shape[f];
+  s = FileShape{};
+  long long size = layoutsize(f);
+  if (static_cast<long long>(bytes.size()) < size)
+    s.length = static_cast<long long>(bytes.size());
+  else
+    s.trailing = bytes.substr(static_cast<std::size_t>(size));
+}
+
+bool blank(const void* record, std::size_t size) {
+  const unsigned char* b = static_cast<const unsigned char*>(record);
+  for (std::size_t i = 0; i < size; ++i)
+    if (b[i]) return false;
+  return true;
+}
+
+namespace {
+
+template <class T, std::size_t N>
+int32_t lastused(const T (&table)[N]) {
+  for (int i = static_cast<int>(N) - 1; i >= 0; --i)
+    if (!blank(table[i])) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+int32_t usedcount(const World& w, int which) {
+  switch (which) {
+    case C_CELLS: return lastused(w.cells);
+    case C_DOORS: return lastused(w.doors);
+    case C_CHESTS: return lastused(w.chests);
+    case C_OBJECTS: return lastused(w.items);
+    case C_NPCS: return lastused(w.npcs);
+    case C_TOPICS: {
+      // A topic is in use when its record or its script holds anything.
+      for (int i = RECORDS - 1; i >= 0; --i)
+        if (!blank(w.topics[i]) || !blank(w.scripts[i], sizeof w.scripts[i])) return i + 1;
+      return 0;
+    }
+    case C_SPELLS: return lastused(w.spells);
+    case C_QUESTS: return lastused(w.quests);
+    default: return 0;  // UsedArray drives nothing and counts nothing
+  }
+}
+
+int32_t& counter(World& w, int which) {
+  switch (which) {
+    case C_CELLS: return w.usedCells;
+    case C_DOORS: return w.usedDoors;
+    case C_CHESTS: return w.usedChests;
+    case C_ARRAY: return w.usedArray;
+    case C_OBJECTS: return w.usedObjects;
+    case C_NPCS: return w.usedNpcs;
+    case C_TOPICS: return w.usedTopics;
+    case C_SPELLS: return w.usedSpells;
+    default: return w.usedQuests;
+  }
+}
+int32_t counter(const World& w, int which) { return counter(const_cast<World&>(w), which); }
+
+bool readwhole(const std::string& path, std::string* out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  *out = s.str();
+  return !f.bad();
+}
+
+bool writeall(const std::vector<OutFile>& files, std::string* error) {
+  std::vector<std::string> temps;
+  auto fail = [&](const std::string& why) {
+    for (const std::string& t : temps) std::remove(t.c_str());
+    if (error) *error = why;
+    return false;
+  };
+  std::string tag = ".tmp" + std::to_string(static_cast<long>(getpid()));
+  for (const OutFile& f : files) {
+    std::string temp = f.path + tag;
+    temps.push_back(temp);
+    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+    if (!o) return fail("cannot write " + f.path);
+    o.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    o.close();
+    if (!o) return fail("cannot write " + f.path);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0)
+      return fail("cannot rename " + temps[i] + " to " + files[i].path);
+  return true;
+}
+
+void readdata(const std::string& dir, World& w, std::vector<std::string>* missing) {
+  for (int f = 0; f < FILES; ++f) {
+    std::string bytes;
+    if (!readwhole(dir + "/" + filenames[f], &bytes)) {
+      if (missing) missing->push_back(filenames[f]);
+      loadbytes(w, static_cast<FileId>(f), std::string(static_cast<std::size_t>(
+                                                layoutsize(static_cast<FileId>(f))), '\0'));
+      continue;
+    }
+    loadbytes(w, static_cast<FileId>(f), bytes);
+  }
+}
+
+bool writedata(const std::string& dir, const World& w, std::string* error) {
+  std::vector<OutFile> out;
+  for (int f = 0; f < FILES; ++f)
+    out.push_back({dir + "/" + filenames[f], filebytes(w, static_cast<FileId>(f))});
+  return writeall(out, error);
+}
+
+}  // namespace worldkit

@@ -1,0 +1,112 @@
+// The world as the game reads it: every record of the six data files and the banner file,
+// byte for byte, with the counters and the shape of each file (a file shorter or longer
+// than its layout keeps that shape through a round trip).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "story/story.h"
+#include "world/world.h"
+
+namespace worldkit {
+
+using game::Cell;
+using game::Chest;
+using game::Door;
+using game::Item;
+using game::NPC;
+using game::Quest;
+using game::Spell;
+using game::Topic;
+
+constexpr int RECORDS = 1000;  // every table holds 1000 records
+
+// The seven files, in the order the game reads them (the banner last).
+enum FileId { WORLDFILE, OBJECTS, PEOPLE, TALK, MAGIC, QUESTS, BANNER, FILES };
+extern const char* const filenames[FILES];  // "ZEDOZA.ovd" ... "real.ovd"
+
+// How a file departs from its layout: cut short, or followed by bytes the game never reads.
+struct FileShape {
+  long long length = -1;  // the file's length when it is shorter than its layout; -1 = whole
+  std::string trailing;   // bytes after the layout
+};
+
+struct World {
+  int32_t usedCells, usedDoors, usedChests;
+  Cell cells[RECORDS];
+  Door doors[RECORDS];
+  Chest chests[RECORDS];
+  int32_t usedArray;
+  int32_t usedObjects;
+  Item items[RECORDS];
+  int32_t usedNpcs;
+  NPC npcs[RECORDS];
+  int32_t usedTopics;
+  Topic topics[RECORDS];
+  char scripts[RECORDS][game::SCRIPTLEN];
+  int32_t usedSpells;
+  Spell spells[RECORDS];
+  int32_t usedQuests;
+  Quest quests[RECORDS];
+  int32_t bannerNumber;  // the banner file's first word: read and ignored by the game
+  char banner[100];
+  FileShape shape[FILES];
+};
+
+// A zeroed world (about 21 MB, on the heap).
+std::unique_ptr<World> newworld();
+
+// Size of a file's layout in bytes.
+long long layoutsize(FileId f);
+
+// The bytes of one file as the world holds it (shape applied).
+std::string filebytes(const World& w, FileId f);
+// Fills the file's part of the world from its bytes, whatever they are: a short file leaves
+// the rest zero, bytes past the layout are kept as trailing bytes.
+void loadbytes(World& w, FileId f, const std::string& bytes);
+
+// Whether every byte of a record is zero.
+bool blank(const void* record, std::size_t size);
+template <class T>
+bool blank(const T& r) {
+  return blank(&r, sizeof r);
+}
+
+// The counter a file would get from its records: one past the last record in use (0 when
+// none is).
+int32_t usedcount(const World& w, int which);
+// Counter numbers for usedcount and the source's "counts".
+enum Counter {
+  C_CELLS, C_DOORS, C_CHESTS, C_ARRAY, C_OBJECTS, C_NPCS, C_TOPICS, C_SPELLS, C_QUESTS, COUNTERS
+};
+extern const char* const counternames[COUNTERS];  // "UsedCells" ...
+int32_t& counter(World& w, int which);
+int32_t counter(const World& w, int which);
+
+// --- files on disk ---
+
+// Reads a whole file. false when it cannot be opened.
+bool readwhole(const std::string& path, std::string* out);
+
+// Writes files so that either all of them are complete or none is changed: each goes to a
+// temporary beside its target, and only when all are written are they renamed into place.
+// On failure the temporaries are removed and *error says why.
+struct OutFile {
+  std::string path;
+  std::string bytes;
+};
+bool writeall(const std::vector<OutFile>& files, std::string* error);
+
+// Reads the seven files of folder `dir` into `w`. Missing files are named in *missing (the
+// banner file may be missing: its readers go on without it).
+void readdata(const std::string& dir, World& w, std::vector<std::string>* missing);
+// Writes the seven files into `dir` (all or nothing).
+bool writedata(const std::string& dir, const World& w, std::string* error);
+
+}  // namespace worldkit

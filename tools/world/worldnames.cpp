@@ -1,0 +1,58 @@
+// Names the source uses for numbers: NPC types by their pictures, item kinds, body slots,
+// spell kinds, targets and pictures, hostility; and the problem format.
+#include "worldsource.h"
+
+namespace worldkit {
+
+namespace {
+
+template <std::size_t N>
+const char* lookup(const char* const (&names)[N], int v) {
+  return v >= 0 && v < static_cast<int>(N) ? names[v] : nullptr;
+}
+
+// The people sheet's figures (docs/artwork.md).
+const char* const npctypes[] = {"townsman", "townswoman", "maid",     "beggar",
+                                "merchant", "guard",      "mage",     "smith",
+                                "farmer",   "noble",      "wolf",     "skeleton",
+                                "goblin",   "spider",     "troll",    "priest"};
+const char* const itemtypes[] = {"plain",  "armour", "melee",    "ranged", "ammunition",
+                                 nullptr,  nullptr,  "shield",   nullptr,  "handitem",
+                                 "melee2", nullptr,  "scroll"};
+const char* const slots[] = {"head", "torso", "legs", "feet"};
+const char* const kinds[] = {nullptr, "damage", "heal"};
+const char* const targets[] = {nullptr, "self", "projectile"};
+const char* const graphics[] = {"fire", "healing", "frost", "lightning"};
+const char* const hostilities[] = {"peaceful", "hostile", "hunting"};
+
+}  // namespace
+
+const char* npctypename(int t) { return lookup(npctypes, t); }
+const char* itemtypename(int t) { return lookup(itemtypes, t); }
+const char* slotname(int s) { return lookup(slots, s); }
+const char* spellkindname(int k) { return lookup(kinds, k); }
+const char* spelltargetname(int t) { return lookup(targets, t); }
+const char* graphicname(int g) { return lookup(graphics, g); }
+const char* hostilityname(int h) { return lookup(hostilities, h); }
+
+const char* const worldjson = "world.json";
+const char* const kindfiles[KINDS] = {"",           "doors.json",  "chests.json", "items.json",
+                                      "people.json", "topics.txt", "spells.json", "quests.txt"};
+
+std::string format(const Problem& p) {
+  std::string s = p.file;
+  if (p.line > 0) s += ":" + std::to_string(p.line);
+  if (!s.empty()) s += ": ";
+  if (!p.place.empty()) s += p.place + ": ";
+  return s + p.text;
+}
+
+Location SourceMap::of(Kind k, int id) const {
+  if (k >= 0 && k < KINDS && id >= 0 && id < RECORDS && !at[k][id].file.empty())
+    return at[k][id];
+  Location l;
+  l.file = k >= 0 && k < KINDS && !fallback[k].empty() ? fallback[k] : root;
+  return l;
+}
+
+}  // namespace worldkit

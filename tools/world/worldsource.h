@@ -1,0 +1,70 @@
+// The world source: a folder a person can read, diff and edit, compiled into the data files
+// and written back from any data files.
+//
+//   world.json                 banner, the list of cells, counters (when not the usual ones)
+//   cells/*.json               one Tiled map a cell: layers ground, static, activator, refs
+//   tilesets/*.tsj             the Tiled tilesets of the game's picture sheets
+//   doors.json chests.json items.json people.json spells.json    one record a line
+//   topics.txt quests.txt      records with their scripts as plain text blocks
+//
+// docs/world-source.md describes every field.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "worldimage.h"
+
+namespace worldkit {
+
+// A fault in a world: where it is and what is wrong.
+struct Problem {
+  std::string file;   // source or data file
+  int line = 0;       // 0 when the file has no lines (data files, maps)
+  std::string place;  // "cell 3 (Brindle Square) tile (4, 2)", "topic 12", ...
+  std::string text;
+};
+// "file:line: place: text" (parts that are empty are left out).
+std::string format(const Problem& p);
+
+// Where the records of a compiled world came from.
+enum Kind { K_CELL, K_DOOR, K_CHEST, K_ITEM, K_NPC, K_TOPIC, K_SPELL, K_QUEST, KINDS };
+struct Location {
+  std::string file;
+  int line = 0;
+};
+struct SourceMap {
+  std::string root;  // the world.json file
+  Location at[KINDS][RECORDS];
+  // The location of a record, or the file that would hold it.
+  Location of(Kind k, int id) const;
+  std::string fallback[KINDS];  // file of each kind when a record has no location
+};
+
+// Names of the source files, relative to the source folder.
+extern const char* const worldjson;   // "world.json"
+extern const char* const kindfiles[KINDS];  // "" for cells (their files are listed), ...
+
+// The source tile-layer conventions: gids of the three tilesets.
+constexpr int GROUNDGID = 1, STATICGID = 1001, ACTIVATORGID = 2001;
+
+// Compiles the source folder into `w`. false when it has faults (all of them in *errors).
+bool compilesource(const std::string& dir, World& w, SourceMap* map,
+                   std::vector<Problem>* errors);
+
+// Writes the source of `w` into folder `dir` (made when missing). `sheets` is the folder
+// that holds the game's picture sheets, for the tilesets (relative paths are taken from
+// the source folder). All files are written or none. false with *error on failure.
+bool decompile(const World& w, const std::string& dir, const std::string& sheets,
+               std::string* error);
+
+// Printable names used by both directions.
+const char* npctypename(int type);      // "maid" for 2 ...; null for numbers without one
+const char* itemtypename(int type);     // "melee" for 2 ...
+const char* slotname(int subtype);      // "head" .. "feet"
+const char* spellkindname(int kind);    // "damage", "heal"
+const char* spelltargetname(int target);  // "self", "projectile"
+const char* graphicname(int graphic);   // "fire", "healing", "frost", "lightning"
+const char* hostilityname(int h);       // "peaceful", "hostile", "hunting"
+
+}  // namespace worldkit
