@@ -19,7 +19,7 @@ namespace {
 
 std::string outdir;
 
-void seed(const char* target, const char* name, const std::string& bytes) {
+void seed(const char* target, const std::string& name, const std::string& bytes) {
   std::filesystem::path dir = std::filesystem::path(outdir) / target;
   std::filesystem::create_directories(dir);
   std::FILE* f = std::fopen((dir / name).c_str(), "wb");
@@ -34,6 +34,16 @@ std::string part(int file, std::size_t head, std::size_t tail = std::string::npo
   const std::string& ref = fuzz::reference(file);
   std::string s = ref.substr(0, head);
   if (tail != std::string::npos) s += ref.substr(tail, taillen);
+  return s;
+}
+
+std::string slurp(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "";
+  std::string s;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+  std::fclose(f);
   return s;
 }
 
@@ -150,6 +160,33 @@ int main(int argc, char** argv) {
   k = 0;
   for (const char* q : quests)
     seed("script", ("quest-" + std::to_string(k++)).c_str(), scriptinput(true, q));
+
+  // The toolkit: each source file of the default world behind its selector byte, and each
+  // compiled data file, cut to its first 20000 bytes, behind its own.
+  const char* sources[] = {"world.json", "doors.json", "chests.json", "items.json",
+                           "people.json", "spells.json", "topics.txt", "quests.txt",
+                           "cells/000-your-house.json"};
+  k = 0;
+  for (const char* name : sources) {
+    std::string text = slurp(std::string(ZEDOZA_SOURCE_DIR "/content/") + name);
+    std::string file = name;
+    for (char& ch : file)
+      if (ch == '/') ch = '-';
+    if (!text.empty()) seed("source", file, std::string(1, char(k)) + text);
+    ++k;
+  }
+  const char* datafiles[] = {"ZEDOZA.ovd", "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd",
+                             "Magic.ovd",  "Quests.ovd",  "real.ovd"};
+  k = 0;
+  for (const char* name : datafiles) {
+    std::string bytes = slurp(std::string(ZEDOZA_RUNDIR "/") + name).substr(0, 20000);
+    if (!bytes.empty()) {
+      seed("decompile", name, std::string(1, char(k)) + bytes);
+      seed("check", name, std::string(1, char(k)) + bytes);
+    }
+    ++k;
+  }
+  seed("check", "script", std::string(1, '\6') + "if gold 10;addgold 100;else;display Y; ");
 
   // Recordings: a new character who walks about; the load screen and leaving from the menu.
   record("newgame",

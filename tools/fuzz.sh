@@ -10,14 +10,14 @@
 # script fail. A target's log is build/fuzz/logs/TARGET.log.
 #
 # FUZZ_PARALLEL: targets run at once (default: the cores, at most 8).
-# FUZZ_FORK: 1 runs each target in libFuzzer's fork mode and goes on past findings (for long
-# runs; the findings are still kept and still fail the script).
+# FUZZ_FORK: N runs each target in libFuzzer's fork mode with N workers and goes on past
+# findings (for long runs; the findings are still kept and still fail the script).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: $0 SECONDS [TARGET...]" >&2; exit 2; }
 seconds="$1"
 shift
-all=(world objects people talk magic quests save script recording)
+all=(world objects people talk magic quests save script recording source decompile check)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -41,6 +41,8 @@ maxlen() {
     save) echo 4096 ;;         # a mode byte and changes
     script) echo 1041 ;;       # kind, player state, 1000 bytes of script
     recording) echo 8192 ;;
+    source) echo 16384 ;;      # a selector byte and one source file
+    decompile|check) echo 65536 ;;  # a selector byte and the start of one data file
   esac
 }
 dict() {
@@ -58,7 +60,7 @@ run() {
   local opts=(-max_total_time="$seconds" -max_len="$(maxlen "$t")" -dict="$(dict "$t")"
               -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1
               -artifact_prefix="$found/")
-  [ "${FUZZ_FORK:-0}" = 1 ] && opts+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  [ "${FUZZ_FORK:-0}" -ge 1 ] && opts+=(-fork="$FUZZ_FORK" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   # Screens that a run leaves waiting keep their pictures (the run ends by an exception):
   # leaks are not looked for.
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
