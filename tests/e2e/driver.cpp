@@ -101,6 +101,9 @@ Game::Game(const Display& display, const std::string& rundir, const std::string&
   char tmpl[] = "/tmp/zedoza-e2e-XXXXXX";
   folder_ = mkdtemp(tmpl);
   fs::copy(rundir, folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // Saves left in the run folder by someone playing there are not this session's.
+  for (const auto& f : fs::directory_iterator(folder_))
+    if (f.path().filename().string().rfind("Save", 0) == 0) fs::remove(f.path());
   fs::create_directories(shotdir_);
 }
 
@@ -188,7 +191,7 @@ void Game::click(int x, int y, int hold_ms) {
 
 Pic Game::shot(const std::string& name) {
   char num[16];
-  std::snprintf(num, sizeof num, "%02d-", ++shots_);
+  std::snprintf(num, sizeof num, "%03d-", ++shots_);
   std::string png = shotdir_ + "/" + num + name + ".png";
   std::string bmp = folder_ + "/shot.bmp";
   std::string cmd = "DISPLAY=" + display_.name() + " import -window root '" + png +

@@ -33,7 +33,7 @@ Library library;
 
 // Where things are on the screens the steps look at.
 constexpr int MENUX = 500, NEWGAMEY = 270, LOADY = 320, OPTIONSY = 365;
-constexpr int SAVEY = 270, LEAVEY = 460;
+constexpr int SAVEY = 270, BACKY = 410, LEAVEY = 460;
 constexpr int JOURNALX = 200, JOURNALY = 75;
 constexpr int STATUSX = 360, STATUSY = 746;
 
@@ -80,6 +80,9 @@ class Play : public ::testing::Test {
   };
   static inline std::unique_ptr<Session> s;
   static inline bool broken = false;
+  // How long a single step's key is held: under one frame of the game's speed (a frame is
+  // at least `speed` ms: 60 at the start of a run, 100 once the options slowed it).
+  static inline int steptap = 45;
   static inline std::string why;
 
   static void SetUpTestSuite() {
@@ -164,7 +167,7 @@ class Play : public ::testing::Test {
   void step(const std::string& key, int col, int row, int turn) {
     e2e::Pic b;
     for (int tries = 0; tries < 10; ++tries) {
-      game().tap(key, 80);
+      game().tap(key, steptap);
       e2e::sleepms(250);
       b = game().shot("step-" + key);
       if (at(b.get(), col, row, turn)) return;
@@ -228,6 +231,7 @@ TEST_F(Play, TheOptionsScreenChangesTheSpeed) {
   EXPECT_TRUE(see("options-slowest", 5, [&](BITMAP* b) {
     return text(b, 422, 227, "0") && !text(b, 422, 227, "40");
   })) << "the slowest speed shows as 0";
+  steptap = 80;
   game().key("Escape", 150);
   EXPECT_TRUE(see("menu-again", 5, [&](BITMAP* b) {
     return e2e::shows(b, pic("MButtons1.bmp"), 424, 244) && !e2e::shows(b, pic("Options.bmp"), 300, 200, 0.8);
@@ -415,6 +419,7 @@ TEST_F(Play, TheInGameMenuSavesToASlot) {
 }
 
 TEST_F(Play, TheSlotLoadsInANewRunOfTheGame) {
+  steptap = 45;  // the settings last one run: the game is at its usual speed again
   ASSERT_TRUE(game().start("ZEDOZA_RECORD='" + shots("session2.rec") + "' ZEDOZA_HASHES='" +
                            shots("session2.hashes") + "'"));
   // Any key ends the intro early.
@@ -459,6 +464,48 @@ TEST_F(Play, TheSlotLoadsInANewRunOfTheGame) {
     for (std::size_t at : {CHECKSUM, PLAYER + DIRECTION}) std::memset(f->data() + at, 0, 4);
   EXPECT_TRUE(first == again) << "a loaded game saved again is the same file";
   fs::copy_file(slot, shots("Save4.svg"), fs::copy_options::overwrite_existing);
+  game().click(MENUX, BACKY);
+  ASSERT_TRUE(see("back-to-the-game", 5, [&](BITMAP* b) { return inplay(b); }));
+}
+
+TEST_F(Play, IlsaSendsThePlayerThroughTheGlowingDoor) {
+  // Across the square to the tower door on its north side.
+  walk("w", 800, 5, 1, 0);
+  step("a", 4, 1, 6);
+  step("w", 4, 0, 0);
+  ASSERT_TRUE(see("tower-door", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Door to: Ilsa's Tower #3"); }));
+  game().key("space", 150);
+  ASSERT_TRUE(see("tower", 5, [&](BITMAP* b) { return inplay(b) && at(b, 3, 5); }));
+  walk("d", 1000, 6, 5, 2);  // to her chest
+  walk("w", 600, 6, 4, 0);   // to Ilsa
+  ASSERT_TRUE(see("facing-ilsa", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Ilsa the mage"); }));
+  game().key("space", 150);
+  ASSERT_TRUE(see("ilsa", 5, [&](BITMAP* b) { return text(b, 360, 620, "Greetings friend!") && text(b, 45, 130, "WORK"); }));
+  say("ask work");
+  ASSERT_TRUE(see("work-1", 5, [&](BITMAP* b) {
+    return text(b, 360, 640, "So the maid sent you. Good: I have WORK for a steady hand.");
+  }));
+  clickon();
+  ASSERT_TRUE(see("work-2", 5, [&](BITMAP* b) {
+    return text(b, 360, 640, "A white wolf is killing sheep in a glade. My glowing door will take you there.");
+  }));
+  clickon();
+  e2e::sleepms(300);
+  say("bye");
+  EXPECT_TRUE(see("work-taken", 5, [&](BITMAP* b) {
+    return inplay(b) && text(b, 500, 480, "Quest added, check your journal.");
+  }));
+  // The glowing door on the north wall leads to the errand under way.
+  step("a", 5, 4, 6);
+  step("a", 4, 4, 6);
+  walk("w", 800, 4, 1, 0);
+  game().key("space", 150);
+  journalshows(1, "The glowing door set me down in a moonlit glade. The white wolf hunts here somewhere.");
+  closejournal();
+  EXPECT_TRUE(see("glade", 3, [&](BITMAP* b) { return at(b, 3, 5); }))
+      << "the player stands at the foot of the glade (the view shows its lower rows)";
+  game().key("Escape", 100);
+  ASSERT_TRUE(see("in-game-menu-3", 5, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons2.bmp"), 424, 244); }));
   game().click(MENUX, LEAVEY);
   EXPECT_TRUE(game().waitexit(10));
 }
@@ -468,6 +515,8 @@ TEST_F(Play, TheRecordedRunsReplayHeadlessFrameForFrame) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::copy(ZEDOZA_RUNDIR, dir, fs::copy_options::recursive);
+  for (const auto& f : fs::directory_iterator(dir))  // as the live runs began: no saves
+    if (f.path().filename().string().rfind("Save", 0) == 0) fs::remove(f.path());
   for (const char* run : {"session1", "session2"}) {
     SCOPED_TRACE(run);
     std::string base = shots(run);
@@ -489,7 +538,7 @@ TEST_F(Play, TheRecordedRunsReplayHeadlessFrameForFrame) {
   if (const char* keep = std::getenv("ZEDOZA_E2E_KEEP"); keep && *keep && !HasFailure()) {
     fs::copy_file(shots("session1.rec"), std::string(keep) + "/01-training-and-market.rec",
                   fs::copy_options::overwrite_existing);
-    fs::copy_file(shots("session2.rec"), std::string(keep) + "/02-load-and-save-again.rec",
+    fs::copy_file(shots("session2.rec"), std::string(keep) + "/02-load-and-the-glowing-door.rec",
                   fs::copy_options::overwrite_existing);
   }
 }
