@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ pid_t spawn(const std::string& command) {
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // no Xvfb or game left behind if the tests are killed
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -177,6 +179,9 @@ void Game::move(int x, int y) {
   xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
   sleepms(100);
 }
+
+void Game::down(const std::string& name) { xdo("keydown " + name); }
+void Game::up(const std::string& name) { xdo("keyup " + name); }
 
 void Game::press() { xdo("mousedown 1"); }
 void Game::release() { xdo("mouseup 1"); }

@@ -68,6 +68,8 @@ class Game {
   // A press too short for two frames to see it (one xdotool call: no gap from starting a
   // program between down and up). It may be missed: callers check what it did.
   void tap(const std::string& name, int hold_ms);
+  void down(const std::string& name);  // a key held until up()
+  void up(const std::string& name);
   void type(const std::string& text);  // typed characters, for the game's readkey()
   void click(int x, int y, int hold_ms = 150);
   void move(int x, int y);

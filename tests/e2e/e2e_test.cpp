@@ -40,7 +40,7 @@ constexpr int STATUSX = 360, STATUSY = 746;
 // The save file: the player record at 200, the current cell after the chests.
 constexpr std::size_t PLAYER = 200, POSX = 0, POSY = 4, DIRECTION = 8, GOLD = 476, JOURNALCOUNT = 4556;
 constexpr std::size_t CHECKSUM = 112;  // our CRC-32 of everything after the header
-constexpr std::size_t CURCELL = 472776, SAVESIZE = 976792;
+constexpr std::size_t PACK = 344772, CURCELL = 472776, SAVESIZE = 976792;
 
 // A journal line as the book breaks it: at the first space from the 27th character on.
 std::string firstline(const std::string& entry) {
@@ -91,7 +91,7 @@ class Play : public ::testing::Test {
     fs::create_directories(ZEDOZA_SHOTDIR);
     why = e2e::missingtools();
     if (!why.empty()) {
-      why = "the end-to-end tests need " + why + " (tools/deps.sh test installs them)";
+      why = "the end-to-end tests need " + why + " (Xvfb, xdotool, ImageMagick: tools/deps.sh test installs them)";
       return;
     }
     s = std::make_unique<Session>();
@@ -153,21 +153,27 @@ class Play : public ::testing::Test {
            " turned " + std::to_string(f.turn);
   }
 
-  // Holds a walking key; the player should end on (col, row) of the view.
-  void walk(const std::string& key, int ms, int col, int row, int turn = -1) {
-    game().key(key, ms);
-    e2e::Pic last;
-    bool ok = see("walk-" + key, 3, [&](BITMAP* b) { return at(b, col, row, turn); });
-    if (!ok) last = game().shot("walk-" + key + "-lost");
-    ASSERT_TRUE(ok) << "after holding " << key << ": " << where(last.get()) << ", not " << col
-                    << "," << row;
+  // Holds a walking key until the player stands on (col, row) of the view, where something
+  // stops it (so holding a little longer changes nothing, however slow the game runs).
+  // `also` tells the end where the tile alone does not (the view scrolls along).
+  void walk(const std::string& key, int col, int row, int turn = -1,
+            const std::function<bool(BITMAP*)>& also = nullptr) {
+    game().down(key);
+    bool ok = see("walk-" + key, 8, [&](BITMAP* b) { return at(b, col, row, turn) && (!also || also(b)); });
+    game().up(key);
+    e2e::sleepms(150);
+    e2e::Pic last = game().shot("walk-" + key + (ok ? "-done" : "-lost"));
+    ASSERT_TRUE(ok && at(last.get(), col, row, turn))
+        << "walking with " << key << ": " << where(last.get()) << ", not " << col << "," << row;
   }
-  // One step (or one turn, when the step is refused) with a tap too short for two frames;
-  // a tap that no frame saw is tried again.
-  void step(const std::string& key, int col, int row, int turn) {
+  // One step with a tap too short for two frames to see; a tap that no frame saw is tried
+  // again. Facing something that refuses the step only turns the player, and may be held.
+  void step(const std::string& key, int col, int row, int turn) { press(key, steptap, col, row, turn); }
+  void face(const std::string& key, int col, int row, int turn) { press(key, 200, col, row, turn); }
+  void press(const std::string& key, int ms, int col, int row, int turn) {
     e2e::Pic b;
     for (int tries = 0; tries < 10; ++tries) {
-      game().tap(key, steptap);
+      game().tap(key, ms);
       e2e::sleepms(250);
       b = game().shot("step-" + key);
       if (at(b.get(), col, row, turn)) return;
@@ -180,7 +186,8 @@ class Play : public ::testing::Test {
     game().click(557, 650);
     ASSERT_TRUE(see("journal-closed", 5, [&](BITMAP* b) { return inplay(b); }));
   }
-  // The journal opened by itself on page `page` and shows `entry` at place 0..3 of it.
+  // The journal is open and shows `entry` at place 0..3 of its page (the left page's top
+  // and bottom, then the right page's).
   void journalshows(int place, const std::string& entry) {
     int px = JOURNALX + (place < 2 ? 35 : 325), py = JOURNALY + (place % 2 ? 330 : 45);
     ASSERT_TRUE(see("journal", 8, [&](BITMAP* b) {
@@ -231,7 +238,7 @@ TEST_F(Play, TheOptionsScreenChangesTheSpeed) {
   EXPECT_TRUE(see("options-slowest", 5, [&](BITMAP* b) {
     return text(b, 422, 227, "0") && !text(b, 422, 227, "40");
   })) << "the slowest speed shows as 0";
-  steptap = 80;
+  steptap = 70;
   game().key("Escape", 150);
   EXPECT_TRUE(see("menu-again", 5, [&](BITMAP* b) {
     return e2e::shows(b, pic("MButtons1.bmp"), 424, 244) && !e2e::shows(b, pic("Options.bmp"), 300, 200, 0.8);
@@ -275,9 +282,9 @@ TEST_F(Play, TheWelcomeJournalOpensAndCloses) {
 TEST_F(Play, WalkingMovesThePlayerInARoom) {
   // The house fits the view: the view stays, the player moves. East until the bookshelf,
   // south until the table, then a refused step turns the player to the maid.
-  walk("d", 1500, 3, 0, 2);
-  walk("s", 1200, 3, 2, 4);
-  step("a", 3, 2, 6);
+  walk("d", 3, 0, 2);
+  walk("s", 3, 2, 4);
+  face("a", 3, 2, 6);
   EXPECT_TRUE(see("facing-maid", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Marta"); }))
       << "the status line names the person in front";
 }
@@ -305,8 +312,8 @@ TEST_F(Play, AskingTheMaidAboutTrainingRunsItsScript) {
 }
 
 TEST_F(Play, TheChestByTheEastWallIsOpened) {
-  walk("d", 1200, 7, 2, 2);
-  step("s", 7, 2, 4);
+  walk("d", 7, 2, 2);
+  face("s", 7, 2, 4);
   ASSERT_TRUE(see("facing-chest", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Wooden Chest"); }));
   game().key("space", 150);
   ASSERT_TRUE(see("chest", 5, [&](BITMAP* b) { return e2e::shows(b, pic("Chest.bmp"), 164, 4, 0.5); }));
@@ -324,9 +331,9 @@ TEST_F(Play, TheChestByTheEastWallIsOpened) {
 }
 
 TEST_F(Play, SleepingEndsTheTrainingAndTheFrontDoorOpens) {
-  walk("w", 1000, 7, 0, 0);
-  walk("a", 600, 6, 0, 6);
-  step("s", 6, 0, 4);
+  walk("w", 7, 0, 0);
+  walk("a", 6, 0, 6);
+  face("s", 6, 0, 4);
   ASSERT_TRUE(see("facing-bed", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Bed"); }));
   game().key("space", 150);
   ASSERT_TRUE(see("sleep", 5, [&](BITMAP* b) { return e2e::shows(b, pic("Sleepmenu.bmp"), 400, 150, 0.8); }));
@@ -339,9 +346,9 @@ TEST_F(Play, SleepingEndsTheTrainingAndTheFrontDoorOpens) {
       << "eight hours later";
   // To the front door: around the bed and the chest, down the east side, along the south wall.
   step("d", 7, 0, 2);
-  walk("s", 800, 7, 2, 4);
+  walk("s", 7, 2, 4);
   step("a", 6, 2, 6);
-  walk("s", 1200, 6, 6, 4);
+  walk("s", 6, 6, 4);
   step("a", 5, 6, 6);
   step("a", 4, 6, 6);
   step("a", 3, 6, 6);
@@ -354,19 +361,20 @@ TEST_F(Play, SleepingEndsTheTrainingAndTheFrontDoorOpens) {
 }
 
 TEST_F(Play, WalkingMovesTheViewInALargerCell) {
-  walk("s", 800, 3, 2, 4);  // to the woman in the square
+  walk("s", 3, 2, 4);  // to the woman in the square
   step("d", 4, 2, 2);
   step("d", 5, 2, 2);
-  walk("s", 800, 5, 3, 4);  // to the well
+  walk("s", 5, 3, 4);  // to the well
   e2e::Pic before = game().shot("before-east");
-  // East along the row until the merchant's chest: the view follows by four tiles.
-  walk("d", 1500, 5, 3, 2);
+  // East along the row until the merchant's chest: the view follows by four tiles, so the
+  // player stays in the fifth column of the view.
+  walk("d", 5, 3, 2, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Wooden Chest"); });
   e2e::Pic after = game().shot("after-east");
   // The well, a tile south-west of where the player stood, is four tiles further left now.
   int wx = 360 + 5 * 80, wy = 50 + 4 * 80;
   EXPECT_GT(e2e::same(before.get(), wx, wy, after.get(), wx - 320, wy, 80, 80), 0.95);
   EXPECT_LT(e2e::same(before.get(), wx, wy, after.get(), wx, wy, 80, 80), 0.9);
-  step("s", 5, 3, 4);
+  face("s", 5, 3, 4);
   EXPECT_TRUE(see("facing-merchant", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Tomas the merchant"); }));
 }
 
@@ -411,6 +419,8 @@ TEST_F(Play, TheInGameMenuSavesToASlot) {
   EXPECT_EQ(e2e::int32at(save, PLAYER + POSY), 25 + 3 * 80);
   EXPECT_EQ(e2e::int32at(save, PLAYER + GOLD), 5);
   EXPECT_EQ(e2e::int32at(save, PLAYER + JOURNALCOUNT), 8);
+  EXPECT_EQ(e2e::int32at(save, PACK + 4 * 4), 9) << "the arrows in the fifth slot of the pack";
+  EXPECT_EQ(e2e::int32at(save, PACK + 4 * 2000), 5) << "five things in the pack";
   fs::copy_file(slot, shots("Save3.svg"), fs::copy_options::overwrite_existing);
   ASSERT_TRUE(see("saved", 5, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons2.bmp"), 424, 244); }))
       << "the menu stays after saving";
@@ -470,14 +480,14 @@ TEST_F(Play, TheSlotLoadsInANewRunOfTheGame) {
 
 TEST_F(Play, IlsaSendsThePlayerThroughTheGlowingDoor) {
   // Across the square to the tower door on its north side.
-  walk("w", 800, 5, 1, 0);
+  walk("w", 5, 1, 0);
   step("a", 4, 1, 6);
   step("w", 4, 0, 0);
   ASSERT_TRUE(see("tower-door", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Door to: Ilsa's Tower #3"); }));
   game().key("space", 150);
   ASSERT_TRUE(see("tower", 5, [&](BITMAP* b) { return inplay(b) && at(b, 3, 5); }));
-  walk("d", 1000, 6, 5, 2);  // to her chest
-  walk("w", 600, 6, 4, 0);   // to Ilsa
+  walk("d", 6, 5, 2);  // to her chest
+  walk("w", 6, 4, 0);   // to Ilsa
   ASSERT_TRUE(see("facing-ilsa", 3, [&](BITMAP* b) { return text(b, STATUSX, STATUSY, "Ilsa the mage"); }));
   game().key("space", 150);
   ASSERT_TRUE(see("ilsa", 5, [&](BITMAP* b) { return text(b, 360, 620, "Greetings friend!") && text(b, 45, 130, "WORK"); }));
@@ -498,7 +508,7 @@ TEST_F(Play, IlsaSendsThePlayerThroughTheGlowingDoor) {
   // The glowing door on the north wall leads to the errand under way.
   step("a", 5, 4, 6);
   step("a", 4, 4, 6);
-  walk("w", 800, 4, 1, 0);
+  walk("w", 4, 1, 0);
   game().key("space", 150);
   journalshows(1, "The glowing door set me down in a moonlit glade. The white wolf hunts here somewhere.");
   closejournal();
