@@ -91,7 +91,8 @@ class Play : public ::testing::Test {
     fs::create_directories(ZEDOZA_SHOTDIR);
     why = e2e::missingtools();
     if (!why.empty()) {
-      why = "the end-to-end tests need " + why + " (Xvfb, xdotool, ImageMagick: tools/deps.sh test installs them)";
+      why = "the end-to-end tests need " + why +
+            " on the PATH (packages xvfb, xdotool, imagemagick: tools/deps.sh test installs them)";
       return;
     }
     s = std::make_unique<Session>();
@@ -203,7 +204,6 @@ class Play : public ::testing::Test {
   // Clicks a script's text away and waits for the next screen.
   void clickon() { game().click(600, 700, 120); }
 
-  static std::string replayed(const std::string& file) { return std::string(ZEDOZA_SHOTDIR) + "/" + file; }
 };
 
 TEST_F(Play, TheIntroThenTheSplashThenTheMainMenu) {
