@@ -512,8 +512,8 @@ TEST_F(Play, IlsaSendsThePlayerThroughTheGlowingDoor) {
   game().key("space", 150);
   journalshows(1, "The glowing door set me down in a moonlit glade. The white wolf hunts here somewhere.");
   closejournal();
-  EXPECT_TRUE(see("glade", 3, [&](BITMAP* b) { return at(b, 3, 5); }))
-      << "the player stands at the foot of the glade (the view shows its lower rows)";
+  EXPECT_TRUE(see("glade", 3, [&](BITMAP* b) { return at(b, 3, 6); }))
+      << "the player stands at the foot of the glade (the view shows its last seven rows)";
   game().key("Escape", 100);
   ASSERT_TRUE(see("in-game-menu-3", 5, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons2.bmp"), 424, 244); }));
   game().click(MENUX, LEAVEY);

@@ -341,9 +341,15 @@ TEST_F(CellTest, TileValuesAroundThePlayer) {
 }
 
 TEST_F(CellTest, ViewAfterAJump) {
-  struct Case { int px, py, x, y; } cases[] = {
-      {25, 25, 0, 0}, {640, 480, 0, 0}, {665, 505, 160, 80}, {1625, 25, 1120, 0}};
+  struct Case { int w, h, px, py, x, y; } cases[] = {
+      {25, 20, 25, 25, 0, 0},     {25, 20, 640, 480, 0, 0}, {25, 20, 665, 505, 160, 80},
+      {25, 20, 1625, 25, 1120, 0},
+      {8, 7, 585, 505, 0, 0},     // the last row of a cell as tall as the view: no black band
+      {10, 8, 745, 585, 160, 80}, // kept at the cell's right and bottom edges
+  };
   for (auto c : cases) {
+    makecell(1, c.w, c.h);
+    CurCell = 1;
     x = y = 999;
     Players.posX = c.px;
     Players.posY = c.py;
