@@ -152,6 +152,9 @@ void loadcell() {
   std::memset(map, 0, sizeof map);
   std::memset(statmap, 0, sizeof statmap);
   std::memset(actmap, 0, sizeof actmap);
+  // Nothing of the new cell is faced yet: the door or activator faced in the cell left behind
+  // would otherwise label (and on Space, pass through) whatever record the new tile holds.
+  facing = 0;
   for (int k = 0; k < CELLPEOPLE; ++k) {
     People& p = Peoples[k];
     p.x = p.y = 1;
