@@ -89,7 +89,7 @@ void barterwith(int person) {
     if (draw) {
       clear_to_color(buffer, black());
       sprite(buffer, backdrop, 0, 0);
-      mapview(640);
+      mapview(560);
       sprite(buffer, barter, 300, 100);
       part(inventor, buffer, poff, 0, 304, 104, 180, 240);
       part(guy, buffer, moff, 0, 485, 104, 180, 240);

@@ -58,7 +58,7 @@ void forge() {
       clear_to_color(buffer, black());
       part(inventor, craft, 0, offset, 10, 10, 240, 240);
       sprite(buffer, backdrop, 0, 0);
-      mapview(640);
+      mapview(560);
       sprite(buffer, craft, 300, 200);
       char s[200];
       if (n == 0) {

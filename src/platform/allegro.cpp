@@ -21,7 +21,14 @@ namespace {
 
 // Set ZEDOZA_RECORD to a file name to record the session (docs/recording.md).
 rec::Writer recorder;
-void endrecording() { recorder.close(); }
+// Set ZEDOZA_HASHES to a file name to write a hash of every presented frame, one a line, as
+// `zedoza-headless --hashes` does for a replay.
+std::FILE* hashes = nullptr;
+void endrecording() {
+  recorder.close();
+  if (hashes) std::fclose(hashes);
+  hashes = nullptr;
+}
 
 std::string gamefolder() {
   char path[PATH_MAX];
@@ -53,8 +60,11 @@ void run_intro() {
 
 bool init_system() {
   const char* recording = std::getenv("ZEDOZA_RECORD");
-  if (recording && *recording && !recorder.active() && recorder.open(recording))
-    std::atexit(endrecording);
+  const char* hashing = std::getenv("ZEDOZA_HASHES");
+  bool first = !recorder.active() && !hashes;
+  if (recording && *recording && !recorder.active()) recorder.open(recording);
+  if (hashing && *hashing && !hashes) hashes = std::fopen(hashing, "w");
+  if (first && (recorder.active() || hashes)) std::atexit(endrecording);
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return false;
   install_keyboard();
   install_timer();
@@ -65,7 +75,7 @@ bool init_system() {
 bool init_sound() { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0; }
 
 void shutdown() {
-  recorder.close();
+  endrecording();
   remove_sound();
   allegro_exit();
 }
@@ -79,6 +89,7 @@ void set_text_mode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
 const char* last_error() { return allegro_error; }
 void present(BITMAP* buffer) {
   blit(buffer, screen, 0, 0, 0, 0, 1024, 768);
+  if (hashes) std::fprintf(hashes, "%llx\n", rec::framehash(buffer));
   recorder.flush();
 }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }

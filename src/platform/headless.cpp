@@ -137,15 +137,6 @@ long long replayed(rec::Kind kind, int a) {
   throw ScriptEnd{};
 }
 
-unsigned long long framehash(BITMAP* b) {
-  unsigned long long h = 1469598103934665603ull;
-  for (int row = 0; row < b->h; ++row) {
-    const unsigned char* p = b->line[row];
-    for (int i = 0; i < b->w * 4; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-  return h;
-}
-
 bool parse_int(const std::string& w, long long* out) {
   if (w.empty()) return false;
   char* end = nullptr;
@@ -406,7 +397,7 @@ void present(BITMAP* buffer) {
   if (!buffer) return;
   if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
   if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
-  if (s.keep_hashes && s.last) s.hashes.push_back(headless::framehash(s.last));
+  if (s.keep_hashes && s.last) s.hashes.push_back(rec::framehash(s.last));
   s.writer.flush();
   ++s.frames;
   if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};

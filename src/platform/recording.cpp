@@ -1,6 +1,9 @@
 // Writing, reading and playing back recordings of what the seam handed the game.
 #include "platform/recording.h"
 
+#include <allegro.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,6 +13,31 @@ namespace {
 constexpr const char* magic = "zedoza-recording 1";
 bool keyok(int sc) { return sc > 0 && sc < 128; }
 }  // namespace
+
+unsigned long long framehash(BITMAP* b) {
+  // Colours, not bytes: the real screen's 32-bit pixels may keep red and blue the other way
+  // round from a memory bitmap's, and the same picture must give the same hash.
+  unsigned long long h = 1469598103934665603ull;
+  if (!b) return h;
+  int depth = bitmap_color_depth(b);
+  for (int row = 0; row < b->h; ++row) {
+    const uint32_t* line = reinterpret_cast<const uint32_t*>(b->line[row]);
+    for (int col = 0; col < b->w; ++col) {
+      unsigned rgb;
+      if (depth == 32) {
+        uint32_t c = line[col];
+        rgb = ((c >> _rgb_r_shift_32) & 0xff) << 16 | ((c >> _rgb_g_shift_32) & 0xff) << 8 |
+              ((c >> _rgb_b_shift_32) & 0xff);
+      } else {
+        int c = getpixel(b, col, row);
+        rgb = static_cast<unsigned>(getr_depth(depth, c) << 16 | getg_depth(depth, c) << 8 |
+                                    getb_depth(depth, c));
+      }
+      h = (h ^ rgb) * 1099511628211ull;
+    }
+  }
+  return h;
+}
 
 bool Writer::open(const char* path) {
   f_ = std::fopen(path, "w");

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+struct BITMAP;
+
 namespace rec {
+
+// A hash of a presented frame (the colour of every pixel), the same in both backends, so frames of a live run and of its replay can be compared one by one.
+unsigned long long framehash(BITMAP* frame);
 
 // What a seam call read.
 enum Kind : char {

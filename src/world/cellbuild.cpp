@@ -1,5 +1,6 @@
 // Building the current cell into its bitmap and work maps, the per-frame tile values, and
 // the view placement after a jump.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,9 @@ void loadcell() {
   std::memset(map, 0, sizeof map);
   std::memset(statmap, 0, sizeof statmap);
   std::memset(actmap, 0, sizeof actmap);
+  // Nothing of the new cell is faced yet: the door or activator faced in the cell left behind
+  // would otherwise label (and on Space, pass through) whatever record the new tile holds.
+  facing = 0;
   for (int k = 0; k < CELLPEOPLE; ++k) {
     People& p = Peoples[k];
     p.x = p.y = 1;
@@ -270,6 +274,13 @@ void placeview() {
   x = y = 0;
   if (Players.posX > 640) x = Players.posX - 505;
   if (Players.posY > 480) y = Players.posY - 425;
+  // Never past the cell's right or bottom edge (the rule above would show a black band
+  // below a cell of 7 rows entered on its last row); the player, inside the cell, stays
+  // in view.
+  const Cell& c = curcell();
+  long long maxx = std::max(0LL, 80LL * c.width - 640), maxy = std::max(0LL, 80LL * c.height - 560);
+  if (x > maxx) x = static_cast<int32_t>(maxx);
+  if (y > maxy) y = static_cast<int32_t>(maxy);
 }
 
 }  // namespace game

@@ -93,3 +93,27 @@ TEST_F(RecordingTest, AGameThatReadsDifferentlyIsOutOfStep) {
       },
       headless::ReplayOutOfStep);
 }
+
+// A live run and its replay are compared by frame hashes. The real screen may keep red and
+// blue the other way round in its pixels: the same picture hashes the same either way, and a
+// different colour does not.
+TEST_F(RecordingTest, AFrameHashesByItsColoursNotByItsPixelLayout) {
+  auto picture = [](int changed) {
+    BITMAP* b = create_bitmap_ex(32, 64, 48);
+    clear_to_color(b, makecol(10, 20, 30));
+    rectfill(b, 5, 5, 40, 30, makecol(200, 120, changed));
+    putpixel(b, 63, 47, makecol(255, 0, 255));
+    unsigned long long h = rec::framehash(b);
+    destroy_bitmap(b);
+    return h;
+  };
+  unsigned long long rgb = picture(7);
+  int r = _rgb_r_shift_32, b = _rgb_b_shift_32;
+  _rgb_r_shift_32 = b;  // red and blue swapped, as on the X screen of these machines
+  _rgb_b_shift_32 = r;
+  unsigned long long bgr = picture(7), other = picture(8);
+  _rgb_r_shift_32 = r;
+  _rgb_b_shift_32 = b;
+  EXPECT_EQ(bgr, rgb);
+  EXPECT_NE(other, rgb);
+}

@@ -38,8 +38,13 @@ TEST_F(RunnerTest, RunsTheGameUntilTheFrameLimitAndSummarises) {
   game::Cells[0].height = 7;
   testsupport::writeworldfiles();
   testsupport::makeassets();
-  RunResult r = runner("--dir " + dir.path() + " --frames 5");
+  RunResult r = runner("--dir " + dir.path() + " --frames 5 --last-frame " + dir.path() + "/last.bmp");
   EXPECT_EQ(r.status, 3) << r.out;
+  BITMAP* last = load_bitmap((dir.path() + "/last.bmp").c_str(), nullptr);
+  ASSERT_NE(last, nullptr) << "the frame the run ended on";
+  EXPECT_EQ(last->w, 1024);
+  EXPECT_EQ(last->h, 768);
+  destroy_bitmap(last);
   EXPECT_NE(r.out.find("frames 5\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("clock 1:00 PM\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("exit 3\n"), std::string::npos) << r.out;

@@ -340,10 +340,37 @@ TEST_F(CellTest, TileValuesAroundThePlayer) {
   EXPECT_EQ(spritedir, 0);
 }
 
+TEST_F(CellTest, ACellEnteredByADoorFacesNothingUntilTheFirstStep) {
+  // Cell 1: the player on a door to tile (1, 0) of cell 3. Door record 0 leads elsewhere:
+  // a door faced in the old cell must not carry the player through the new tile's record 0.
+  Cell& from = makecell(1, 3, 1);
+  from.activatorMap[0] = 6;
+  from.refMap[0] = 2;
+  makecell(3, 3, 1, 0, "Landing");
+  makecell(4, 3, 1);
+  Doors[2] = {2, 1, 3};
+  Doors[0] = {1, 1, 4};
+  enter(1, 0, 0);
+  ASSERT_EQ(facing, 6);
+  activate();
+  ASSERT_EQ(CurCell, 3);
+  EXPECT_EQ(facing, 0);
+  testsupport::runscript("0 down SPACE\n+100 up SPACE\n+2000 end\n");
+  frame();
+  EXPECT_EQ(CurCell, 3);
+  EXPECT_EQ(col(), 1);
+}
+
 TEST_F(CellTest, ViewAfterAJump) {
-  struct Case { int px, py, x, y; } cases[] = {
-      {25, 25, 0, 0}, {640, 480, 0, 0}, {665, 505, 160, 80}, {1625, 25, 1120, 0}};
+  struct Case { int w, h, px, py, x, y; } cases[] = {
+      {25, 20, 25, 25, 0, 0},     {25, 20, 640, 480, 0, 0}, {25, 20, 665, 505, 160, 80},
+      {25, 20, 1625, 25, 1120, 0},
+      {8, 7, 585, 505, 0, 0},     // the last row of a cell as tall as the view: no black band
+      {10, 8, 745, 585, 160, 80}, // kept at the cell's right and bottom edges
+  };
   for (auto c : cases) {
+    makecell(1, c.w, c.h);
+    CurCell = 1;
     x = y = 999;
     Players.posX = c.px;
     Players.posY = c.py;

@@ -27,6 +27,8 @@ const char* usage =
     "  --record FILE    record this run's input as a recording\n"
     "  --hashes FILE    write a hash of every presented frame, one a line\n"
     "  --frames N       end after N presented frames\n"
+    "  --last-frame FILE  write the last presented frame there (BMP) when the run ends;\n"
+    "                   with --frames N, the screen at frame N of a replay\n"
     "  --summary FILE   write the end-of-run summary there instead of standard output\n"
     "  --help           this text\n"
     "\n"
@@ -37,7 +39,7 @@ const char* usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", script, summary, replay, record, hashes;
+  std::string dir = ".", script, summary, replay, record, hashes, lastframe;
   long start = 1000000;
   int frames = 0;
   for (int i = 1; i < argc; ++i) {
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
       start = std::strtol(value("--start"), nullptr, 10);
     } else if (a == "--frames") {
       frames = std::atoi(value("--frames"));
+    } else if (a == "--last-frame") {
+      lastframe = value("--last-frame");
     } else if (a == "--summary") {
       summary = value("--summary");
     } else {
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
   };
   hashes = resolve(hashes);
   summary = resolve(summary);
+  lastframe = resolve(lastframe);
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zedoza-headless: cannot enter %s\n", dir.c_str());
     return 1;
@@ -130,6 +135,9 @@ int main(int argc, char** argv) {
     std::ofstream h(hashes);
     for (unsigned long long v : headless::frame_hashes()) h << std::hex << v << "\n";
   }
+
+  if (!lastframe.empty() && headless::last_frame())
+    save_bitmap(lastframe.c_str(), headless::last_frame(), nullptr);
 
   std::string text = game::gamesummary();
   text += "frames " + std::to_string(headless::frames()) + "\n";
