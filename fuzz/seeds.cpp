@@ -1,12 +1,13 @@
-// zedoza-fuzz-seeds DIR: writes the seed inputs made from the reference world into
-// DIR/<target>/: each data file (in the input layout of its target: the used records, and
-// the file cut at a few places), and save-file changes. The script and recording targets'
+// zedoza-fuzz-seeds DIR: writes the seed inputs made from the reference world and the
+// default world into DIR/<target>/: each data file (in the input layout of its target: the
+// used records, and the file cut at a few places), their scripts, and save-file changes. The script and recording targets'
 // seeds are text and live in fuzz/corpus/.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -125,6 +126,24 @@ int main(int argc, char** argv) {
   seed("quests", "used", part(refworld::QuestFile, 4 + 1204 * 5));
   seed("quests", "cut", part(refworld::QuestFile, 4 + 1204 * 3 + 300));
 
+  // The default world's files in the same layouts, when the build has made them.
+  const std::string dir = ZEDOZA_RUNDIR "/";
+  const std::string world = slurp(dir + "ZEDOZA.ovd"), talk = slurp(dir + "TALK.ovd"),
+                    questfile = slurp(dir + "Quests.ovd");
+  if (world.size() > doors)
+    seed("world", "default-cells-0-15-doors-chests",
+         world.substr(0, cells) + world.substr(doors));
+  const std::pair<const char*, std::size_t> heads[] = {
+      {"objects", 140004}, {"people", 16384}, {"magic", 116004}, {"quests", 20000}};
+  const char* names[] = {"OBJECTS.ovd", "PEOPLE.ovd", "Magic.ovd", "Quests.ovd"};
+  for (int i = 0; i < 4; ++i) {
+    std::string bytes = slurp(dir + names[i]).substr(0, heads[i].second);
+    if (!bytes.empty()) seed(heads[i].first, "default", bytes);
+  }
+  const std::size_t topics0 = 4, scripts0 = 4 + 360 * 1000;
+  if (talk.size() >= scripts0 + 16 * 1000)
+    seed("talk", "default", talk.substr(0, topics0 + 16 * 360) + talk.substr(scripts0, 16 * 1000));
+
   // Save changes: none; the checksum kept or made right; the older layout; cut files.
   seed("save", "as-saved", std::string(1, '\0'));
   seed("save", "cell-12", std::string(1, '\1') + change(5, 0, le32(12)));
@@ -160,6 +179,22 @@ int main(int argc, char** argv) {
   k = 0;
   for (const char* q : quests)
     seed("script", ("quest-" + std::to_string(k++)).c_str(), scriptinput(true, q));
+
+  // Every topic and quest script of the default world.
+  for (std::size_t i = 0; i < 1000 && scripts0 + (i + 1) * 1000 <= talk.size(); ++i) {
+    std::string text = talk.substr(scripts0 + i * 1000, 1000);
+    text.resize(std::strlen(text.c_str()));
+    if (!text.empty())
+      seed("script", "default-topic-" + std::to_string(i),
+           scriptinput(false, text, 10, static_cast<int>(i % 128)));
+  }
+  for (std::size_t i = 0; i < 1000 && 4 + (i + 1) * 1204 <= questfile.size(); ++i) {
+    std::string text = questfile.substr(4 + i * 1204 + 204, 1000);
+    text.resize(std::strlen(text.c_str()));
+    if (!text.empty())
+      seed("script", "default-quest-" + std::to_string(i),
+           scriptinput(true, text, 10, static_cast<int>(i % 128)));
+  }
 
   // The toolkit: each source file of the default world behind its selector byte, and each
   // compiled data file, cut to its first 20000 bytes, behind its own.
