@@ -1,6 +1,6 @@
-// Cut and changed files: every data file of the reference world and a reference save, cut
-// at many lengths and changed one byte at a time at the places a record or a field starts,
-// are loaded, their cells built and a frame played, and the game is left in a sound state:
+// Cut and changed files: every data file of the reference world and of the default world,
+// and a reference save, cut at many lengths and changed one byte at a time at the places a
+// record or a field starts, are loaded, their cells built and a frame played, and the game is left in a sound state:
 // the tables hold the file's bytes and zeros, a refused save changes nothing, an accepted
 // one has every count and index inside its table.
 //
@@ -300,6 +300,45 @@ std::string filecase(const ::testing::TestParamInfo<int>& info) {
   return names[info.param];
 }
 INSTANTIATE_TEST_SUITE_P(Files, DataFileSweep, ::testing::Range(0, int{refworld::FILES}), filecase);
+
+// The same sweeps over each file of the default world (with the reference world's other
+// files beside it): a world made with the toolkit, whose records are full.
+class DefaultFileSweep : public DataFileSweep {
+ protected:
+  void SetUp() override {
+    DataFileSweep::SetUp();
+    const char* name = refworld::filename(GetParam());
+    default_ = readfile(std::string(ZEDOZA_RUNDIR) + "/" + name);
+    ASSERT_FALSE(default_.empty()) << name << " of the default world is missing";
+  }
+  std::string default_;
+};
+
+TEST_P(DefaultFileSweep, CutShortItLoadsWhatItHolds) {
+  int f = GetParam();
+  for (long n : lengths(f, default_)) {
+    loadfile(f, default_, n, std::string("default ") + refworld::filename(f) + " cut to " +
+                                 std::to_string(n));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_P(DefaultFileSweep, WithAChangedByteAtARecordStartItLoadsWhatItHolds) {
+  int f = GetParam();
+  std::string changed = default_;
+  for (long at : starts(f, default_)) {
+    changed[at] = static_cast<char>(changed[at] ^ 0xFF);
+    if (at > 0) changed[at - 1] = static_cast<char>(changed[at - 1] ^ 0x80);
+    loadfile(f, changed, static_cast<long>(changed.size()),
+             std::string("default ") + refworld::filename(f) + " changed at " +
+                 std::to_string(at));
+    if (HasFatalFailure()) return;
+    changed[at] = default_[at];
+    if (at > 0) changed[at - 1] = default_[at - 1];
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Default, DefaultFileSweep, ::testing::Range(0, int{refworld::FILES}),
+                         filecase);
 
 // --- saves ---
 
