@@ -1,8 +1,8 @@
 // Cut and changed files: every data file of the reference world and of the default world,
 // and a reference save, cut at many lengths and changed one byte at a time at the places a
-// record or a field starts, are loaded, their cells built and a frame played, and the game is left in a sound state:
-// the tables hold the file's bytes and zeros, a refused save changes nothing, an accepted
-// one has every count and index inside its table.
+// record or a field starts, are loaded, their cells built and a frame played, and the game
+// is left in a sound state: the tables hold the file's bytes and zeros, a refused save
+// changes nothing, an accepted one has every count and index inside its table.
 //
 // Lengths tried (every length of a 16 MB world file would take hours): every length up to
 // 16 bytes; for each record that the reference world uses, and for the last record of each
