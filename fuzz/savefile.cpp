@@ -27,6 +27,7 @@
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/savedstate.h"
 #include "world/world.h"
 
 using namespace game;
@@ -64,43 +65,7 @@ uint32_t get32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The saved globals, taken whole and compared.
-struct Saved {
-  Player player;
-  NPC npcs[npcs];
-  Inventory inv;
-  Chest chests[CHESTS];
-  int32_t cell, vx, vy, mines[CELLS];
-  char journal[JOURNAL][ENTRYLEN];
-  int32_t mq;
-
-  void take() {
-    player = Players;
-    std::memcpy(npcs, NPCs, sizeof npcs);
-    inv = Inventorys;
-    std::memcpy(chests, Chests, sizeof chests);
-    cell = CurCell;
-    vx = x;
-    vy = y;
-    std::memcpy(mines, minerest, sizeof mines);
-    std::memcpy(journal, game::journal, sizeof journal);
-    mq = mqStage;
-  }
-  // Building the cell after a load turns the player east; nothing else may differ.
-  const char* differs(bool loaded) const {
-    Player p = player;
-    if (loaded) p.direction = Players.direction;
-    if (std::memcmp(&p, &Players, sizeof p)) return "player";
-    if (std::memcmp(npcs, NPCs, sizeof npcs)) return "NPCs";
-    if (std::memcmp(&inv, &Inventorys, sizeof inv)) return "inventory";
-    if (std::memcmp(chests, Chests, sizeof chests)) return "chests";
-    if (cell != CurCell || vx != x || vy != y) return "cell or view";
-    if (std::memcmp(mines, minerest, sizeof mines)) return "mines";
-    if (std::memcmp(journal, game::journal, sizeof journal)) return "journal";
-    if (mq != mqStage) return "main-quest stage";
-    return nullptr;
-  }
-};
+using Saved = testsupport::SavedState;
 
 Saved before, after;
 std::string refsave;

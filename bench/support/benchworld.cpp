@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "shell/shell.h"
 #include "story/story.h"
 #include "support/assets.h"
+#include "support/worldfiles.h"
 #include "world/world.h"
 
 namespace benchworld {
@@ -237,10 +237,6 @@ void spells() {
   UsedSpells = 6;
 }
 
-void put(std::ofstream& f, const void* p, std::size_t n) {
-  f.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
-}
-
 // A flat panel picture.
 void panel(const char* file, int w, int h, int r, int g, int b) {
   BITMAP* p = create_bitmap(w, h);
@@ -281,39 +277,7 @@ void filltables() {
   spells();
 }
 
-void writedatafiles() {
-  {
-    std::ofstream f(FileName, std::ios::binary);
-    put(f, &UsedCells, 4);
-    put(f, &UsedDoors, 4);
-    put(f, &UsedChests, 4);
-    put(f, Cells, sizeof Cells);
-    put(f, Doors, sizeof Doors);
-    put(f, Chests, sizeof Chests);
-    put(f, &UsedArray, 4);
-  }
-  auto one = [](const char* file, const int32_t& count, const void* table, std::size_t size) {
-    std::ofstream f(file, std::ios::binary);
-    put(f, &count, 4);
-    put(f, table, size);
-  };
-  one("OBJECTS.ovd", UsedObjects, Items, sizeof Items);
-  one("PEOPLE.ovd", UsedNpcs, NPCs, sizeof NPCs);
-  {
-    std::ofstream f("TALK.ovd", std::ios::binary);
-    put(f, &UsedTopics, 4);
-    put(f, Topics, sizeof Topics);
-    put(f, scripts, sizeof scripts);
-  }
-  one("Magic.ovd", UsedSpells, Spells, sizeof Spells);
-  one("Quests.ovd", UsedQuests, Quests, sizeof Quests);
-  std::ofstream f("real.ovd", std::ios::binary);
-  int32_t zero = 0;
-  char line[100] = {};
-  std::strncpy(line, "A synthetic world for measuring the game", sizeof line - 1);
-  put(f, &zero, 4);
-  put(f, line, sizeof line);
-}
+void writedatafiles() { testsupport::writeworldfiles("A synthetic world for measuring the game"); }
 
 void writepictures() {
   testsupport::makeassets();

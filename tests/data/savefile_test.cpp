@@ -16,6 +16,7 @@
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/savedstate.h"
 #include "world/world.h"
 
 using namespace game;
@@ -34,37 +35,7 @@ int32_t at32(const std::string& s, std::size_t off) {
   return v;
 }
 
-// The globals a save holds, snapshot and compared whole.
-struct Saved {
-  Player player;
-  NPC npcs[1000];
-  Inventory inv;
-  Chest chests[1000];
-  int32_t cell, vx, vy, mines[1000];
-  char journal[1000][500];
-  int32_t mq;
-
-  void take() {
-    player = Players;
-    std::memcpy(npcs, NPCs, sizeof npcs);
-    inv = Inventorys;
-    std::memcpy(chests, Chests, sizeof chests);
-    cell = CurCell;
-    vx = x;
-    vy = y;
-    std::memcpy(mines, minerest, sizeof mines);
-    std::memcpy(journal, game::journal, sizeof journal);
-    mq = mqStage;
-  }
-  bool same() const {
-    return std::memcmp(&player, &Players, sizeof player) == 0 &&
-           std::memcmp(npcs, NPCs, sizeof npcs) == 0 &&
-           std::memcmp(&inv, &Inventorys, sizeof inv) == 0 &&
-           std::memcmp(chests, Chests, sizeof chests) == 0 && cell == CurCell && vx == x &&
-           vy == y && std::memcmp(mines, minerest, sizeof mines) == 0 &&
-           std::memcmp(journal, game::journal, sizeof journal) == 0 && mq == mqStage;
-  }
-};
+using Saved = testsupport::SavedState;
 
 class SaveFileTest : public ScreenTest {
  protected:

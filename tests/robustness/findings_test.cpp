@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "robustness/refworld.h"
+#include "robustness/refworldtest.h"
 #include "shell/shell.h"
 #include "support/assets.h"
 #include "support/fixture.h"
@@ -25,25 +26,8 @@ using testsupport::writefile;
 
 namespace {
 
-class FindingTest : public GameTest {
+class FindingTest : public RefWorldTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    dir_ = std::make_unique<testsupport::TempDir>();
-    testsupport::makeassets();
-    BITMAP* panel = create_bitmap(400, 60);
-    clear_to_color(panel, makecol(90, 60, 30));
-    save_bitmap("saveg.bmp", panel, nullptr);
-    destroy_bitmap(panel);
-    refworld::make();
-    ASSERT_TRUE(plat::set_graphics());
-    ASSERT_EQ(init(), 1);
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    dir_.reset();
-  }
-
   // Plays frames under `script` until it ends; false if the game ended instead.
   static void play(const char* script) {
     runscript(script);
@@ -63,7 +47,6 @@ class FindingTest : public GameTest {
     loadcell();
   }
 
-  std::unique_ptr<testsupport::TempDir> dir_;
 };
 
 // The save fuzz target and the byte sweep of a save found these: a save of the older layout

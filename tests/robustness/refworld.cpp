@@ -9,6 +9,7 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "story/story.h"
+#include "support/worldfiles.h"
 #include "world/world.h"
 
 namespace refworld {
@@ -98,7 +99,6 @@ void quest(int n, int stages, const char* script) {
   text(Quests[n].script, script);
 }
 
-void put(std::FILE* f, const void* p, std::size_t n) { (void)std::fwrite(p, 1, n, f); }
 
 }  // namespace
 
@@ -208,52 +208,7 @@ void fill() {
   UsedQuests = 5;
 }
 
-void writefiles(const char* banner) {
-  if (std::FILE* f = std::fopen(FileName, "wb")) {
-    put(f, &UsedCells, 4);
-    put(f, &UsedDoors, 4);
-    put(f, &UsedChests, 4);
-    put(f, Cells, sizeof Cells);
-    put(f, Doors, sizeof Doors);
-    put(f, Chests, sizeof Chests);
-    put(f, &UsedArray, 4);
-    std::fclose(f);
-  }
-  if (std::FILE* f = std::fopen("OBJECTS.ovd", "wb")) {
-    put(f, &UsedObjects, 4);
-    put(f, Items, sizeof Items);
-    std::fclose(f);
-  }
-  if (std::FILE* f = std::fopen("PEOPLE.ovd", "wb")) {
-    put(f, &UsedNpcs, 4);
-    put(f, NPCs, sizeof NPCs);
-    std::fclose(f);
-  }
-  if (std::FILE* f = std::fopen("TALK.ovd", "wb")) {
-    put(f, &UsedTopics, 4);
-    put(f, Topics, sizeof Topics);
-    put(f, scripts, sizeof scripts);
-    std::fclose(f);
-  }
-  if (std::FILE* f = std::fopen("Magic.ovd", "wb")) {
-    put(f, &UsedSpells, 4);
-    put(f, Spells, sizeof Spells);
-    std::fclose(f);
-  }
-  if (std::FILE* f = std::fopen("Quests.ovd", "wb")) {
-    put(f, &UsedQuests, 4);
-    put(f, Quests, sizeof Quests);
-    std::fclose(f);
-  }
-  if (std::FILE* f = std::fopen("real.ovd", "wb")) {
-    int32_t zero = 0;
-    char line[100] = {};
-    std::strncpy(line, banner, sizeof line - 1);
-    put(f, &zero, 4);
-    put(f, line, sizeof line);
-    std::fclose(f);
-  }
-}
+void writefiles(const char* banner) { testsupport::writeworldfiles(banner); }
 
 void make() {
   fill();

@@ -26,10 +26,12 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "robustness/refworld.h"
+#include "robustness/refworldtest.h"
 #include "shell/shell.h"
 #include "story/story.h"
 #include "support/assets.h"
 #include "support/fixture.h"
+#include "support/savedstate.h"
 #include "world/world.h"
 
 using namespace game;
@@ -162,56 +164,13 @@ void cleartables() {
       UsedSpells = UsedQuests = 0;
 }
 
-// The saved globals, taken whole and compared.
-struct Saved {
-  Player player;
-  NPC npcs[1000];
-  Inventory inv;
-  Chest chests[1000];
-  int32_t cell, vx, vy, mines[1000];
-  char journal[JOURNAL][ENTRYLEN];
-  int32_t mq;
+using Saved = testsupport::SavedState;
 
-  void take() {
-    player = Players;
-    std::memcpy(npcs, NPCs, sizeof npcs);
-    inv = Inventorys;
-    std::memcpy(chests, Chests, sizeof chests);
-    cell = CurCell;
-    vx = x;
-    vy = y;
-    std::memcpy(mines, minerest, sizeof mines);
-    std::memcpy(journal, game::journal, sizeof journal);
-    mq = mqStage;
-  }
-  bool same() const {
-    return std::memcmp(&player, &Players, sizeof player) == 0 &&
-           std::memcmp(npcs, NPCs, sizeof npcs) == 0 &&
-           std::memcmp(&inv, &Inventorys, sizeof inv) == 0 &&
-           std::memcmp(chests, Chests, sizeof chests) == 0 && cell == CurCell && vx == x &&
-           vy == y && std::memcmp(mines, minerest, sizeof mines) == 0 &&
-           std::memcmp(journal, game::journal, sizeof journal) == 0 && mq == mqStage;
-  }
-};
-
-class SweepTest : public GameTest {
+class SweepTest : public RefWorldTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    dir_ = std::make_unique<testsupport::TempDir>();
-    testsupport::makeassets();
-    BITMAP* panel = create_bitmap(400, 60);
-    clear_to_color(panel, makecol(90, 60, 30));
-    save_bitmap("saveg.bmp", panel, nullptr);
-    destroy_bitmap(panel);
-    refworld::make();
+    RefWorldTest::SetUp();
     for (int f = 0; f < refworld::FILES; ++f) files_[f] = readfile(refworld::filename(f));
-    ASSERT_TRUE(plat::set_graphics());
-    ASSERT_EQ(init(), 1);
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    dir_.reset();
   }
 
   // Builds each cell of the reference world (and any other the tables make buildable) and
@@ -264,7 +223,6 @@ class SweepTest : public GameTest {
   }
 
   std::string files_[refworld::FILES];
-  std::unique_ptr<testsupport::TempDir> dir_;
 };
 
 // One file of the reference world a case.
@@ -400,7 +358,7 @@ class SaveSweepTest : public SweepTest {
   bool load(const std::string& bytes, const std::string& what) {
     SCOPED_TRACE(what);
     writefile("Save4.svg", bytes);
-    Saved before;
+    static Saved before;
     before.take();
     press(4);
     int took = 0;

@@ -37,60 +37,6 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-namespace {
-void put(std::ofstream& f, const void* p, std::size_t n) {
-  f.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
-}
-}  // namespace
-
-void writeworldfiles(const char* banner) {
-  using namespace game;
-  {
-    std::ofstream f(FileName, std::ios::binary);
-    put(f, &UsedCells, 4);
-    put(f, &UsedDoors, 4);
-    put(f, &UsedChests, 4);
-    put(f, Cells, sizeof Cells);
-    put(f, Doors, sizeof Doors);
-    put(f, Chests, sizeof Chests);
-    put(f, &UsedArray, 4);
-  }
-  {
-    std::ofstream f("OBJECTS.ovd", std::ios::binary);
-    put(f, &UsedObjects, 4);
-    put(f, Items, sizeof Items);
-  }
-  {
-    std::ofstream f("PEOPLE.ovd", std::ios::binary);
-    put(f, &UsedNpcs, 4);
-    put(f, NPCs, sizeof NPCs);
-  }
-  {
-    std::ofstream f("TALK.ovd", std::ios::binary);
-    put(f, &UsedTopics, 4);
-    put(f, Topics, sizeof Topics);
-    put(f, scripts, sizeof scripts);
-  }
-  {
-    std::ofstream f("Magic.ovd", std::ios::binary);
-    put(f, &UsedSpells, 4);
-    put(f, Spells, sizeof Spells);
-  }
-  {
-    std::ofstream f("Quests.ovd", std::ios::binary);
-    put(f, &UsedQuests, 4);
-    put(f, Quests, sizeof Quests);
-  }
-  {
-    std::ofstream f("real.ovd", std::ios::binary);
-    int32_t zero = 0;
-    char line[100] = {};
-    std::strncpy(line, banner, sizeof line - 1);
-    put(f, &zero, 4);
-    put(f, line, sizeof line);
-  }
-}
-
 void writefile(const std::string& name, const std::string& bytes) {
   std::ofstream f(name, std::ios::binary);
   f << bytes;

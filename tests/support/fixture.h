@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/worldfiles.h"
+
 namespace testsupport {
 
 // A fresh temporary folder that the test works in (it becomes the working folder); removed
@@ -21,10 +23,6 @@ class TempDir {
  private:
   std::string path_, old_;
 };
-
-// Writes the six data files and "real.ovd" into the working folder from the tables and
-// counters in memory, laid out exactly as the game reads them.
-void writeworldfiles(const char* banner = "Test world");
 
 void writefile(const std::string& name, const std::string& bytes);
 std::string readfile(const std::string& name);

@@ -1,0 +1,60 @@
+#include "support/worldfiles.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "story/story.h"
+#include "world/world.h"
+
+namespace testsupport {
+
+namespace {
+
+void put(std::ofstream& f, const void* p, std::size_t n) {
+  f.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+}
+
+// A file of one counter and one table.
+void table(const char* name, const int32_t& count, const void* records, std::size_t size) {
+  std::ofstream f(name, std::ios::binary);
+  put(f, &count, 4);
+  put(f, records, size);
+}
+
+}  // namespace
+
+void writeworldfiles(const char* banner) {
+  using namespace game;
+  {
+    std::ofstream f(FileName, std::ios::binary);
+    put(f, &UsedCells, 4);
+    put(f, &UsedDoors, 4);
+    put(f, &UsedChests, 4);
+    put(f, Cells, sizeof Cells);
+    put(f, Doors, sizeof Doors);
+    put(f, Chests, sizeof Chests);
+    put(f, &UsedArray, 4);
+  }
+  table("OBJECTS.ovd", UsedObjects, Items, sizeof Items);
+  table("PEOPLE.ovd", UsedNpcs, NPCs, sizeof NPCs);
+  {
+    std::ofstream f("TALK.ovd", std::ios::binary);
+    put(f, &UsedTopics, 4);
+    put(f, Topics, sizeof Topics);
+    put(f, scripts, sizeof scripts);
+  }
+  table("Magic.ovd", UsedSpells, Spells, sizeof Spells);
+  table("Quests.ovd", UsedQuests, Quests, sizeof Quests);
+  std::ofstream f("real.ovd", std::ios::binary);
+  int32_t zero = 0;
+  char line[100] = {};
+  std::strncpy(line, banner, sizeof line - 1);
+  put(f, &zero, 4);
+  put(f, line, sizeof line);
+}
+
+}  // namespace testsupport
