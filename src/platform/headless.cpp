@@ -272,7 +272,9 @@ bool load_script(const std::string& text, std::string* error) {
   return true;
 }
 
-bool load_script_file(const std::string& path, std::string* error) {
+namespace {
+// The whole of a file; false (with a message) when it cannot be opened.
+bool readwhole(const std::string& path, std::string* text, std::string* error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     if (error) *error = "cannot open " + path;
@@ -280,19 +282,21 @@ bool load_script_file(const std::string& path, std::string* error) {
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  return load_script(ss.str(), error);
+  *text = ss.str();
+  return true;
+}
+}  // namespace
+
+bool load_script_file(const std::string& path, std::string* error) {
+  std::string text;
+  return readwhole(path, &text, error) && load_script(text, error);
 }
 
 bool load_recording(const std::string& path, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = "cannot open " + path;
-    return false;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
+  std::string text;
+  if (!readwhole(path, &text, error)) return false;
   std::vector<rec::Event> ev;
-  if (!rec::parse(ss.str(), &ev, error)) return false;
+  if (!rec::parse(text, &ev, error)) return false;
   clear_script();
   S().recording = std::move(ev);
   S().replaying = true;
