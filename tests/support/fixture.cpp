@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "dialogue/dialogue.h"
@@ -35,6 +36,17 @@ TempDir::~TempDir() {
   if (chdir(old_.c_str()) != 0) std::abort();
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+CommandRun runcommand(const std::string& command) {
+  CommandRun r{-1, {}};
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
 }
 
 void writefile(const std::string& name, const std::string& bytes) {

@@ -28,6 +28,14 @@ void writefile(const std::string& name, const std::string& bytes);
 std::string readfile(const std::string& name);
 bool fileexists(const std::string& name);
 
+// Runs a command line through the shell with its error output joined to its output: the
+// exit status (-1 when it did not exit, e.g. killed by a signal) and what it printed.
+struct CommandRun {
+  int status;
+  std::string out;
+};
+CommandRun runcommand(const std::string& command);
+
 // Loads an input script into the headless backend and starts the clock at 0.
 void runscript(const std::string& text);
 

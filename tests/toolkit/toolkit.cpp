@@ -2,7 +2,6 @@
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -114,15 +113,7 @@ std::string joined(const std::vector<std::string>& ls) {
 }
 
 ToolRun tool(const std::string& args) {
-  std::string cmd = std::string(ZEDOZA_WORLDTOOL) + " " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::runcommand(std::string(ZEDOZA_WORLDTOOL) + " " + args);
 }
 
 void write(const std::string& path, const std::string& text) {

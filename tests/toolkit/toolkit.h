@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture.h"
 #include "worldcheck.h"
 #include "worldsource.h"
 
@@ -39,10 +40,7 @@ std::string joined(const std::vector<std::string>& ls);
 
 // Runs zedoza-world with the arguments; its exit status (-1 when it did not exit, e.g.
 // killed by a signal) and what it printed.
-struct ToolRun {
-  int status;
-  std::string out;
-};
+using ToolRun = testsupport::CommandRun;
 ToolRun tool(const std::string& args);
 
 // Writes a text file, making its folder.

@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
-
 #include "shell/shell.h"
 #include "support/assets.h"
 #include "support/fixture.h"
@@ -11,21 +9,10 @@
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string out;
-};
+using RunResult = testsupport::CommandRun;
 
 RunResult runner(const std::string& args) {
-  std::string cmd = std::string(ZEDOZA_HEADLESS) + " " + args + " 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::runcommand(std::string(ZEDOZA_HEADLESS) + " " + args);
 }
 
 class RunnerTest : public GameTest {};
