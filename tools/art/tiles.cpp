@@ -486,14 +486,19 @@ void object(BITMAP* frame, BITMAP* l, double radius, bool shadow, int sx = 4, in
 
 using Drawer = std::function<void(BITMAP* l, BITMAP* f)>;
 
-void boulder(BITMAP* l) {
+// A lumpy ring of n points about (40, 42): radius r0 plus up to `jitter`, squashed
+// vertically; `seed` picks the lumps.
+std::vector<P> lumpy(int n, unsigned seed, double r0, double jitter, double squash) {
   std::vector<P> pts;
-  unsigned st = 5;
-  for (int i = 0; i < 14; ++i) {
-    double a = i * 2 * M_PI / 14, r = 30 + rnd(st) * 5;
-    pts.push_back({40 + std::cos(a) * r, 42 + std::sin(a) * r * 0.86});
+  for (int i = 0; i < n; ++i) {
+    double a = i * 2 * M_PI / n, r = r0 + rnd(seed) * jitter;
+    pts.push_back({40 + std::cos(a) * r, 42 + std::sin(a) * r * squash});
   }
-  poly(l, pts, {128, 124, 118});
+  return pts;
+}
+
+void boulder(BITMAP* l) {
+  poly(l, lumpy(14, 5, 30, 5, 0.86), {128, 124, 118});
   grain(l, 9, 0.18, 8, 8);
   stroke(l, 30, 30, 44, 46, 1.2, {84, 80, 76});
   stroke(l, 44, 46, 50, 62, 1.2, {84, 80, 76});
@@ -812,13 +817,7 @@ void chest(BITMAP* l) {
 }
 
 void ore(BITMAP* l) {
-  std::vector<P> pts;
-  unsigned st = 15;
-  for (int i = 0; i < 12; ++i) {
-    double a = i * 2 * M_PI / 12, r = 28 + rnd(st) * 7;
-    pts.push_back({40 + std::cos(a) * r, 42 + std::sin(a) * r * 0.85});
-  }
-  poly(l, pts, {92, 86, 82});
+  poly(l, lumpy(12, 15, 28, 7, 0.85), {92, 86, 82});
   grain(l, 15, 0.2, 6, 6);
   // Thick veins of rust-red iron across the rock, with bright metal showing in them.
   const P veins[][4] = {{{16, 34}, {28, 30}, {40, 38}, {58, 30}},
