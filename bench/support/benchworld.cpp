@@ -369,12 +369,7 @@ void makeplayer() {
   p.intelligence = 60;
   p.wisdom = 60;
   p.charisma = 30;
-  p.strengthMod = attributemod(p.strength);
-  p.agilityMod = attributemod(p.agility);
-  p.enduranceMod = attributemod(p.endurance);
-  p.intelligenceMod = attributemod(p.intelligence);
-  p.wisdomMod = attributemod(p.wisdom);
-  p.charismaMod = attributemod(p.charisma);
+  setattributemods(p);
   for (int32_t& s : p.skills) s = 10;
   p.maxHealth = p.health = 60;
   p.maxMana = p.mana = 140;

@@ -133,6 +133,15 @@ extern Player Players;
 
 // Attribute modifier: value / 4 truncated, minus 6.
 inline int32_t attributemod(int32_t value) { return value / 4 - 6; }
+// Sets each of the player's six modifiers from its attribute.
+inline void setattributemods(Player& p) {
+  p.strengthMod = attributemod(p.strength);
+  p.agilityMod = attributemod(p.agility);
+  p.enduranceMod = attributemod(p.endurance);
+  p.intelligenceMod = attributemod(p.intelligence);
+  p.wisdomMod = attributemod(p.wisdom);
+  p.charismaMod = attributemod(p.charisma);
+}
 
 // --- the data files ---
 

@@ -304,12 +304,7 @@ int newgame() {
   Players.wisdom = race.wisdom;
   Players.charisma = race.charisma;
   if (!makeguy(r)) return 0;
-  Players.strengthMod = attributemod(Players.strength);
-  Players.agilityMod = attributemod(Players.agility);
-  Players.enduranceMod = attributemod(Players.endurance);
-  Players.intelligenceMod = attributemod(Players.intelligence);
-  Players.wisdomMod = attributemod(Players.wisdom);
-  Players.charismaMod = attributemod(Players.charisma);
+  setattributemods(Players);
 
   plat::rest(70);
   int c = chooseclass(name);
