@@ -19,7 +19,8 @@ static_assert(offsetof(Topic, npcType) == 356);
 
 extern Topic Topics[topicnums];
 
-// The last topic record the ask command may search: UsedTopics, kept within 0..999.
+// The last topic record the ask command may search: UsedTopics, at most 999; -1 (no topic at
+// all) when the count is negative.
 int lasttopic();
 
 // --- the conversation's state ---
