@@ -3,6 +3,7 @@
 // The save and load screens; writing a slot so that a crash never loses the old save, and
 // reading one so that a damaged file changes nothing. Layout: docs/save-file.md.
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -114,6 +115,25 @@ bool imagewhole() {
   if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // older or foreign
   return get32(image + VERSIONAT) == VERSION &&
          get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
+}
+
+// The sex of the player in the image.
+int32_t imagesex() {
+  int32_t sex;
+  std::memcpy(&sex, image + HEADER + offsetof(Player, sex), sizeof sex);
+  return sex;
+}
+
+// The figure shows the loaded player's sex, whichever sheets the run had in use. They are
+// put in place before anything of the file is applied: a sheet that cannot be loaded
+// refuses the game (message shown) and changes nothing.
+bool sheetsforimage() {
+  const char* missing = usesheets(imagesex());
+  if (!missing) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, "Error loading %s file", missing);
+  plat::message(text);
+  return false;
 }
 
 void applyimage() {
@@ -335,6 +355,7 @@ int loadgame() {
     plat::message("Bad File number, try again");
     return 0;
   }
+  if (!sheetsforimage()) return 0;
   applyimage();
   sanitize();
   plat::stop(music[0]);
