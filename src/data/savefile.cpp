@@ -308,7 +308,9 @@ bool loadpanel() {
   return ui != nullptr;
 }
 
-void drawpanel(int digit) {
+// The panel with "Save" and the slot once one is chosen; the load screen, which Escape
+// leaves, says so under the keys (the save screen is left only by a slot).
+void drawpanel(int digit, bool cancel) {
   if (buffer) {
     draw_sprite(buffer, ui, 312, 134);
     int white = makecol(255, 255, 255);
@@ -317,6 +319,7 @@ void drawpanel(int digit) {
     } else {
       textprintf_ex(buffer, font, 318, 160, white, -1, "Save%d", digit);
     }
+    if (cancel) textprintf_ex(buffer, font, 408, 240, white, -1, "%s", "Esc leaves without loading");
   }
   plat::present(buffer);
 }
@@ -331,7 +334,7 @@ int pickslot(bool cancel) {
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
     if (cancel && plat::key(KEY_ESC)) return -1;
-    if (repaint.due(found, 0)) drawpanel(found);
+    if (repaint.due(found, 0)) drawpanel(found, cancel);
     if (found >= 0) return found;
     plat::pace();
   }
@@ -341,14 +344,14 @@ int pickslot(bool cancel) {
 
 void savegame() {
   if (!loadpanel()) return;
-  drawpanel(-1);
+  drawpanel(-1, false);
   int digit = pickslot(false);
   if (!writeslot(digit)) plat::message("Error saving file. Please try again");
 }
 
 int loadgame() {
   if (!loadpanel()) return 0;
-  drawpanel(-1);
+  drawpanel(-1, true);
   int digit = pickslot(true);
   if (digit < 0) return 0;
   if (!readslot(digit)) {

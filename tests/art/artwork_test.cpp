@@ -185,6 +185,14 @@ TEST_F(ArtworkTest, EveryPlaceLiesOnItsRectangle) {
         } else {
           EXPECT_GT(mean, 150) << "black text would not read here";
         }
+        // The words here are the game's own: the picture writes none of its own under them.
+        int letters = 0;
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) {
+            Rgb c = at(b.get(), x, y);
+            letters += c == pal::text || c == pal::textdim;
+          }
+        EXPECT_EQ(letters, 0) << "the picture writes words where the game writes its own";
         continue;
       }
       bool quiet = places::quietborder(p.kind);

@@ -153,6 +153,17 @@ TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
   EXPECT_TRUE(headless::messages().empty());
 }
 
+TEST_F(SaveFileTest, OnlyTheLoadScreenSaysEscapeLeavesIt) {
+  const char* way = "Esc leaves without loading";
+  runscript("0 down ESC\n300 up ESC\n500 down 4\n600 end\n");
+  savegame();
+  EXPECT_TRUE(screens::textshown(318, 160, "Save4"));
+  EXPECT_FALSE(screens::textshown(408, 240, way));
+  runscript("0 down ESC\n100 end\n");
+  EXPECT_EQ(loadgame(), 0);
+  EXPECT_TRUE(screens::textshown(408, 240, way));
+}
+
 TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   save(3);
   auto saved = std::make_unique<Saved>();

@@ -178,6 +178,8 @@ constexpr Place table[] = {
     {"journal.bmp", K::Light, 525, 405, 745, 600, "entry 4"},
     // Save and load, password, level-up: the game's lines on them.
     {"saveg.bmp", K::Dark, 318, 160, 365, 167, "Save and the slot"},
+    // The load screen's way out (the save screen is left only by a slot).
+    {"saveg.bmp", K::Dark, 408, 240, 615, 247, "Esc leaves without loading"},
     {"pword.bmp", K::Dark, 332, 164, 539, 171, "typed word"},
     {"levelup.bmp", K::Dark, 340, 305, 547, 312, "new level"},
     {"levelup.bmp", K::Dark, 340, 325, 523, 332, "Press enter to continue"},
