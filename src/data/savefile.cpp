@@ -319,7 +319,8 @@ void drawpanel(int digit, bool cancel) {
     } else {
       textprintf_ex(buffer, font, 318, 160, white, -1, "Save%d", digit);
     }
-    if (cancel) textprintf_ex(buffer, font, 408, 240, white, -1, "%s", "Esc leaves without loading");
+    if (cancel)
+      textprintf_ex(buffer, font, 408, 240, white, -1, "%s", "Esc leaves without loading");
   }
   plat::present(buffer);
 }

@@ -266,23 +266,22 @@ TEST_F(ArtworkTest, TheClassLinesSitInsideTheRowsThatChooseThem) {
   ASSERT_TRUE(f);
   const int white = makecol(255, 255, 255);
   int letters = 0, outside = 0;
+  std::string first;  // where the first letter outside a row is
   for (int y = 400; y < 560; ++y)
     for (int x = 312; x < 712; ++x) {
       if (getpixel(f, x, y) != white) continue;
       ++letters;
       bool inside = false;
-      for (const places::Place& r : rows) inside = inside || (r.x0 < x && x < r.x1 && r.y0 < y && y < r.y1);
-      if (!inside) {
-        ++outside;
-        ADD_FAILURE_AT(__FILE__, __LINE__) << "a letter at (" << x << ", " << y << ") is not inside a row";
-        if (outside > 5) break;
-      }
+      for (const places::Place& r : rows)
+        inside = inside || (r.x0 < x && x < r.x1 && r.y0 < y && y < r.y1);
+      if (!inside && outside++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
     }
   EXPECT_GT(letters, 11 * 100);
-  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(outside, 0) << "letters outside the rows or on their borders, the first at " << first;
   for (int k = 0; k < 11; ++k) {
     const places::Place& r = rows[static_cast<std::size_t>(k)];
-    std::string click = "click " + std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2);
+    int cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+    std::string click = "click " + std::to_string(cx) + " " + std::to_string(cy);
     EXPECT_EQ(create(click), k) << r.label;
   }
 }
