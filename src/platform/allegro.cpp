@@ -35,11 +35,13 @@ void endrecording() {
 std::string gamefolder() { return desktop::programfolder(); }
 
 // The display: a window or full screen, each game pixel drawn scale x scale. `remember` when
-// the choice came from the command line or Alt+Enter and goes into the settings file.
+// the command line made the choice, which then goes into the settings file (as Alt+Enter's
+// does).
 struct Display {
   int window = -1;
   int scale = 0;
   bool remember = false;
+  bool set = false;  // a graphics mode is set (Alt+Enter waits for one)
   std::string settings;  // the settings file ("" none)
 };
 Display display;
@@ -107,16 +109,14 @@ void show(BITMAP* buffer) {
 void switchmode() {
   if (!switchwanted) return;
   switchwanted = 0;
+  if (!display.set) return;
   int was = display.window;
   if (!setmode(!was) && !setmode(was)) {
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_message("%s", allegro_error);
     std::exit(1);
   }
-  if (display.window != was) {
-    display.remember = true;
-    writesettings();
-  }
+  if (display.window != was) writesettings();
   if (shown) show(shown);
 }
 }  // namespace
@@ -222,6 +222,8 @@ bool init_system() {
 bool init_sound() { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0; }
 
 void shutdown() {
+  display.set = false;
+  shown = nullptr;
   endrecording();
   remove_sound();
   allegro_exit();
@@ -231,11 +233,15 @@ bool set_graphics() {
   if (display.scale < 1) display.scale = 1;
   int first = display.window > 0 ? 1 : 0;
   if (!setmode(first) && !setmode(!first)) return false;
+  display.set = true;
   if (display.remember) writesettings();
   return true;
 }
 
-void set_text_mode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
+void set_text_mode() {
+  display.set = false;
+  set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+}
 const char* last_error() { return allegro_error; }
 void present(BITMAP* buffer) {
   if (switchwanted) switchmode();
