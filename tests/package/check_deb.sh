@@ -3,7 +3,7 @@
 # its control data and its files: the programs, the game's files (exactly those of the run
 # folder), icons, desktop entry, manual pages and licence, nothing else, and a dependency for
 # every library the programs load.
-#   check_deb.sh BUILDDIR SCRATCHDIR
+#   check_deb.sh BUILDDIR SCRATCHDIR   (the package is left in SCRATCHDIR/out)
 set -euo pipefail
 build=$1
 work=$2
@@ -89,5 +89,10 @@ set -e
 [ $status -eq 2 ] && grep -q "^usage: zedoza" <<<"$err" || bad "zedoza --bogus: status $status, '$err'"
 usr/bin/zedoza-world --help >/dev/null || bad "zedoza-world --help failed"
 
-[ $fail -eq 0 ] && echo "package $(basename "$deb") checked: $(find . ! -type d | wc -l) files"
+cd "$work"
+rm -rf out/_CPack_Packages
+if [ $fail -eq 0 ]; then
+  echo "package $(basename "$deb") checked: $(find root ! -type d | wc -l) files"
+  rm -rf root  # kept for a look when something failed
+fi
 exit $fail
