@@ -1,6 +1,6 @@
 // The installed game (`zedoza-installed`): installs this build into a scratch prefix, starts
-// PREFIX/bin/zedoza under Xvfb from an empty folder with a fresh home, makes a character,
-// saves, switches to full screen with Alt+Enter and leaves; the save, the links and the
+// PREFIX/bin/zedoza under Xvfb from an empty folder with a fresh home, makes a character
+// (switching to full screen with Alt+Enter on the way), saves, switches back and leaves; the save, the links and the
 // settings are found in the player's folder under the XDG data home, and nothing was written
 // into the prefix, the working folder or elsewhere in the home.
 #include <gtest/gtest.h>
@@ -70,6 +70,15 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
   auto text = [](BITMAP* b, int x, int y, const std::string& t) { return e2e::showstext(b, x, y, t); };
   auto journal = [&](BITMAP* b) { return e2e::shows(b, pic("journal.bmp"), 200, 75, 0.6); };
   auto menu = [&](BITMAP* b) { return e2e::shows(b, pic("MButtons2.bmp"), 424, 244); };
+  auto altenter = [&]() {
+    game.down("alt");
+    game.key("Return", 150);
+    game.up("alt");
+  };
+  auto settings = [](const std::string& path) {
+    std::vector<unsigned char> b = e2e::readbytes(path);
+    return std::string(b.begin(), b.end());
+  };
 
   ASSERT_TRUE(game.run("'" + prefix + "/bin/zedoza' --window", cwd,
                        "HOME='" + home + "' XDG_DATA_HOME="));
@@ -78,6 +87,15 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
   game.click(MENUX, NEWGAMEY);
   ASSERT_TRUE(see("name", 5, [&](BITMAP* b) { return text(b, 487, 160, "type name"); }));
   game.type("Ana");
+  ASSERT_TRUE(see("name-typed", 5, [&](BITMAP* b) { return text(b, 487, 184, "Press enter when done"); }));
+  // Alt+Enter while the game waits for a typed key: full screen, and the Enter is not typed.
+  altenter();
+  std::string cfg = player + "/zedoza.cfg";
+  for (int i = 0; i < 30 && settings(cfg).find("window = 0") == std::string::npos; ++i) e2e::sleepms(100);
+  EXPECT_NE(settings(cfg).find("window = 0"), std::string::npos) << "full screen is remembered:\n" << settings(cfg);
+  EXPECT_TRUE(see("name-full-screen", 5, [&](BITMAP* b) {
+    return text(b, 487, 160, "Ana") && text(b, 487, 184, "Press enter when done");
+  })) << "the name screen, still waiting for Enter";
   game.key("Return", 100);
   ASSERT_TRUE(see("sex", 5, [&](BITMAP* b) { return text(b, 487, 184, "Hit 'm'-male, or 'f'-female"); }));
   game.type("f");
@@ -101,20 +119,15 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
   EXPECT_GT(e2e::readbytes(save).size(), 1000u) << "no save in " << player;
   ASSERT_TRUE(see("saved", 5, menu));
 
-  // Alt+Enter: full screen, the same picture shown again, the choice remembered.
-  game.down("alt");
-  game.key("Return", 150);
-  game.up("alt");
-  for (int i = 0; i < 30 && e2e::readbytes(player + "/zedoza.cfg").empty(); ++i) e2e::sleepms(100);
-  e2e::sleepms(500);
-  EXPECT_TRUE(see("full-screen", 5, menu)) << "the in-game menu after switching to full screen";
+  // Alt+Enter in a waiting screen: back to a window, the same picture shown again.
+  altenter();
+  for (int i = 0; i < 30 && settings(cfg).find("window = 1") == std::string::npos; ++i) e2e::sleepms(100);
+  EXPECT_TRUE(see("window", 5, menu)) << "the in-game menu after switching to a window";
   game.click(MENUX, LEAVEY);
   EXPECT_TRUE(game.waitexit(10)) << "leaving ends the game";
   game.stop();
 
-  std::vector<unsigned char> cfg = e2e::readbytes(player + "/zedoza.cfg");
-  std::string settings(cfg.begin(), cfg.end());
-  EXPECT_NE(settings.find("window = 0"), std::string::npos) << "the settings say:\n" << settings;
+  EXPECT_NE(settings(cfg).find("window = 1"), std::string::npos) << "the settings say:\n" << settings(cfg);
 
   // The player's folder: the save, the settings, and links to the installed files only.
   int links = 0;
