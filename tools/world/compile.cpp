@@ -351,7 +351,7 @@ void Compiler::worldfile() {
       }
       const std::string rel = it.value().get<std::string>();
       map_->at[K_CELL][n] = {rel, 0};
-      guarded(rel, 1, "cell " + it.key(), [&] { cellmap(static_cast<int>(n), rel, d.line(ptr)); });
+      guarded(rel, 1, "cell " + std::to_string(n), [&] { cellmap(static_cast<int>(n), rel, d.line(ptr)); });
     }
   }
 }
