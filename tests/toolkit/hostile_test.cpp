@@ -261,6 +261,26 @@ TEST_F(HostileTest, DataFilesThatCannotBeReadStopCheckAndDecompile) {
   EXPECT_FALSE(fs::exists(dir_->path() + "/back/world.json"));
 }
 
+TEST_F(HostileTest, DataFilesFarPastTheirLayoutAreRefusedOrKeptInASourceThatCompiles) {
+  ASSERT_EQ(run("compile " + src + " " + out).status, 0);
+  std::string talk = testsupport::readfile(out + "/TALK.ovd");
+  // 5 MB past the layout reads, but its hex would make world.json larger than a source file
+  // may be: decompile writes nothing rather than a source that does not compile.
+  toolkittest::write(out + "/TALK.ovd", talk + std::string(5u << 20, 'x'));
+  toolkittest::ToolRun k = run("check " + out);
+  EXPECT_EQ(k.out.find("TALK.ovd: is "), std::string::npos) << k.out;
+  toolkittest::ToolRun d = run("decompile " + out + " " + dir_->path() + "/back");
+  EXPECT_EQ(d.status, 1);
+  EXPECT_NE(d.out.find("world.json would be "), std::string::npos) << d.out;
+  EXPECT_FALSE(fs::exists(dir_->path() + "/back/world.json"));
+  // Past the reader's limit, the file is not read at all.
+  toolkittest::write(out + "/TALK.ovd", talk + std::string(TRAILINGLIMIT + 1, 'x'));
+  toolkittest::ToolRun c = run("check " + out);
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.out.find("TALK.ovd: is " + std::to_string(talk.size() + TRAILINGLIMIT + 1) + " bytes long"),
+            std::string::npos) << c.out;
+}
+
 TEST_F(HostileTest, PrintedTextKeepsPrintableCharactersAndEscapesTheRest) {
   struct P {
     const char* in;
