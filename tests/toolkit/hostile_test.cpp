@@ -161,6 +161,21 @@ TEST_F(HostileTest, AbsurdNestingIsRefusedAndLargeDocumentsStayCheap) {
   EXPECT_TRUE(hasfault("people.json:1: must be a list of NPC records"));
 }
 
+TEST_F(HostileTest, CellsNamingOneMapAreTheSameCellAndACellIsNamedOnce) {
+  // Every cell the same map (read once): each gets the whole cell.
+  std::string cells;
+  for (int c = 0; c < RECORDS; ++c) cells += (c ? ", \"" : "\"") + std::to_string(c) + "\": \"cells/./home.json\"";
+  write(src + "/world.json", "{\"cells\": {" + cells + "}}\n");
+  auto w = toolkittest::compiled(src);
+  EXPECT_EQ(w->cells[0].width, 2);
+  EXPECT_EQ(w->cells[0].tileMap[3], 12);
+  for (int c = 1; c < RECORDS; ++c)
+    ASSERT_EQ(std::memcmp(&w->cells[c], &w->cells[0], sizeof(Cell)), 0) << c;
+  // "0" and "00" are one cell.
+  write(src + "/world.json", "{\"cells\": {\"0\": \"cells/home.json\",\n  \"00\": \"cells/other.json\"}}\n");
+  EXPECT_TRUE(hasfault("world.json:2: cell 0: is named twice (as \"00\")")) << toolkittest::joined(faults());
+}
+
 TEST_F(HostileTest, LinesOfKeysAndElementsThroughAnyPointer) {
   JsonDoc d;
   std::string why;

@@ -337,6 +337,10 @@ void Compiler::worldfile() {
       error(d.file, d.line("/cells"), "", "cells must map cell numbers to map files");
       return;
     }
+    // A map named by several cells is read once (they are the same cell), so a world.json
+    // cannot make the compiler read a large map a thousand times.
+    std::map<std::string, int> maps;  // the map file, lexically normal -> its first cell
+    std::set<long> named;
     for (auto it = c.begin(); it != c.end(); ++it) {
       std::string ptr = child("/cells", it.key());
       char* end = nullptr;
@@ -345,13 +349,23 @@ void Compiler::worldfile() {
         error(d.file, d.line(ptr), "", "\"" + it.key() + "\" is not a cell number 0..999");
         continue;
       }
+      std::string place = "cell " + std::to_string(n);
+      if (!named.insert(n).second) {
+        error(d.file, d.line(ptr), place, "is named twice (as \"" + it.key() + "\")");
+        continue;
+      }
       if (!it.value().is_string()) {
-        error(d.file, d.line(ptr), "cell " + it.key(), "must name a map file");
+        error(d.file, d.line(ptr), place, "must name a map file");
         continue;
       }
       const std::string rel = it.value().get<std::string>();
       map_->at[K_CELL][n] = {rel, 0};
-      guarded(rel, 1, "cell " + std::to_string(n), [&] { cellmap(static_cast<int>(n), rel, d.line(ptr)); });
+      auto first = maps.emplace(std::filesystem::path(rel).lexically_normal().string(), n);
+      if (!first.second) {
+        w_.cells[n] = w_.cells[first.first->second];
+        continue;
+      }
+      guarded(rel, 1, place, [&] { cellmap(static_cast<int>(n), rel, d.line(ptr)); });
     }
   }
 }
