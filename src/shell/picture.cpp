@@ -2,7 +2,10 @@
 // of its own and then converts the picture to the screen's depth a pixel at a time, which
 // made most of the start-up time; uncompressed 24-bit pictures, what the game's pictures
 // are, are read here straight into a 32-bit bitmap, with the very pixels the library's
-// loader gives. Every other kind of BMP goes to the library.
+// loader gives. Every other kind of BMP goes to the library. A picture larger than any
+// the game can hold is refused before anything is made for it, by either path: the
+// library works out a bitmap's bytes in an int, and a size that wraps gets a block far too
+// small for its rows.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,30 @@ uint32_t le32(const unsigned char* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// The largest picture: 16384 pixels a side, 16 M pixels (64 MB in 32-bit colour) in all.
+// The game's own pictures are at most 1024 x 768.
+constexpr long long MAXSIDE = 16384, MAXPIXELS = 4096LL * 4096;
+
+bool makeable(long long w, long long h) {
+  if (w < 0) w = -w;
+  if (h < 0) h = -h;  // a picture stored top-down
+  return w <= MAXSIDE && h <= MAXSIDE && w * h <= MAXPIXELS;
+}
+
+// Whether the file's BMP header gives a size that a bitmap can be made for. A file too
+// short for a header, or not a BMP, is left to the library to refuse.
+bool sizeallowed(std::FILE* f) {
+  unsigned char head[26];
+  std::size_t n = std::fread(head, 1, sizeof head, f);
+  if (n < 18 || head[0] != 'B' || head[1] != 'M') return true;
+  uint32_t infosize = le32(head + 14);
+  if (infosize == 12) {  // the old 12-byte header: 16-bit sizes
+    return n < 22 || makeable(le16(head + 18), le16(head + 20));
+  }
+  if (n < 26) return true;
+  return makeable(static_cast<int32_t>(le32(head + 18)), static_cast<int32_t>(le32(head + 22)));
+}
 
 // One row of 24-bit pixels (blue, green, red) into a row of the 32-bit bitmap.
 void convertrow(const unsigned char* p, uint32_t* out, int w) {
@@ -59,7 +86,7 @@ BITMAP* fromplain24(std::FILE* f) {
   // Pixels right after the headers, as the library reads them.
   if (le32(head + 10) != FILEHEADER + INFOHEADER || le32(info) != INFOHEADER ||
       le16(info + 12) != 1 || le16(info + 14) != 24 || le32(info + 16) != 0 || w <= 0 ||
-      h <= 0 || w > 65536 || h > 65536)
+      h <= 0 || !makeable(w, h))
     return nullptr;
   long stride = (static_cast<long>(w) * 3 + 3) & ~3L;
   if (std::fseek(f, 0, SEEK_END) != 0) return nullptr;
@@ -86,6 +113,11 @@ BITMAP* fromplain24(std::FILE* f) {
 BITMAP* loadpicture(const char* file) {
   std::FILE* f = std::fopen(file, "rb");
   if (!f) return nullptr;
+  if (!sizeallowed(f)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  std::rewind(f);
   BITMAP* b = fromplain24(f);
   std::fclose(f);
   return b ? b : load_bitmap(file, nullptr);

@@ -2,8 +2,11 @@
 // pixel: every row padding of 24-bit files, and the kinds it hands to the library.
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 #include "shell/shell.h"
 #include "support/fixture.h"
@@ -98,4 +101,57 @@ TEST_F(PictureTest, ShortAndMissingFilesLoadAsTheLibraryLoadsThem) {
   EXPECT_EQ(game::loadpicture("missing.bmp"), nullptr);
 }
 
+// A BMP file whose header gives w x h pixels of `bits` bits, made as long as the pixels need
+// (a sparse file: nothing is written past the header). `infosize` 12 is the old header with
+// 16-bit sizes.
+void bigpicture(const char* file, long long w, long long h, int bits, int infosize = 40) {
+  std::string b = "BM";
+  auto put = [&b](uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b += static_cast<char>(v >> (8 * k));
+  };
+  long long palette = bits <= 8 ? (infosize == 12 ? 3 : 4) << bits : 0;
+  long long offset = 14 + infosize + palette;
+  long long stride = ((w < 0 ? -w : w) * bits / 8 + 3) / 4 * 4;
+  long long size = offset + stride * (h < 0 ? -h : h);
+  put(static_cast<uint32_t>(size), 4);
+  put(0, 4);
+  put(static_cast<uint32_t>(offset), 4);
+  put(static_cast<uint32_t>(infosize), 4);
+  if (infosize == 12) {
+    put(static_cast<uint32_t>(w), 2);
+    put(static_cast<uint32_t>(h), 2);
+    put(1, 2);
+    put(static_cast<uint32_t>(bits), 2);
+  } else {
+    put(static_cast<uint32_t>(w), 4);
+    put(static_cast<uint32_t>(h), 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(bits), 2);
+    for (int k = 0; k < 6; ++k) put(0, 4);
+  }
+  testsupport::writefile(file, b);
+  ASSERT_EQ(truncate(file, size), 0);
+}
+
 }  // namespace
+
+// A picture whose header truthfully gives a size no bitmap can be made for (the library
+// works out the bytes in an int, and 32768 x 32768 x 4 wraps to nothing) is refused by both
+// readers, before anything is made for it.
+TEST_F(PictureTest, APictureTooLargeToMakeIsRefused) {
+  struct Case {
+    const char* what;
+    long long w, h;
+    int bits, infosize;
+  } cases[] = {
+      {"24-bit, 32768 x 32768", 32768, 32768, 24, 40},
+      {"24-bit, stored top-down", 32768, -32768, 24, 40},
+      {"8-bit, 32768 x 32768 (the library's reader)", 32768, 32768, 8, 40},
+      {"the old header, 65535 x 65535", 65535, 65535, 24, 12},
+      {"24-bit, 70000 x 1", 70000, 1, 24, 40},
+  };
+  for (const Case& c : cases) {
+    bigpicture("big.bmp", c.w, c.h, c.bits, c.infosize);
+    EXPECT_EQ(game::loadpicture("big.bmp"), nullptr) << c.what;
+  }
+}
