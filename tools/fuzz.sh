@@ -59,7 +59,7 @@ run() {
   local t="$1" corpus="$build/corpus/$1" found="$build/findings/$1" kept=()
   # The corpus kept in the source tree (inputs of earlier long runs, merged) seeds it too.
   [ -d "$PWD/fuzz/corpus/$t" ] && kept=("$PWD/fuzz/corpus/$t")
-  mkdir -p "$corpus" "$found" "$build/logs"
+  mkdir -p "$corpus" "$found" "$build/logs" "$build/seeds/$t"  # picture, sound: no written seeds
   local opts=(-max_total_time="$seconds" -max_len="$(maxlen "$t")" -dict="$(dict "$t")"
               -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1
               -artifact_prefix="$found/")

@@ -4,10 +4,9 @@
 // reading one so that a damaged file changes nothing (its backup is loaded instead when it
 // is whole). Layout: docs/save-file.md.
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
