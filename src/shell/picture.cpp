@@ -101,9 +101,8 @@ bool libraryreads(std::FILE* f) {
     if (std::fread(more, 1, 4, f) != 4) return false;
     compression = le32(more);
   }
-  // The library makes its bitmap with the height as the file gives it: a picture stored
-  // top-down (a negative height) gets a bitmap without rows, that its rows are then written
-  // through.
+  // The library makes its bitmap with the height as the file gives it, so a picture stored
+  // top-down (a negative height) never loads there; it is not handed over at all.
   if (h < 0 || !makeable(w, h)) return false;
   const long headerend = 14 + static_cast<long>(infosize);
   const uint32_t pixelsat = le32(head + 10);
