@@ -303,6 +303,8 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
   std::memset(&zeroed[0], 0, 4096);
   std::string badversion = good;
   badversion[108] = 2;
+  std::string notext = good;
+  notext[10] = 'X';
   const Case cases[] = {
       {"truncated", good.substr(0, 4096)},
       {"one byte long", good + "x"},
@@ -311,6 +313,7 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
       {"an unknown version", badversion},
       {"a cell outside the table", badcell},
       {"the first 4 KB zeroed", zeroed},
+      {"the header text changed", notext},
   };
   for (const Case& c : cases) {
     writefile("Save3.svg", c.bytes);
