@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: $0 SECONDS [TARGET...]" >&2; exit 2; }
 seconds="$1"
 shift
-all=(world objects people talk magic quests save script recording source decompile check)
+all=(world objects people talk magic quests save script recording picture sound source decompile check)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -41,6 +41,8 @@ maxlen() {
     save) echo 4096 ;;         # a mode byte and changes
     script) echo 1041 ;;       # kind, player state, 1000 bytes of script
     recording) echo 8192 ;;
+    picture) echo 16384 ;;     # a BMP file: its headers and up to about 70 x 70 pixels
+    sound) echo 16384 ;;       # a WAV file: its chunks and a few thousand values
     source) echo 16384 ;;      # a selector byte and one source file
     decompile|check) echo 65536 ;;  # a selector byte and the start of one data file
   esac
@@ -48,6 +50,7 @@ maxlen() {
 dict() {
   case "$1" in
     recording) echo "$PWD/fuzz/recording.dict" ;;
+    picture|sound) echo "$PWD/fuzz/media.dict" ;;
     *) echo "$PWD/fuzz/scripts.dict" ;;
   esac
 }
@@ -56,7 +59,7 @@ run() {
   local t="$1" corpus="$build/corpus/$1" found="$build/findings/$1" kept=()
   # The corpus kept in the source tree (inputs of earlier long runs, merged) seeds it too.
   [ -d "$PWD/fuzz/corpus/$t" ] && kept=("$PWD/fuzz/corpus/$t")
-  mkdir -p "$corpus" "$found" "$build/logs"
+  mkdir -p "$corpus" "$found" "$build/logs" "$build/seeds/$t"  # picture, sound: no written seeds
   local opts=(-max_total_time="$seconds" -max_len="$(maxlen "$t")" -dict="$(dict "$t")"
               -timeout=20 -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1
               -artifact_prefix="$found/")
