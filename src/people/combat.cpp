@@ -251,15 +251,19 @@ void levelup() {
     plat::message(text);
     return;
   }
-  if (buffer) {
-    blit(panel, buffer, 0, 0, 300, 300, panel->w, panel->h);
-    int white = makecol(255, 255, 255);
-    textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
-    textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
-    plat::present(buffer);
+  plat::Repaint repaint;  // the panel does not change while it waits
+  for (;;) {
+    if (buffer && repaint.due(0, 0)) {
+      blit(panel, buffer, 0, 0, 300, 300, panel->w, panel->h);
+      int white = makecol(255, 255, 255);
+      textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
+      textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
+      plat::present(buffer);
+    }
+    if (plat::key(KEY_ENTER)) break;
+    plat::pace();
   }
   destroy_bitmap(panel);
-  while (!plat::key(KEY_ENTER)) plat::pace();
 }
 
 int round(int a, int b) { return b ? (a - a % b) / b + 1 : 1; }

@@ -51,8 +51,12 @@ int condition(const char* st) {
   return 0;
 }
 
-void waitforclick() {
+// Waits for a click; `draw` puts the text back on the screen whenever a pass must draw it.
+template <class Draw>
+void waitforclick(Draw draw) {
+  plat::Repaint repaint;  // the text does not change while it waits
   for (;;) {
+    if (repaint.due(0, 0)) draw();
     plat::poll_mouse();
     if (plat::mouse_b() != 0) break;
     plat::pace();
@@ -70,16 +74,19 @@ void display(const char* st) {
   int col = 8;
   for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col) answer[col - 8] = st[col];
   lengthresp = col;
-  int white = makecol(255, 255, 255);
-  if (buffer) {
+  char shown[sizeof answer];
+  std::memcpy(shown, answer, sizeof shown);
+  auto draw = [&shown] {
+    if (!buffer) return;
+    int white = makecol(255, 255, 255);
     rectfill(buffer, 358, 640, 1000, 758, makecol(0, 0, 0));
-    textprintf_ex(buffer, font, 360, 640, white, -1, "%s", answer);
+    textprintf_ex(buffer, font, 360, 640, white, -1, "%s", shown);
     textprintf_ex(buffer, font, 360, 670, white, -1, "%s", "Click to continue");
     plat::present(buffer);
-  }
+  };
   blankline(answer);
   blankline(intext);
-  waitforclick();
+  waitforclick(draw);
   lengthresp = 0;
 }
 
