@@ -77,12 +77,13 @@ void drawlines(const char* line) {
 }
 
 // The conversation's whole picture: the map view with its people under the screen's frame,
-// as play shows them, the player and the panel, then the lines. Drawn when the conversation
+// as play shows them, the health and mana bars, the player and the panel, then the lines. Drawn when the conversation
 // begins and whenever a screen it opened (the journal, the barter) has drawn over it.
 void drawwhole(const NPC& n, const char* line) {
   if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
   drawnpc(NOBODY);
   if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  statbars();  // the frame over the view covers the bars: health and mana stay in sight
   drawpanel(n);
   // From the answer's top down, as it is left once an answer has been shown.
   rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));

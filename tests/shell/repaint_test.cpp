@@ -256,4 +256,34 @@ TEST_F(RepaintTest, TheConversationDrawsItsWholePictureAfterTheScreensItOpens) {
       << "the barter panel stayed behind the conversation";
 }
 
+TEST_F(RepaintTest, TheBarsStayInSightWhileTalking) {
+  quit();
+  resetall();
+  refworld::fill();
+  ASSERT_EQ(init(), 1);
+  standat(beforemerchant);
+  Players.health = Players.maxHealth = 50;
+  Players.mana = Players.maxMana = 50;
+  testsupport::runscript("200 type bye\n+50 tap ENTER\n+200 end\n");
+  conversation(MERCHANT);
+  // The bars as play draws them, on a copy of the frame the conversation showed.
+  BITMAP* shown = headless::last_frame();
+  ASSERT_NE(shown, nullptr);
+  BITMAP* saved = buffer;
+  BITMAP* expected = create_bitmap(shown->w, shown->h);
+  blit(shown, expected, 0, 0, 0, 0, shown->w, shown->h);
+  buffer = expected;
+  statbars();
+  buffer = saved;
+  int differ = 0, lit = 0;
+  for (int yy = 5; yy < 45; ++yy)
+    for (int xx = 900; xx < 1004; ++xx) {
+      differ += getpixel(shown, xx, yy) != getpixel(expected, xx, yy);
+      lit += getpixel(shown, xx, yy) != makecol(0, 0, 0);
+    }
+  destroy_bitmap(expected);
+  EXPECT_EQ(differ, 0) << "the health and mana bars are not drawn during the conversation";
+  EXPECT_GT(lit, 0);
+}
+
 }  // namespace
