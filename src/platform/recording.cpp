@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <sstream>
@@ -79,6 +80,12 @@ unsigned long long framehash(BITMAP* b) {
 bool Writer::open(const char* path) {
   f_ = std::fopen(path, "w");
   if (!f_) return false;
+  // A recording counts the seam's calls from its own start and has seen nothing yet, as a
+  // replay of it does (a second recording in one run must not go on from the first).
+  calls_ = 0;
+  std::fill(std::begin(keys_), std::end(keys_), 0);
+  pressed_ = mx_ = my_ = mb_ = 0;
+  time_ = -1;
   std::fprintf(f_, "%s\n", magic);
   return true;
 }

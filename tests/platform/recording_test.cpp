@@ -106,6 +106,27 @@ TEST_F(RecordingTest, AReplayHandsBackWhatTheRecordingSaw) {
   EXPECT_THROW(probe(1), headless::ScriptEnd);  // the recording ended there
 }
 
+// A recording numbers the seam's calls from its own start: one begun after other reads (a
+// second recording in one run, a test after others) replays as well as the first.
+TEST_F(RecordingTest, ARecordingBegunLaterInTheRunReplaysToo) {
+  testsupport::TempDir dir;
+  const std::string script = "100 down D\n+300 up D\n+50 click 300 200 120\n+300 end\n";
+  testsupport::runscript(script);
+  headless::start(5000);
+  ASSERT_TRUE(headless::record_to("first.rec"));
+  probe(60);
+  headless::stop_recording();
+  testsupport::runscript(script);
+  headless::start(5000);
+  ASSERT_TRUE(headless::record_to("second.rec"));
+  std::string live = probe(60);
+  headless::stop_recording();
+  std::string error;
+  ASSERT_TRUE(headless::load_recording("second.rec", &error)) << error;
+  headless::start(0);
+  EXPECT_EQ(probe(60), live);
+}
+
 TEST_F(RecordingTest, AGameThatReadsDifferentlyIsOutOfStep) {
   testsupport::TempDir dir;
   testsupport::runscript("10 type a\n20 down D\n500 end\n");
