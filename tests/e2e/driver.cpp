@@ -18,6 +18,20 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Screenshots are read back through the library: it is up, with no system driver, in the
+// game's colour depth, before any test runs.
+struct Library {
+  Library() {
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(32);
+  }
+};
+Library library;
+
+}  // namespace
+
 namespace e2e {
 
 void sleepms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -16,6 +16,10 @@
 
 namespace e2e {
 
+// The buttons of the main menu and the in-game menu, by their centres.
+constexpr int MENUX = 500, NEWGAMEY = 270, LOADY = 320, OPTIONSY = 365;
+constexpr int SAVEY = 270, BACKY = 410, LEAVEY = 460;
+
 // The programs the driver needs that are not on the PATH ("" when all are there).
 std::string missingtools();
 

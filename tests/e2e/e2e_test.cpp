@@ -21,19 +21,12 @@
 
 namespace fs = std::filesystem;
 
+using e2e::MENUX, e2e::NEWGAMEY, e2e::LOADY, e2e::OPTIONSY, e2e::SAVEY, e2e::BACKY,
+    e2e::LEAVEY;
+
 namespace {
 
-struct Library {
-  Library() {
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(32);
-  }
-};
-Library library;
-
 // Where things are on the screens the steps look at.
-constexpr int MENUX = 500, NEWGAMEY = 270, LOADY = 320, OPTIONSY = 365;
-constexpr int SAVEY = 270, BACKY = 410, LEAVEY = 460;
 constexpr int JOURNALX = 200, JOURNALY = 75;
 constexpr int STATUSX = 360, STATUSY = 746;
 

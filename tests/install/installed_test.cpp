@@ -16,17 +16,9 @@
 
 namespace fs = std::filesystem;
 
+using e2e::MENUX, e2e::NEWGAMEY, e2e::SAVEY, e2e::LEAVEY;
+
 namespace {
-
-struct Library {
-  Library() {
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(32);
-  }
-};
-Library library;
-
-constexpr int MENUX = 500, NEWGAMEY = 270, SAVEY = 270, LEAVEY = 460;
 
 // Every file under a folder with its size and modification time.
 std::map<std::string, std::string> snapshot(const std::string& dir) {
