@@ -12,6 +12,7 @@
 #include "people/people.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "restore.h"
 #include "robustness/refworld.h"
 #include "shell/shell.h"
 #include "support/assets.h"
@@ -106,6 +107,7 @@ void begin() {
 }
 
 void writefile(const char* name, const void* data, std::size_t size) {
+  wrote(name);
   std::FILE* f = std::fopen(name, "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();

@@ -342,4 +342,6 @@ int loadgame() {
   return 1;
 }
 
+HiddenState hiddensaveimage() { return {image, sizeof image}; }
+
 }  // namespace game

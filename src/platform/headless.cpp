@@ -355,6 +355,15 @@ int intro_runs() { return S().intro_runs; }
 bool in_text_mode() { return S().text_mode; }
 bool graphics_set() { return S().gfx && !S().text_mode; }
 
+struct SavedState {
+  State state;
+};
+SavedState* save_state() { return new SavedState{S()}; }
+void restore_state(const SavedState* saved) {
+  if (saved) S() = saved->state;
+}
+void free_state(SavedState* saved) { delete saved; }
+
 void set_key(int scancode, bool down) {
   if (scancode > 0 && scancode < KEY_MAX) S().keys[scancode] = down;
 }

@@ -229,4 +229,6 @@ int init() {
   return 1;
 }
 
+HiddenState hiddenassets() { return {&healthsheet, sizeof healthsheet}; }
+
 }  // namespace game

@@ -135,6 +135,12 @@ bool parsejson(const std::string& text, const std::string& file, JsonDoc* doc,
     if (error) *error = what;
     if (errorline) *errorline = at;
     return false;
+  } catch (const json::exception& e) {
+    // Anything else the library refuses (a number too large for any type): at the line
+    // the parser had reached.
+    if (error) *error = e.what();
+    if (errorline) *errorline = line;
+    return false;
   }
   return true;
 }
