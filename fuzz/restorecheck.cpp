@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "platform/headless.h"
 #include "restore.h"
 #include "targets.h"
@@ -40,11 +41,14 @@ std::string differs(const Print& a, const Print& b) {
   return "";
 }
 
+// One input as runinput() runs it, with every frame's hash kept (putting the kept state
+// back turns the keeping off again).
 Print run(const fuzz::Target& t, const std::string& input) {
+  fuzz::putback();
   headless::keep_frame_hashes(true);
-  fuzz::runinput(t, reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  fuzz::enter();
+  t.run(reinterpret_cast<const uint8_t*>(input.data()), input.size());
   Print p = fuzz::fingerprint();
-  headless::keep_frame_hashes(false);
   return p;
 }
 

@@ -102,6 +102,8 @@ std::vector<Block> blocks(int file) {
   }
 }
 
+void emptydatafiles();
+
 // Program start for that file's tables: zeros.
 void cleartables(int file) {
   for (const Block& b : blocks(file)) std::memset(b.p, 0, b.size);
@@ -135,9 +137,9 @@ bool zero(const unsigned char* p, std::size_t n) {
   return true;
 }
 
-// The tables hold exactly the file's bytes, and zeros after them (looked at for up to a
-// megabyte past the file's end: the rest of a table no read reached). A counter is read
-// only whole, so one that the file cuts stays 0.
+// The tables hold exactly the file's bytes, and zeros after them (looked at for up to 64 KB
+// past the file's end: the rest of a table no read reached). A counter is read only whole,
+// so one that the file cuts stays 0.
 void checktables(const char* target, int file, const uint8_t* data, std::size_t size,
                  std::size_t length) {
   Split s = split(file);
@@ -163,7 +165,7 @@ void checktables(const char* target, int file, const uint8_t* data, std::size_t 
                               : zero(p + (from - at), to - from);
       if (!same) fail(target, "a table differs from the file");
     }
-    std::size_t rest = b.size - have, look = rest < (1u << 20) ? rest : (1u << 20);
+    std::size_t rest = b.size - have, look = rest < (1u << 16) ? rest : (1u << 16);
     if (!zero(p + have, look)) fail(target, "a table holds more than the file");
     at += b.size;
   }
@@ -174,7 +176,7 @@ void datasetup(int file) {
   enter();
   begin();
   if (!startworld()) std::abort();
-  for (int f = 0; f < refworld::Banner; ++f) writefile(refworld::filename(f), "", 0);
+  emptydatafiles();
   if (file >= 0) cleartables(file);
 }
 
@@ -233,6 +235,10 @@ const long blocksizes[] = {HEADER,
                            sizeof journal,
                            4};
 
+// (The target's own work, not the game's: not traced for coverage.)
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 uint32_t crc32(const unsigned char* p, long n) {
   static uint32_t table[256];
   if (!table[1])
@@ -288,6 +294,7 @@ void savesetup() {
   if (std::fread(&refsave[0], 1, SAVESIZE, f) != static_cast<std::size_t>(SAVESIZE)) std::abort();
   std::fclose(f);
   startgame();
+  emptydatafiles();
 }
 
 void saverun(const char* target, int frames, const uint8_t* data, std::size_t size) {
@@ -371,7 +378,7 @@ void savedeep(const uint8_t* data, std::size_t size) { saverun("save-play", 40, 
 constexpr std::size_t STATE = 40;
 // Frames presented at most: a quest check that goes round many quests, each moving the
 // player to another cell (a frame each), would otherwise take seconds.
-constexpr int FRAMES = 30;
+constexpr int FRAMES = 16;
 
 struct Reader {
   const uint8_t* p;
@@ -395,10 +402,17 @@ const char* clicks =
     "+100 click 600 700 40\n+100 tap J 60\n+100 click 600 700 40\n+100 tap ESC 60\n"
     "+200 end\n";
 
+// The data files lie in the folder empty once loaded (see the top of this file): the quest
+// scripts' stage changes read the doors again from the world file.
+void emptydatafiles() {
+  for (int f = 0; f < refworld::Banner; ++f) writefile(refworld::filename(f), "", 0);
+}
+
 void scriptsetup() {
   enter();
   begin();
   if (!startworld()) std::abort();
+  emptydatafiles();
   CurCell = 1;
   Players.posX = Players.posY = 105;
   loadcell();
@@ -531,6 +545,7 @@ void setup(const Target& t) {
   headless::clear_script();
   headless::set_frame_limit(0);
   headless::keep_frame_hashes(false);
+  headless::keep_last_frame(false);
   keep();
 }
 

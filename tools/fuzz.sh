@@ -53,7 +53,7 @@ family() {
 maxlen() {
   case "$1" in
     play) echo 390065 ;;       # a selector byte and any data file as its target lays it out
-    world) echo 390064 ;;      # cells 0..15, then doors, chests and the trailing count
+    world) echo 258060 ;;      # the counts and cells 0..15 (the doors and chests: play)
     objects) echo 140004 ;;    # the whole file
     people) echo 16384 ;;      # the count and the first 49 NPC records
     talk) echo 21764 ;;        # the count, topics 0..15, then scripts 0..15

@@ -59,6 +59,7 @@ struct State {
   rec::Writer writer;
   long long last_pace_ms = 0;
   bool keep_hashes = false;
+  bool keep_last = true;
   std::vector<unsigned long long> hashes;
 };
 
@@ -307,6 +308,7 @@ bool load_recording(const std::string& path, std::string* error) {
 bool record_to(const std::string& path) { return S().writer.open(path.c_str()); }
 void stop_recording() { S().writer.close(); }
 void keep_frame_hashes(bool keep) { S().keep_hashes = keep; }
+void keep_last_frame(bool keep) { S().keep_last = keep; }
 const std::vector<unsigned long long>& frame_hashes() { return S().hashes; }
 
 void clear_script() {
@@ -408,9 +410,11 @@ const char* last_error() { return S().fail_gfx ? "Unable to set the graphics mod
 void present(BITMAP* buffer) {
   auto& s = S();
   if (!buffer) return;
-  if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
-  if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
-  if (s.keep_hashes && s.last) s.hashes.push_back(rec::framehash(s.last));
+  if (s.keep_last || s.keep_hashes) {
+    if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
+    if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
+    if (s.keep_hashes && s.last) s.hashes.push_back(rec::framehash(s.last));
+  }
   s.writer.flush();
   ++s.frames;
   if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};

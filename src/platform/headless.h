@@ -46,6 +46,9 @@ void stop_recording();
 // Keeps a hash of every presented frame (for comparing two runs frame by frame).
 void keep_frame_hashes(bool keep);
 const std::vector<unsigned long long>& frame_hashes();
+// Whether each presented frame is copied for last_frame() and "shot" (default: yes). The
+// fuzz targets turn it off: the copy was a good part of a frame's time there.
+void keep_last_frame(bool keep);
 
 long long now_us();
 long now_ms();
