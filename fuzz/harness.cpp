@@ -62,10 +62,10 @@ void writepanels() {
 }
 
 // The full-screen pictures drawn every pass (the screen frame over the view, the menus'
-// backgrounds) are made small: what they show decides nothing, and drawing them whole took
-// most of each run.
+// backgrounds) and the loading picture drawn for every cell built are made small: what they
+// show decides nothing, and drawing them whole took most of each run.
 void shrinkscreens() {
-  for (const char* file : {"Backdrop.bmp", "Menu.bmp", "Pausemenu.bmp"}) {
+  for (const char* file : {"Backdrop.bmp", "Menu.bmp", "Pausemenu.bmp", "Loading.bmp"}) {
     BITMAP* b = create_bitmap(16, 16);
     if (!b) std::abort();
     clear_to_color(b, makecol(30, 20, 40));

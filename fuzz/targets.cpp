@@ -14,7 +14,7 @@
 //   play       a selector byte (one of the six files) and that file, laid out as above;
 //       the files are loaded and the pictures made as at start-up, then every cell that
 //       can be built is built, its people talked to, and played (about 60 frames in all).
-//   save, save-play   a change of a reference save (format in the save target below);
+//   save, save-play   a change of a reference save (of a game under way in the yard) (format in the save target below);
 //       the load screen loads it. A refused file must change nothing; an accepted one is
 //       saved to another slot (save-play plays 40 frames first) and must load back to the
 //       same state.
@@ -266,7 +266,8 @@ void pressslot(int d) {
   script(text);
 }
 
-// The reference world with a game under way in the cellar.
+// The reference world with a game under way in the yard (a small cell: every accepted save
+// builds it twice, and the cellar took four times as long).
 void startgame() {
   begin();
   if (!startworld()) std::abort();
@@ -275,9 +276,9 @@ void startgame() {
   Players.activeQuests[1] = 2;
   Players.gold = 77;
   for (const char* entry : welcome) updatejournal(entry);
-  CurCell = 1;
-  Players.posX = 265;
-  Players.posY = 265;
+  CurCell = 2;
+  Players.posX = 105;
+  Players.posY = 185;
   loadcell();
 }
 
@@ -299,7 +300,9 @@ void savesetup() {
 
 void saverun(const char* target, int frames, const uint8_t* data, std::size_t size) {
   if (size < 1) return;
-  std::vector<uint8_t> image(refsave.begin(), refsave.end());
+  static std::vector<uint8_t> image;
+  image.resize(SAVESIZE);
+  std::memcpy(image.data(), refsave.data(), SAVESIZE);
   uint8_t mode = data[0];
   std::size_t at = 1;
   long length = SAVESIZE;
