@@ -3,6 +3,7 @@
 // The save and load screens; writing a slot so that a crash never loses the old save, and
 // reading one so that a damaged file changes nothing. Layout: docs/save-file.md.
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -114,6 +115,25 @@ bool imagewhole() {
   if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // older or foreign
   return get32(image + VERSIONAT) == VERSION &&
          get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
+}
+
+// The sex of the player in the image.
+int32_t imagesex() {
+  int32_t sex;
+  std::memcpy(&sex, image + HEADER + offsetof(Player, sex), sizeof sex);
+  return sex;
+}
+
+// The figure shows the loaded player's sex, whichever sheets the run had in use. They are
+// put in place before anything of the file is applied: a sheet that cannot be loaded
+// refuses the game (message shown) and changes nothing.
+bool sheetsforimage() {
+  const char* missing = usesheets(imagesex());
+  if (!missing) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, "Error loading %s file", missing);
+  plat::message(text);
+  return false;
 }
 
 void applyimage() {
@@ -288,7 +308,9 @@ bool loadpanel() {
   return ui != nullptr;
 }
 
-void drawpanel(int digit) {
+// The panel with "Save" and the slot once one is chosen; the load screen, which Escape
+// leaves, says so under the keys (the save screen is left only by a slot).
+void drawpanel(int digit, bool cancel) {
   if (buffer) {
     draw_sprite(buffer, ui, 312, 134);
     int white = makecol(255, 255, 255);
@@ -297,6 +319,8 @@ void drawpanel(int digit) {
     } else {
       textprintf_ex(buffer, font, 318, 160, white, -1, "Save%d", digit);
     }
+    if (cancel)
+      textprintf_ex(buffer, font, 408, 240, white, -1, "%s", "Esc leaves without loading");
   }
   plat::present(buffer);
 }
@@ -311,7 +335,7 @@ int pickslot(bool cancel) {
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
     if (cancel && plat::key(KEY_ESC)) return -1;
-    if (repaint.due(found, 0)) drawpanel(found);
+    if (repaint.due(found, 0)) drawpanel(found, cancel);
     if (found >= 0) return found;
     plat::pace();
   }
@@ -321,20 +345,21 @@ int pickslot(bool cancel) {
 
 void savegame() {
   if (!loadpanel()) return;
-  drawpanel(-1);
+  drawpanel(-1, false);
   int digit = pickslot(false);
   if (!writeslot(digit)) plat::message("Error saving file. Please try again");
 }
 
 int loadgame() {
   if (!loadpanel()) return 0;
-  drawpanel(-1);
+  drawpanel(-1, true);
   int digit = pickslot(true);
   if (digit < 0) return 0;
   if (!readslot(digit)) {
     plat::message("Bad File number, try again");
     return 0;
   }
+  if (!sheetsforimage()) return 0;
   applyimage();
   sanitize();
   plat::stop(music[0]);

@@ -222,8 +222,7 @@ void conversation(int npc) {
   drawpanel(n);
   while (goodbye == 0 && !plat::key(KEY_ESC)) {
     getinputtext(npc);
-    rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
-    text(360, 640, answer);
+    drawanswer(answer, 628);
     plat::present(buffer);
     blankline(answer);
     blankline(intext);

@@ -19,7 +19,8 @@ static_assert(offsetof(Topic, npcType) == 356);
 
 extern Topic Topics[topicnums];
 
-// The last topic record the ask command may search: UsedTopics, kept within 0..999.
+// The last topic record the ask command may search: UsedTopics, at most 999; -1 (no topic at
+// all) when the count is negative.
 int lasttopic();
 
 // --- the conversation's state ---
@@ -34,6 +35,21 @@ extern int32_t chnum;           // characters typed on the current line
 extern int32_t goodbye;         // 1 ends the conversation after the current line
 extern int32_t lengthresp;      // answer display time, in units of 70 ms
 extern int32_t found;           // the ask command ran at least one topic
+
+// The answer area: answers are drawn from (ANSWERLEFT, ANSWERTOP), one line every
+// ANSWERLINE pixels, and never past x = ANSWERRIGHT: a wider text wraps at its spaces.
+constexpr int ANSWERLEFT = 360, ANSWERTOP = 640, ANSWERRIGHT = 1000, ANSWERLINE = 10;
+constexpr int ANSWERCOLUMNS = (ANSWERRIGHT - ANSWERLEFT) / 8;  // 80 characters of the font
+constexpr int ANSWERMAXLINES = (758 - ANSWERTOP) / ANSWERLINE;  // lines the area holds
+struct AnswerLine {
+  int from, length;  // the characters of the text on that line
+};
+// Splits `text` (its trailing spaces left out) into lines of at most ANSWERCOLUMNS
+// characters, breaking at spaces; at most `max` lines. Returns the count (0 for no text).
+int wrapanswer(const char* text, AnswerLine* out, int max);
+// Clears the answer area from y = `cleartop` down, across its whole width, and draws
+// `text` wrapped into it. Returns the lines drawn.
+int drawanswer(const char* text, int cleartop);
 
 void conversation(int npc);
 void getinputtext(int npc);

@@ -10,7 +10,7 @@ int usedcount() { return clampto(Inventorys.count, PACK); }
 }  // namespace
 
 int addItem(int id) {
-  if (Inventorys.count < 0 || Inventorys.count >= PACK) {
+  if (packfull()) {
     showmessage("Your pack is full");
     return 0;
   }

@@ -70,6 +70,8 @@ const Item& itemat(long long id);
 // Appends id to the inventory. 0 when the pack is full (nothing is added; the screen
 // message says so).
 int addItem(int id);
+// No room for one more item in the pack (addItem would refuse it).
+inline bool packfull() { return Inventorys.count < 0 || Inventorys.count >= PACK; }
 void removeItemAt(int slot);
 bool hasItem(int id);
 // Index of the slot before the first empty one (-1 when empty, 29 when full).

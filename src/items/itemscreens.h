@@ -50,9 +50,6 @@ inline void replace(BITMAP*& b, BITMAP* n) {
 inline int gridcolumns(const BITMAP* g) { return g ? g->w / 60 : 1; }
 
 
-// No room for one more item in the pack.
-inline bool packfull() { return Inventorys.count < 0 || Inventorys.count >= PACK; }
-
 // The item id in an inventory slot; 0 for a slot outside the used ones.
 inline int packitem(int slot) {
   return (slot >= 0 && slot < Inventorys.count && slot < PACK) ? Inventorys.items[slot] : 0;

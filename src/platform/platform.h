@@ -13,6 +13,14 @@ namespace plat {
 
 // --- start-up and shutdown, called by the shell's start-up in this order ---
 
+// The real backend only, called by main() before anything else: reads the command line
+// (--help, --version, --window, --fullscreen, --scale N, --data DIR), and for an installed
+// game makes the player's folder under the XDG data home, links the installed files into it
+// and makes it the working folder (platform/desktop.h). Returns the program's exit status
+// when it is to end now (0 after --help or --version, 2 for a wrong command line, 1 when the
+// folder cannot be made), -1 when the game is to start.
+int begin(int argc, char** argv);
+
 // Runs the intro program "ulvomir.exe" from the game's own folder, without a shell, and
 // waits for it to end. A missing program and its exit status are ignored.
 void run_intro();
@@ -26,14 +34,18 @@ void shutdown();
 
 // --- graphics mode and the screen ---
 
-// 1024 x 768 in 32-bit colour, full screen; falls back to a window of that size.
+// 1024 x 768 in 32-bit colour, full screen; falls back to a window of that size. The real
+// backend takes the player's display choices (window or full screen first, each pixel drawn
+// N x N) from the command line or the settings file, and switches between full screen and a
+// window on Alt+Enter in any screen, presenting the last picture again.
 // false when neither can be set (last_error() then says why).
 bool set_graphics();
 // Back to text mode (before a message box that ends the program).
 void set_text_mode();
 // The library's own text for the last failure.
 const char* last_error();
-// Copies the whole 1024 x 768 back buffer to the screen.
+// Copies the whole 1024 x 768 back buffer to the screen (each pixel N x N when scaled; the
+// mouse is read back in the buffer's pixels).
 void present(BITMAP* buffer);
 // Where the mouse sprite's hot spot is.
 void set_mouse_focus(int x, int y);

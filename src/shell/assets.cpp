@@ -13,6 +13,12 @@ namespace game {
 
 namespace {
 
+// The head sheets by race and the torso sheet, of each sex (0 male, 1 female).
+constexpr const char* sexsheets[2][6] = {
+    {"Hheads.bmp", "Eheads.bmp", "Oheads.bmp", "Dheads.bmp", "GEheads.bmp", "Torso.bmp"},
+    {"FHheads.bmp", "FEheads.bmp", "FOheads.bmp", "FDheads.bmp", "FGEheads.bmp", "FTorso.bmp"},
+};
+
 // One picture of the load order: where it goes, its file, what a failure says, and whether
 // the screen goes back to text mode before saying it.
 struct Picture {
@@ -47,12 +53,12 @@ const Picture laterpictures[] = {
     {&sleep, "Sleepmenu.bmp", "Error loading Sleepmenu.bmp file", true},
     {&slider, "Slider.bmp", "Error loading Slider.bmp file", true},
     {&things, "Items.bmp", "Error loading Items.bmp file", true},
-    {&heads[0], "Hheads.bmp", nullptr, true},
-    {&heads[1], "Eheads.bmp", nullptr, true},
-    {&heads[2], "Oheads.bmp", nullptr, true},
-    {&heads[3], "Dheads.bmp", nullptr, true},
-    {&heads[4], "GEheads.bmp", nullptr, true},
-    {&equips[1], "Torso.bmp", nullptr, true},
+    {&heads[0], sexsheets[0][0], nullptr, true},
+    {&heads[1], sexsheets[0][1], nullptr, true},
+    {&heads[2], sexsheets[0][2], nullptr, true},
+    {&heads[3], sexsheets[0][3], nullptr, true},
+    {&heads[4], sexsheets[0][4], nullptr, true},
+    {&equips[1], sexsheets[0][5], nullptr, true},
     {&equips[2], "Legs.bmp", nullptr, true},
     {&equips[3], "feet.bmp", nullptr, true},
     {&equips[4], "Weapons.bmp", nullptr, true},
@@ -177,6 +183,28 @@ void playerframes() {
 
 }  // namespace
 
+const char* usesheets(int32_t sex) {
+  int s = sex == 1 ? 1 : 0;
+  if (s == sheetsex) return nullptr;
+  // All six are loaded before any is replaced, so a missing one leaves the set in use whole.
+  BITMAP* loaded[6] = {};
+  for (int k = 0; k < 6; ++k) {
+    loaded[k] = loadpicture(sexsheets[s][k]);
+    if (!loaded[k]) {
+      for (BITMAP* b : loaded)
+        if (b) destroy_bitmap(b);
+      return sexsheets[s][k];
+    }
+  }
+  BITMAP** into[6] = {&heads[0], &heads[1], &heads[2], &heads[3], &heads[4], &equips[1]};
+  for (int k = 0; k < 6; ++k) {
+    if (*into[k]) destroy_bitmap(*into[k]);
+    *into[k] = loaded[k];
+  }
+  sheetsex = s;
+  return nullptr;
+}
+
 int init() {
   // The loading picture shows while the rest loads. The screen is only reached through the
   // back buffer, so the buffer is made first.
@@ -201,6 +229,7 @@ int init() {
   if (!makesword()) return 0;
   for (const Picture& p : laterpictures)
     if (!load(p)) return 0;
+  sheetsex = 0;
 
   for (const Sound& s : sounds)
     if (!(*s.into = plat::load_sound(s.file))) return fail("Error loading sounds", false);

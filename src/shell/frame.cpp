@@ -53,6 +53,8 @@ int frame() {
       Players.posX = facingx;
       Players.posY = facingy;
       changefacing();
+      // The player faces the stool again: the same press must not seat them in the next frame.
+      plat::waitkeyrelease(KEY_SPACE);
     } else if (facing != 0) {
       activate();
     }

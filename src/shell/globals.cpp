@@ -18,6 +18,7 @@ BITMAP* avatar[8];
 BITMAP* sword[32];
 BITMAP* heads[5];
 BITMAP* equips[5];
+int32_t sheetsex = 0;
 BITMAP* stream[2];
 BITMAP* quorvellogo[5];
 SAMPLE* sfx[9];
@@ -53,6 +54,7 @@ void resetshell() {
   pitch = 1000;
   first = 0;
   begining = 1;
+  sheetsex = 0;
 }
 
 void resetall() {

@@ -13,15 +13,14 @@ namespace {
 struct Race {
   const char* name;
   int32_t strength, agility, endurance, intelligence, wisdom, charisma;
-  const char* femaleheads;  // loaded over the male head sheet for a female character
 };
 const Race races[5] = {
-    // name        str agi end int wis cha  female heads
-    {"Human",      50, 30, 40, 60, 60, 30, "FHheads.bmp"},
-    {"Elf",        30, 50, 40, 60, 60, 40, "FEheads.bmp"},
-    {"Orc",        60, 30, 60, 30, 50, 30, "FOheads.bmp"},
-    {"Dwarf",      70, 30, 50, 50, 50, 30, "FDheads.bmp"},
-    {"Gnome-Elf",  50, 70, 50, 30, 30, 60, "FGEheads.bmp"},
+    // name        str agi end int wis cha
+    {"Human",      50, 30, 40, 60, 60, 30},
+    {"Elf",        30, 50, 40, 60, 60, 40},
+    {"Orc",        60, 30, 60, 30, 50, 30},
+    {"Dwarf",      70, 30, 50, 50, 50, 30},
+    {"Gnome-Elf",  50, 70, 50, 30, 30, 60},
 };
 
 struct Class {
@@ -106,27 +105,14 @@ void failed(const char* text) {
 }
 
 
-// Loads the female sheets over the male ones; false (message shown) when one is missing.
-bool loadfemalesheets() {
-  for (int r = 0; r < 5; ++r) {
-    BITMAP* b = loadpicture(races[r].femaleheads);
-    if (!b) {
-      char text[64];
-      std::snprintf(text, sizeof text, "Error loading %s file", races[r].femaleheads);
-      failed(text);
-      return false;
-    }
-    if (heads[r]) destroy_bitmap(heads[r]);
-    heads[r] = b;
-  }
-  BITMAP* torso = loadpicture("FTorso.bmp");
-  if (!torso) {
-    failed("Error loading FTorso.bmp file");
-    return false;
-  }
-  if (equips[1]) destroy_bitmap(equips[1]);
-  equips[1] = torso;
-  return true;
+// The head and torso sheets of the chosen sex; false (message shown) when one is missing.
+bool loadsheets(int32_t sex) {
+  const char* missing = usesheets(sex);
+  if (!missing) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, "Error loading %s file", missing);
+  failed(text);
+  return false;
 }
 
 // Makes `guy` anew with the figure of race r; false (message shown) when it cannot.
@@ -285,7 +271,7 @@ int newgame() {
   entername(name);
   int sex = choosesex(name);
   Players.sex = sex;
-  if (sex == 1 && !loadfemalesheets()) return 0;
+  if (!loadsheets(sex)) return 0;
   std::memset(Players.name, 0, sizeof Players.name);
   std::memcpy(Players.name, name, sizeof name);
 

@@ -39,8 +39,10 @@ extern BITMAP* pause;           // "Pausemenu.bmp"
 extern BITMAP* sleep;           // "Sleepmenu.bmp"
 extern BITMAP* slider;          // "Slider.bmp"
 extern BITMAP* things;          // "Items.bmp": item icons, 60 x 60
-extern BITMAP* heads[5];        // head sheets by race (female sheets after creation)
-extern BITMAP* equips[5];       // 1 torso, 2 legs, 3 feet, 4 weapons (0 unused)
+extern BITMAP* heads[5];        // head sheets by race, of the sex `sheetsex`
+extern BITMAP* equips[5];       // 1 torso (of the sex `sheetsex`), 2 legs, 3 feet, 4 weapons
+                                // (0 unused)
+extern int32_t sheetsex;        // 0 male, 1 female: whose head and torso sheets are loaded
 extern BITMAP* chest;           // "Chest.bmp"
 extern BITMAP* statbar;         // the bar frame cut from "Health.bmp"
 extern BITMAP* stream[2];       // one-pixel bar columns: 0 health, 1 mana
@@ -65,6 +67,12 @@ extern SAMPLE* splash;          // "splash.wav"
 // null when it cannot. Uncompressed 24-bit pictures are read in one go and converted here,
 // every other kind by the library.
 BITMAP* loadpicture(const char* file);
+
+// Puts the head and torso sheets of `sex` (1 female, anything else male) in place of the
+// ones loaded, when they are not already those; creation and loading a game call it, so the
+// figure always shows the player's sex. Null when done, else the file that could not be
+// loaded (the sheets in use are then kept, all of them).
+const char* usesheets(int32_t sex);
 
 // Cuts frame `frame` out of a sheet of `columns` frames a row into a new bitmap.
 BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, int columns,

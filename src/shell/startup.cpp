@@ -40,7 +40,11 @@ bool startup() {
 
 void startplay() {
   plat::stop(music[0]);
-  plat::play(music[2], musicvol, pan, pitch, true);
+  // Play starts on the track of the cell the player is in (a game loaded in the main menu
+  // may be in a dungeon), and the cell builder knows what plays.
+  const Cell* c = slot(Cells, CurCell);
+  playingmus = c && c->dungeon == 1 ? 1 : 2;
+  plat::play(music[playingmus], musicvol, pan, pitch, true);
   for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
 }
 

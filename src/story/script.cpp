@@ -70,11 +70,13 @@ void display(const char* st) {
   int col = 8;
   for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col) answer[col - 8] = st[col];
   lengthresp = col;
-  int white = makecol(255, 255, 255);
   if (buffer) {
-    rectfill(buffer, 358, 640, 1000, 758, makecol(0, 0, 0));
-    textprintf_ex(buffer, font, 360, 640, white, -1, "%s", answer);
-    textprintf_ex(buffer, font, 360, 670, white, -1, "%s", "Click to continue");
+    // A text wider than the screen goes on over the next lines; the prompt stays at 670
+    // below one or two lines and moves down under more.
+    int lines = drawanswer(answer, ANSWERTOP);
+    int prompt = 650 + ANSWERLINE * lines;
+    textprintf_ex(buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
+                  makecol(255, 255, 255), -1, "%s", "Click to continue");
     plat::present(buffer);
   }
   blankline(answer);

@@ -120,6 +120,11 @@ void mine() {
     showmessage("No Ore in this mine");
     return;
   }
+  // The ore would be lost: the vein stays ready until there is room for it.
+  if (packfull()) {
+    showmessage("Your pack is full");
+    return;
+  }
   plat::play(sfx[7], volume, pan, pitch, false);
   work(Players.skills[Mine]);
   plat::play(sfx[8], volume, pan, pitch, false);
@@ -130,6 +135,11 @@ void mine() {
 void chop() {
   if (Players.weaponFrame != axe) {
     showmessage("Need an Axe equiped");
+    return;
+  }
+  // No work for wood that has nowhere to go.
+  if (packfull()) {
+    showmessage("Your pack is full");
     return;
   }
   work(Players.skills[Lumberjack]);

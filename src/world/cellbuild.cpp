@@ -113,12 +113,14 @@ int builtsize(Cell& c) {
   std::exit(1);
 }
 
+// The track follows the kind of cell the player is in, whichever way they came (an edge, a
+// door, a transport, a load): playingmus says what plays, so a dungeon track already
+// playing goes on.
 void choosemusic(const Cell& c) {
   if (c.dungeon == 1) {
     plat::stop(music[2]);
     plat::stop(music[0]);
-    const Cell* old = slot(Cells, oldcell);
-    if ((old ? old->dungeon : 0) != c.dungeon) plat::play(music[1], musicvol, pan, pitch, true);
+    if (playingmus != 1) plat::play(music[1], musicvol, pan, pitch, true);
     playingmus = 1;
   } else if (c.dungeon == 0) {
     plat::stop(music[1]);

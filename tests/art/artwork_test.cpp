@@ -19,6 +19,8 @@
 
 #include "../../tools/art/canvas.h"
 #include "../../tools/art/places.h"
+#include "platform/headless.h"
+#include "shell/shell.h"
 #include "support/fixture.h"
 #include "world/world.h"
 
@@ -185,6 +187,14 @@ TEST_F(ArtworkTest, EveryPlaceLiesOnItsRectangle) {
         } else {
           EXPECT_GT(mean, 150) << "black text would not read here";
         }
+        // The words here are the game's own: the picture writes none of its own under them.
+        int letters = 0;
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) {
+            Rgb c = at(b.get(), x, y);
+            letters += c == pal::text || c == pal::textdim;
+          }
+        EXPECT_EQ(letters, 0) << "the picture writes words where the game writes its own";
         continue;
       }
       bool quiet = places::quietborder(p.kind);
@@ -219,6 +229,60 @@ TEST_F(ArtworkTest, EveryPlaceLiesOnItsRectangle) {
         EXPECT_TRUE(glyph) << "no arrow";
       }
     }
+  }
+}
+
+// The class screen as the game draws it on the generated panel: every letter of the eleven
+// lines lies inside a row, clear of its border, and a click in the middle of a row chooses
+// that row's class.
+TEST_F(ArtworkTest, TheClassLinesSitInsideTheRowsThatChooseThem) {
+  using namespace game;
+  buffer = create_bitmap(1024, 768);
+  struct Load {
+    BITMAP** into;
+    const char* file;
+  } loads[] = {{&chara, "Chara.bmp"}, {&pointer, "Mouse.bmp"},  {&noyes, "noyes.bmp"},
+               {&heads[0], "Hheads.bmp"}, {&heads[1], "Eheads.bmp"}, {&heads[2], "Oheads.bmp"},
+               {&heads[3], "Dheads.bmp"}, {&heads[4], "GEheads.bmp"}, {&equips[1], "Torso.bmp"},
+               {&equips[2], "Legs.bmp"}, {&equips[3], "feet.bmp"}, {&equips[4], "Weapons.bmp"}};
+  for (const Load& l : loads) ASSERT_TRUE(*l.into = loadpicture(inrun(l.file).c_str())) << l.file;
+  std::vector<places::Place> rows;
+  for (const places::Place& p : places::table)
+    if (std::strcmp(p.file, "Chara.bmp") == 0 && p.kind == Kind::Row) rows.push_back(p);
+  ASSERT_EQ(rows.size(), 11u);
+  // A man of the first race, then the given step on the class screen: the class chosen, or
+  // -1 when the screen still waits.
+  auto create = [](const std::string& step) {
+    testsupport::runscript("300 type C\n+20 tap ENTER 20\n+50 type m\n+300 click 500 200\n"
+                           "+300 click 600 420\n+300 " + step + "\n+300 end\n");
+    try {
+      return newgame() == 1 ? static_cast<int>(Players.classIndex) : -2;
+    } catch (const headless::ScriptEnd&) {
+      return -1;
+    }
+  };
+  ASSERT_EQ(create("move 100 100"), -1);
+  BITMAP* f = headless::last_frame();
+  ASSERT_TRUE(f);
+  const int white = makecol(255, 255, 255);
+  int letters = 0, outside = 0;
+  std::string first;  // where the first letter outside a row is
+  for (int y = 400; y < 560; ++y)
+    for (int x = 312; x < 712; ++x) {
+      if (getpixel(f, x, y) != white) continue;
+      ++letters;
+      bool inside = false;
+      for (const places::Place& r : rows)
+        inside = inside || (r.x0 < x && x < r.x1 && r.y0 < y && y < r.y1);
+      if (!inside && outside++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+    }
+  EXPECT_GT(letters, 11 * 100);
+  EXPECT_EQ(outside, 0) << "letters outside the rows or on their borders, the first at " << first;
+  for (int k = 0; k < 11; ++k) {
+    const places::Place& r = rows[static_cast<std::size_t>(k)];
+    int cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+    std::string click = "click " + std::to_string(cx) + " " + std::to_string(cy);
+    EXPECT_EQ(create(click), k) << r.label;
   }
 }
 

@@ -153,6 +153,17 @@ TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
   EXPECT_TRUE(headless::messages().empty());
 }
 
+TEST_F(SaveFileTest, OnlyTheLoadScreenSaysEscapeLeavesIt) {
+  const char* way = "Esc leaves without loading";
+  runscript("0 down ESC\n300 up ESC\n500 down 4\n600 end\n");
+  savegame();
+  EXPECT_TRUE(screens::textshown(318, 160, "Save4"));
+  EXPECT_FALSE(screens::textshown(408, 240, way));
+  runscript("0 down ESC\n100 end\n");
+  EXPECT_EQ(loadgame(), 0);
+  EXPECT_TRUE(screens::textshown(408, 240, way));
+}
+
 TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   save(3);
   auto saved = std::make_unique<Saved>();
@@ -348,4 +359,50 @@ TEST_F(SaveFileTest, ASaveLoadedAfterDeathBringsThePlayerBack) {
   EXPECT_EQ(die(), 1);
   EXPECT_EQ(Players.health, 41);
   EXPECT_EQ(Players.posX, 106);
+}
+
+// The head and torso sheets are the loaded player's, whichever the run had in use: a female
+// save in a fresh run, then a male one after it, then a female one whose sheets are missing.
+TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
+  writemalesheets();
+  const int maletorso = makecol(150, 150, 220), femaletorso = makecol(220, 150, 150);
+  writefemalesheets();
+  Players.race = 3;
+  Players.sex = 1;
+  save(1);
+  Players.sex = 0;
+  save(2);
+
+  guy = create_bitmap(148, 248);
+  struct Step {
+    const char* what;
+    int slot, result;
+    const int* headcolours;
+    int torso;
+  } steps[] = {
+      {"a female save in a fresh run", 1, 1, screens::colours().femaleheads, femaletorso},
+      {"a male save after it", 2, 1, screens::colours().heads, maletorso},
+      {"the female one again", 1, 1, screens::colours().femaleheads, femaletorso},
+  };
+  forgetgame();
+  for (const Step& s : steps) {
+    ASSERT_EQ(load(s.slot), s.result) << s.what;
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), s.headcolours[r]) << s.what;
+    drawPaperDoll();
+    EXPECT_EQ(getpixel(guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
+    EXPECT_EQ(getpixel(guy, 29 + 5, 38 + 5), s.torso) << s.what;
+  }
+
+  // A sheet of the saved sex that cannot be loaded refuses the game and keeps every sheet.
+  ASSERT_EQ(load(2), 1);
+  std::remove("FTorso.bmp");
+  auto before = std::make_unique<Saved>();
+  before->take();
+  headless::start();
+  EXPECT_EQ(load(1), 0);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error loading FTorso.bmp file");
+  EXPECT_TRUE(before->same());
+  EXPECT_EQ(getpixel(heads[3], 5, 5), screens::colours().heads[3]);
+  EXPECT_EQ(getpixel(equips[1], 5, 5), maletorso);
 }

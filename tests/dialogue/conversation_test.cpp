@@ -97,16 +97,35 @@ TEST_F(ConversationTest, AskRunsEveryTopicOfTheTypeThatSharesFourLetters) {
   }
 }
 
-TEST_F(ConversationTest, TopicSearchStopsAtRecord999WhateverTheCountSays) {
-  topic(999, "LAST", KIND, "addentry last; ");
+// The ask searches topics 0 to UsedTopics inclusive: a negative count searches none, and
+// no count searches past record 999.
+TEST_F(ConversationTest, TopicSearchRunsUpToTheCountWithinTheTable) {
+  topic(0, "LAST", KIND, "addentry first; ");
   topic(3, "LAST", KIND, "addentry early; ");
-  UsedTopics = INT32_MAX;
-  typed("ask last");
-  EXPECT_EQ(entries(), (std::vector<std::string>{"early", "last"}));
-  UsedTopics = 3;  // the count is inclusive
-  Players.journalCount = 0;
-  typed("ask last");
-  EXPECT_EQ(entries(), std::vector<std::string>{"early"});
+  topic(999, "LAST", KIND, "addentry last; ");
+  using V = std::vector<std::string>;
+  struct Case {
+    int32_t count;
+    V ran;
+  } cases[] = {
+      {INT32_MIN, {}},
+      {-1, {}},
+      {0, {"first"}},
+      {3, {"first", "early"}},
+      {998, {"first", "early"}},
+      {999, {"first", "early", "last"}},
+      {INT32_MAX, {"first", "early", "last"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    UsedTopics = c.count;
+    Players.journalCount = 0;
+    typed("ask last");
+    EXPECT_EQ(entries(), c.ran);
+    if (c.ran.empty()) {
+      EXPECT_STREQ(answer, "Sorry, I've never heard of that [Bad Topic]");
+    }
+  }
 }
 
 TEST_F(ConversationTest, LineEditing) {

@@ -109,6 +109,13 @@ Game::Game(const Display& display, const std::string& rundir, const std::string&
   fs::create_directories(shotdir_);
 }
 
+Game::Game(const Display& display, const std::string& shotdir)
+    : display_(display), shotdir_(shotdir) {
+  char tmpl[] = "/tmp/zedoza-e2e-XXXXXX";
+  folder_ = mkdtemp(tmpl);
+  fs::create_directories(shotdir_);
+}
+
 Game::~Game() {
   stop();
   std::error_code ec;
@@ -119,6 +126,13 @@ bool Game::start(const std::string& env) {
   stop();
   pid_ = spawn("cd '" + folder_ + "' && DISPLAY=" + display_.name() + " " + env +
                " exec ./zedoza >>game.log 2>&1");
+  return pid_ > 0;
+}
+
+bool Game::run(const std::string& command, const std::string& cwd, const std::string& env) {
+  stop();
+  pid_ = spawn("cd '" + cwd + "' && DISPLAY=" + display_.name() + " " + env + " exec " + command +
+               " >>'" + folder_ + "/game.log' 2>&1");
   return pid_ > 0;
 }
 

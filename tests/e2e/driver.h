@@ -48,6 +48,8 @@ class Display {
 class Game {
  public:
   Game(const Display& display, const std::string& rundir, const std::string& shotdir);
+  // An empty scratch folder, for a game installed elsewhere (run()).
+  Game(const Display& display, const std::string& shotdir);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -55,6 +57,9 @@ class Game {
   // Starts ./zedoza in the copy (again, after it ended: the saves stay), with `env`
   // ("NAME=value ...") in its environment.
   bool start(const std::string& env = "");
+  // Starts `command` (an installed game, with its options) in the folder `cwd`, with `env`;
+  // its output goes to the log in folder(), not into `cwd`.
+  bool run(const std::string& command, const std::string& cwd, const std::string& env = "");
   bool running();
   // Waits up to `seconds` for the game to end by itself; true when it did.
   bool waitexit(double seconds);

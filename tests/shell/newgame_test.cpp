@@ -141,6 +141,16 @@ TEST_F(NewGameTest, TheSexPromptTakesOnlyLowerCaseMOrF) {
   EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
 }
 
+TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
+  writefemalesheets();
+  writemalesheets();
+  ASSERT_EQ(create("Ada", "f", {dwarf, yes, classline(4)}), 1);
+  ASSERT_EQ(create("Bo", "m", {dwarf, yes, classline(4)}), 1);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().heads[r]);
+  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(150, 150, 220));
+  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+}
+
 TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationInTextMode) {
   writefemalesheets("FEheads.bmp");
   EXPECT_EQ(create("Ada", "f", {}), 0);

@@ -256,6 +256,18 @@ void ScreenTest::writefemalesheets(const char* leaveout) {
   }
 }
 
+void ScreenTest::writemalesheets() {
+  const char* names[5] = {"Hheads.bmp", "Eheads.bmp", "Oheads.bmp", "Dheads.bmp", "GEheads.bmp"};
+  for (int r = 0; r < 5; ++r) {
+    BITMAP* b = sheet(27, 31, 3, made.heads[r]);
+    screens::writebmp(names[r], b);
+    destroy_bitmap(b);
+  }
+  BITMAP* b = sheet(85, 54, 4, makecol(150, 150, 220));
+  screens::writebmp("Torso.bmp", b);
+  destroy_bitmap(b);
+}
+
 void ScreenTest::makecell(int cell) {
   CurCell = cell;
   Cells[cell].width = 8;

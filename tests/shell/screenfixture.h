@@ -41,6 +41,9 @@ class ScreenTest : public GameTest {
   // Writes the female sheets ("FHheads.bmp" ... "FGEheads.bmp", "FTorso.bmp"), leaving out
   // the one named.
   void writefemalesheets(const char* leaveout = nullptr);
+  // Writes the male sheets ("Hheads.bmp" ... "GEheads.bmp", "Torso.bmp") as the fixture made
+  // them, for a run that goes back to them.
+  void writemalesheets();
   // The current cell: 8 x 7 tiles, its bitmap built.
   void makecell(int cell);
   std::unique_ptr<testsupport::TempDir> dir;

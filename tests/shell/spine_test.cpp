@@ -191,3 +191,43 @@ TEST_F(SpineTest, EscapeInPlayAsksTheInGameMenu) {
   play();
   EXPECT_EQ(frame(), IGmenu() ? 1 : 0);
 }
+
+// A press of Space, however long it is held, sits the player down or stands them up once:
+// the stool they face again on standing must not seat them while the same press lasts.
+TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
+  constexpr int stooltile = 2;  // (2, 0), east of the player on (1, 0)
+  Cells[0].activatorMap[stooltile] = act::stool;
+  testsupport::writeworldfiles();
+  struct Case {
+    const char* what;
+    int sithold, standhold;  // ms Space is held to sit down, then to stand up
+  } cases[] = {
+      {"taps seen by one frame", 70, 70},
+      {"a normal press to stand", 70, 150},
+      {"a long press to stand", 70, 1000},
+      {"a long press to sit", 1000, 150},
+  };
+  play();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sitting = 0;
+    facing = 0;
+    Players.posX = TILE + 25;
+    Players.posY = 25;
+    Players.direction = 1;
+    // A step against the stool faces it; it blocks the way.
+    testsupport::runscript("0 tap D 100\n200 tap SPACE " + std::to_string(c.sithold) +
+                           "\n1400 tap SPACE " + std::to_string(c.standhold) + "\n2600 end\n");
+    auto until = [](long ms) {
+      while (headless::now_ms() < ms) frame();
+    };
+    until(1300);
+    EXPECT_EQ(sitting, 1);
+    EXPECT_EQ(Players.posX, stooltile * TILE + 25);
+    EXPECT_EQ(Players.direction, 2);
+    until(2500);
+    EXPECT_EQ(sitting, 0);
+    EXPECT_EQ(Players.posX, TILE + 25);
+    EXPECT_EQ(Players.direction, 1);  // facing the stool again
+  }
+}

@@ -165,6 +165,37 @@ TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   EXPECT_THROW(doscript(0), headless::ScriptEnd);  // still waiting for the click
 }
 
+// A text wider than the screen goes on over the next line, broken at a space (or at the
+// line's end inside a word that long), and the next answer leaves nothing of it behind.
+TEST_F(ScriptTest, ALongDisplayWrapsAndTheNextAnswerClearsIt) {
+  struct Case {
+    std::string text, first, second;
+  } cases[] = {
+      {std::string(70, 'a') + " " + std::string(21, 'b'), std::string(70, 'a'), std::string(21, 'b')},
+      {std::string(80, 'a') + " " + std::string(11, 'b'), std::string(80, 'a'), std::string(11, 'b')},
+      {std::string(92, 'c'), std::string(80, 'c'), std::string(12, 'c')},
+  };
+  int w = storytest::white();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    run("display " + c.text + "; ", "100 click 500 500\n");
+    BITMAP* f = headless::last_frame();
+    int end1 = 360 + 8 * static_cast<int>(c.first.size());
+    int end2 = 360 + 8 * static_cast<int>(c.second.size());
+    EXPECT_TRUE(shows(f, 360, 640, c.first, w));
+    EXPECT_TRUE(storytest::blankbox(f, end1, 640, 1023, 649, w));
+    EXPECT_TRUE(shows(f, 360, 650, c.second, w));
+    EXPECT_TRUE(storytest::blankbox(f, end2, 650, 1023, 669, w));
+    EXPECT_TRUE(shows(f, 360, 670, "Click to continue", w));
+
+    run("display Short.; ", "100 click 500 500\n");
+    f = headless::last_frame();
+    EXPECT_TRUE(shows(f, 360, 640, "Short.", w));
+    EXPECT_TRUE(storytest::blankbox(f, 360 + 8 * 6, 640, 1023, 669, w));
+    EXPECT_TRUE(storytest::blankbox(f, 360, 650, 1023, 669, w));
+  }
+}
+
 TEST_F(ScriptTest, OnlyTheBranchTakenIsShown) {
   struct Case {
     const char* script;

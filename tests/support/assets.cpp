@@ -158,6 +158,10 @@ void writeall() {
   for (const char* f : {"Hheads.bmp", "Eheads.bmp", "Oheads.bmp", "Dheads.bmp", "GEheads.bmp"})
     sheet(f, 27, 31, 3, false, 210, 170);
   sheet("Torso.bmp", 85, 54, 4, false, 100, 140);
+  // The female sheets, which creation and loading a woman's game put in place of the male ones.
+  for (const char* f : {"FHheads.bmp", "FEheads.bmp", "FOheads.bmp", "FDheads.bmp", "FGEheads.bmp"})
+    sheet(f, 27, 31, 3, false, 170, 210);
+  sheet("FTorso.bmp", 85, 54, 4, false, 140, 100);
   sheet("Legs.bmp", 62, 116, 3, false, 80, 80);
   sheet("feet.bmp", 62, 23, 3, false, 110, 70);
   sheet("Weapons.bmp", 85, 94, 10, true, 170, 170);

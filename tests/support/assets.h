@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-// Writes every picture (BMP) and sound (WAV) that init() loads into the working folder.
+// Writes every picture (BMP) and sound (WAV) that init() loads into the working folder, and
+// the female head and torso sheets that creation and loading put in place of the male ones.
 // Needs the library up with 32-bit colour (GameTest does that). The pictures are plain:
 // each frame of a sheet is a coloured square on the transparent colour, panels are flat
 // colours with their file name written on them; the back drop is opaque except for the

@@ -279,6 +279,29 @@ TEST_F(CheckTest, ProblemsInASourceNameItsFileAndLine) {
   EXPECT_EQ(got[0], "items.json:1: item 1: unknown field \"nmae\" (known: id, name, type, subtype, value, health, damage, armor, weight, frame, reserved1, reserved2, note)");
 }
 
+// A display wider than a line of the answer area is a warning at the display's own line:
+// the game wraps it, so the world still checks as sound.
+TEST_F(CheckTest, ADisplayWiderThanALineIsAWarningAtItsLine) {
+  testsupport::TempDir dir;
+  std::string error;
+  auto w = toolkittest::smallworld();
+  const std::string fits(80, 'a'), wide = std::string(60, 'b') + " " + std::string(20, 'c');
+  script(*w, 0, "display Short.;display " + fits + ";display " + wide + "; ");
+  ASSERT_TRUE(decompile(*w, dir.path() + "/src", dir.path(), &error)) << error;
+  std::vector<Problem> ps = checksource(dir.path() + "/src");
+  ASSERT_EQ(ps.size(), 1u) << toolkittest::joined(toolkittest::lines(ps));
+  EXPECT_TRUE(ps[0].warning);
+  // "topic 0" on line 3, then its name, type and "script:", one statement a line.
+  EXPECT_EQ(toolkittest::lines(ps)[0],
+            "topics.txt:9: warning: topic 0 (TALK): the script statement 3 'display " +
+                std::string(29, 'b') + "...': its 81 characters do not fit on one line of "
+                "80; the game wraps them");
+  toolkittest::ToolRun r = toolkittest::tool("check " + dir.path() + "/src");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 warning"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("problem"), std::string::npos) << r.out;
+}
+
 TEST_F(CheckTest, DataFilesThatAreShortOrMissingAreProblems) {
   testsupport::TempDir dir;
   auto w = toolkittest::smallworld();

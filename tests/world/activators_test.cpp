@@ -261,6 +261,43 @@ TEST_F(ActivatorTest, TreesNeedAnAxeAndNeverRunOut) {
   EXPECT_TRUE(headless::sounds().empty());
 }
 
+// With the pack full nothing is worked and nothing is spent: the vein stays ready, no time
+// passes, and the item comes as soon as there is room.
+TEST_F(ActivatorTest, AFullPackLeavesOreAndWoodWhereTheyAre) {
+  struct Case {
+    const char* what;
+    int type, weapon, item;
+  } cases[] = {
+      {"ore", act::ore, 4, 10},
+      {"wood", act::tree, 5, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    minerest[2] = 0;
+    Players.weaponFrame = c.weapon;
+    Players.skills[Mine] = Players.skills[Lumberjack] = 50;
+    for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 1;
+    Inventorys.count = PACK;
+    facing = c.type;
+    showmessage("");
+    headless::start();
+    activate();
+    EXPECT_STREQ(screenmessage, "Your pack is full");
+    EXPECT_EQ(Inventorys.count, PACK);
+    EXPECT_EQ(minerest[2], 0);
+    EXPECT_LT(headless::now_ms(), 5);
+    EXPECT_TRUE(headless::sounds().empty());
+
+    Inventorys.items[PACK - 1] = 0;
+    Inventorys.count = PACK - 1;
+    activate();
+    EXPECT_EQ(Inventorys.count, PACK);
+    EXPECT_EQ(Inventorys.items[PACK - 1], c.item);
+    EXPECT_GE(headless::now_ms(), 2000);
+    EXPECT_EQ(minerest[2], c.type == act::ore ? 100 : 0);
+  }
+}
+
 TEST_F(ActivatorTest, HorsesAreDrawnOnlyInTheirOwnCellAndNeverInCellZero) {
   const int view = screens::colours().view;
   makecell(5);

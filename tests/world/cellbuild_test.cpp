@@ -1,6 +1,8 @@
 // Building a cell: the view of the cell bitmap, the people and horses taken from the
 // placements, the name and the turn east, the music, inconsistent cells, and the per-frame
 // tile values.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,19 +193,41 @@ class MusicTest : public CellTest {
       if (e.what == 'p') names.push_back(e.name + (e.loop ? "" : " once"));
     return names;
   }
+  // The tracks started (looping sounds played) from entry `from` of the sound log on.
+  static std::vector<std::string> started(std::size_t from) {
+    std::vector<std::string> names;
+    const auto& log = headless::sounds();
+    for (std::size_t k = from; k < log.size(); ++k)
+      if (log[k].what == 'p' && log[k].loop) names.push_back(log[k].name);
+    return names;
+  }
+  // The looping tracks the recorded sounds leave playing: started and not stopped since. A
+  // track started again while it plays is listed twice.
+  static std::vector<std::string> playing() {
+    std::vector<std::string> on;
+    for (const auto& e : headless::sounds()) {
+      if (e.what == 'p' && e.loop) on.push_back(e.name);
+      if (e.what == 's') on.erase(std::remove(on.begin(), on.end(), e.name), on.end());
+    }
+    std::sort(on.begin(), on.end());
+    return on;
+  }
 };
 
 TEST_F(MusicTest, TheTrackFollowsTheCell) {
   using V = std::vector<std::string>;
+  // Whatever cell was left (oldcell), the track follows what plays and the cell entered.
   struct Case { int dungeon, olddungeon, playing, coin, after; V plays; } cases[] = {
-      {1, 1, 1, 0, 1, {}},                  // a dungeon from a dungeon: the track goes on
-      {1, 0, 2, 0, 1, {"dungeon.wav"}},
-      {1, 0, 1, 0, 1, {"dungeon.wav"}},
+      {1, 1, 1, 0, 1, {}},                  // the dungeon track goes on ...
+      {1, 0, 1, 0, 1, {}},                  // ... whichever cell was left
+      {1, 1, 2, 0, 1, {"dungeon.wav"}},     // an outdoor track gives way to it
+      {1, 0, 0, 0, 1, {"dungeon.wav"}},
       {0, 0, 2, 0, 2, {}},                  // the second outdoor track may go on ...
       {0, 0, 2, 1, 0, {"yinyang.wav"}},     // ... or give way to the first
       {0, 0, 0, 0, 2, {"kesh.wav"}},        // the first always gives way to the second
       {0, 0, 0, 1, 2, {"kesh.wav"}},
       {0, 1, 1, 1, 0, {"yinyang.wav"}},
+      {0, 1, 1, 0, 2, {"kesh.wav"}},
   };
   begining = 0;
   for (auto c : cases) {
@@ -220,6 +244,75 @@ TEST_F(MusicTest, TheTrackFollowsTheCell) {
     int adjusted = 0;
     for (const auto& e : headless::sounds()) adjusted += e.what == 'a' && e.loop && e.volume == musicvol;
     EXPECT_EQ(adjusted, 3) << what;
+  }
+}
+
+// The track follows the player however they move: a game loaded in a dungeon, a door into
+// another dungeon, edges out of it and back in; play started outdoors goes on over an edge.
+TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
+  makecell(1, 8, 7, 0, "Meadow");
+  makecell(4, 8, 7, 0, "Field");
+  makecell(2, 8, 7, 0, "Crypt").dungeon = 1;
+  Cell& vault = makecell(3, 8, 7, 0, "Vault");
+  vault.dungeon = 1;
+  vault.east = 1;
+  Cells[1].west = 3;
+  Cells[1].east = 4;
+  Doors[7] = {8, 1, 3};  // into the vault's last column
+  Cells[2].activatorMap[0] = 6;
+  Cells[2].refMap[0] = 7;
+  // Play starts in cell `cell` as after the main menu (a new game or a loaded one).
+  auto startin = [](int cell) {
+    return [cell] {
+      begining = 1;
+      enter(cell, 0, 0);
+      startplay();
+      begining = 0;
+    };
+  };
+  auto door = [] {
+    curtile = 0;
+    facing = 6;
+    activate();
+  };
+  auto east = [] { walk({KEY_D}); };
+  auto west = [] {
+    Players.posX = 25;
+    walk({KEY_A});
+  };
+  using V = std::vector<std::string>;
+  struct Step {
+    const char* what;
+    std::function<void()> move;
+    int cell;
+    V playing, started;  // started: by this step
+  };
+  const Step loaded[] = {
+      {"loaded in a dungeon", startin(2), 2, {"dungeon.wav"}, {"dungeon.wav"}},
+      {"a door into another dungeon", door, 3, {"dungeon.wav"}, {}},
+      {"an edge out into the open", east, 1, {"kesh.wav"}, {"kesh.wav"}},
+      {"the edge back into the dungeon", west, 3, {"dungeon.wav"}, {"dungeon.wav"}},
+  };
+  const Step outdoors[] = {
+      {"play starts outdoors", startin(1), 1, {"kesh.wav"}, {"kesh.wav"}},
+      {"an edge into the open", [] {
+         Players.posX = 7 * TILE + 25;
+         walk({KEY_D});
+       }, 4, {"kesh.wav"}, {}},
+  };
+  for (const auto& route : {std::vector<Step>(std::begin(loaded), std::end(loaded)),
+                            std::vector<Step>(std::begin(outdoors), std::end(outdoors))}) {
+    headless::start(startfor(0));  // the coin keeps the second outdoor track
+    playingmus = 0;
+    for (const Step& s : route) {
+      SCOPED_TRACE(s.what);
+      std::size_t before = headless::sounds().size();
+      s.move();
+      ASSERT_EQ(CurCell, s.cell);
+      EXPECT_EQ(playing(), s.playing);
+      EXPECT_EQ(started(before), s.started);
+      EXPECT_EQ(playingmus, s.playing[0] == "dungeon.wav" ? 1 : 2);
+    }
   }
 }
 

@@ -248,8 +248,9 @@ bool savepanel() {
     stamp(b, l, 0, 0);
     textc(b, x0 + 14, y0 + 8, pal::ink, std::string(1, keys[k]));
   }
+  // Both screens take a number key; only the load screen can be left, and it says so itself
+  // on the line below (places.h), so the save screen promises no way out it does not have.
   textc(b, 200, 92, pal::textdim, "Press a number key for the slot");
-  textc(b, 200, 106, pal::textdim, "(Esc leaves the load screen)");
   return finish(b, f);
 }
 

@@ -88,7 +88,10 @@ constexpr Place table[] = {
     {"Options.bmp", K::Dark, 376, 272, 391, 279, "colour depth"},
     {"Options.bmp", K::Dark, 361, 288, 376, 295, "difficulty"},
     {"Options.bmp", K::Dark, 361, 304, 512, 311, "Press ESC when done"},
-    // Character creation: the texts, the race rows, the eleven class lines.
+    // Character creation: the texts, the race rows, the eleven class lines. A class line is
+    // written at y = 404 + 12k and clicked at 404 + 12k < y < 416 + 12k, x 323..691; its row
+    // holds both, wide enough for the longest line (x 322..697), and shares its top and
+    // bottom border with the rows beside it.
     {"Chara.bmp", K::Dark, 487, 160, 694, 167, "name"},
     {"Chara.bmp", K::Dark, 487, 184, 702, 191, "prompt"},
     {"Chara.bmp", K::Button, 488, 195, 691, 218, "Human"},
@@ -96,17 +99,17 @@ constexpr Place table[] = {
     {"Chara.bmp", K::Button, 488, 255, 691, 278, "Orc"},
     {"Chara.bmp", K::Button, 488, 285, 691, 308, "Dwarf"},
     {"Chara.bmp", K::Button, 488, 315, 691, 338, "Gnome-Elf"},
-    {"Chara.bmp", K::Row, 323, 405, 691, 415, "class 0"},
-    {"Chara.bmp", K::Row, 323, 417, 691, 427, "class 1"},
-    {"Chara.bmp", K::Row, 323, 429, 691, 439, "class 2"},
-    {"Chara.bmp", K::Row, 323, 441, 691, 451, "class 3"},
-    {"Chara.bmp", K::Row, 323, 453, 691, 463, "class 4"},
-    {"Chara.bmp", K::Row, 323, 465, 691, 475, "class 5"},
-    {"Chara.bmp", K::Row, 323, 477, 691, 487, "class 6"},
-    {"Chara.bmp", K::Row, 323, 489, 691, 499, "class 7"},
-    {"Chara.bmp", K::Row, 323, 501, 691, 511, "class 8"},
-    {"Chara.bmp", K::Row, 323, 513, 691, 523, "class 9"},
-    {"Chara.bmp", K::Row, 323, 525, 691, 535, "class 10"},
+    {"Chara.bmp", K::Row, 318, 403, 705, 415, "class 0"},
+    {"Chara.bmp", K::Row, 318, 415, 705, 427, "class 1"},
+    {"Chara.bmp", K::Row, 318, 427, 705, 439, "class 2"},
+    {"Chara.bmp", K::Row, 318, 439, 705, 451, "class 3"},
+    {"Chara.bmp", K::Row, 318, 451, 705, 463, "class 4"},
+    {"Chara.bmp", K::Row, 318, 463, 705, 475, "class 5"},
+    {"Chara.bmp", K::Row, 318, 475, 705, 487, "class 6"},
+    {"Chara.bmp", K::Row, 318, 487, 705, 499, "class 7"},
+    {"Chara.bmp", K::Row, 318, 499, 705, 511, "class 8"},
+    {"Chara.bmp", K::Row, 318, 511, 705, 523, "class 9"},
+    {"Chara.bmp", K::Row, 318, 523, 705, 535, "class 10"},
     {"Chara.bmp", K::Dark, 322, 404, 697, 535, "class lines"},
     // The answer to "Are you sure?".
     {"noyes.bmp", K::Button, 490, 407, 561, 433, "No"},
@@ -178,6 +181,8 @@ constexpr Place table[] = {
     {"journal.bmp", K::Light, 525, 405, 745, 600, "entry 4"},
     // Save and load, password, level-up: the game's lines on them.
     {"saveg.bmp", K::Dark, 318, 160, 365, 167, "Save and the slot"},
+    // The load screen's way out (the save screen is left only by a slot).
+    {"saveg.bmp", K::Dark, 408, 240, 615, 247, "Esc leaves without loading"},
     {"pword.bmp", K::Dark, 332, 164, 539, 171, "typed word"},
     {"levelup.bmp", K::Dark, 340, 305, 547, 312, "new level"},
     {"levelup.bmp", K::Dark, 340, 325, 523, 332, "Press enter to continue"},

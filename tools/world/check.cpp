@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "dialogue/dialogue.h"
 #include "story/statements.h"
 #include "shell/shell.h"
 #include "worldcheck.h"
@@ -30,6 +31,13 @@ struct ScriptInfo {
   std::vector<std::string> problems;
   std::vector<ScriptRef> refs;
   std::vector<std::string> texts;       // display and addentry texts
+  // Display statements: where each starts in the script's bytes, its number, its text.
+  struct Display {
+    std::size_t at;
+    int statement;
+    std::string text;
+  };
+  std::vector<Display> displays;
   std::vector<std::pair<int32_t, int32_t>> setstages;  // ss Q S (topics)
   std::vector<int32_t> addquests;
   bool trans = false;
@@ -116,7 +124,8 @@ ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
 
   info.statements = quest ? split<25, 300>(text, size) : split<16, 200>(text, size);
   int block = -1;
-  for (std::size_t k = 0; k < info.statements.size(); ++k) {
+  std::size_t at = 0;  // where the statement starts: statements follow each other
+  for (std::size_t k = 0; k < info.statements.size(); at += info.statements[k].size(), ++k) {
     const std::string& s = info.statements[k];
     const int i = static_cast<int>(k);
     auto bad = [&](const std::string& why) { info.problems.push_back(stmtname(i, s) + ": " + why); };
@@ -175,6 +184,7 @@ ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
       std::string t = arg(8);
       if (t.size() > 92) bad("shows only 92 characters of its " + std::to_string(t.size()));
       info.texts.push_back(t);
+      info.displays.push_back({at, i, t.substr(0, 92)});
     } else if (has("else")) {
     } else if (has("addgold")) {
       std::string a = arg(8);
@@ -250,6 +260,12 @@ class Checker {
   std::vector<Problem> run();
 
  private:
+  // A warning about byte `at` of topic t's script, at its own line of the source.
+  void warntopic(int t, std::size_t at, const std::string& place, const std::string& text) {
+    report(K_TOPIC, t, place, text);
+    out_.back().warning = true;
+    if (src_) out_.back().line = src_->lineof(t, at);
+  }
   void report(Kind k, int id, const std::string& place, const std::string& text) {
     Problem p;
     if (src_) {
@@ -591,6 +607,14 @@ void Checker::scripts() {
     ScriptInfo& info = topics_[t];
     info = analyse(w_.scripts[t], sizeof w_.scripts[t], false);
     for (const std::string& p : info.problems) report(K_TOPIC, t, place, "the script " + p);
+    for (const ScriptInfo::Display& d : info.displays) {
+      game::AnswerLine lines[2];
+      if (game::wrapanswer(d.text.c_str(), lines, 2) < 2) continue;
+      warntopic(t, d.at, place,
+                "the script " + stmtname(d.statement, info.statements[d.statement]) + ": its " +
+                    std::to_string(d.text.size()) + " characters do not fit on one line of " +
+                    std::to_string(game::ANSWERCOLUMNS) + "; the game wraps them");
+    }
     // Asked by its first four bytes against the upper-cased typed word.
     bool askable = true;
     std::string why;

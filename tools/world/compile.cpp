@@ -657,6 +657,7 @@ struct TextRecord {
   int line = 0;
   std::map<std::string, std::pair<int, std::string>> fields;  // key -> line, value
   ScriptForm script;
+  std::vector<int> scriptlinenos;  // the source line of each script line
   bool hasscript = false;
   int scriptline = 0;
 };
@@ -685,6 +686,7 @@ void Compiler::textrecords(Kind k) {
         continue;
       }
       recs.back().script.lines.push_back(line.substr(4));
+      recs.back().scriptlinenos.push_back(n);
       continue;
     }
     std::size_t first = line.find_first_not_of(' ');
@@ -745,6 +747,13 @@ void Compiler::textrecords(Kind k) {
       continue;
     }
     map_->at[k][r.id] = {rel, r.line};
+    if (!quest) {
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < r.script.lines.size(); ++i) {
+        map_->scriptlines[r.id].push_back({at, r.scriptlinenos[i]});
+        at += r.script.lines[i].size();
+      }
+    }
     char* namefield = quest ? w_.quests[r.id].reserved : w_.topics[r.id].name;
     std::size_t namesize =
         quest ? sizeof w_.quests[r.id].reserved : sizeof w_.topics[r.id].name;

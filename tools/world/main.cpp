@@ -148,9 +148,14 @@ int main(int argc, char** argv) {
     }
     std::vector<Problem> ps = issource(args[1]) ? checksource(args[1]) : checkdata(args[1]);
     print(ps);
-    if (!ps.empty())
-      std::fprintf(stderr, "zedoza-world: %zu problem%s\n", ps.size(), ps.size() == 1 ? "" : "s");
-    return ps.empty() ? 0 : 1;
+    std::size_t warnings = 0;
+    for (const Problem& p : ps) warnings += p.warning ? 1 : 0;
+    std::size_t faults = ps.size() - warnings;
+    if (faults > 0)
+      std::fprintf(stderr, "zedoza-world: %zu problem%s\n", faults, faults == 1 ? "" : "s");
+    if (warnings > 0)
+      std::fprintf(stderr, "zedoza-world: %zu warning%s\n", warnings, warnings == 1 ? "" : "s");
+    return faults == 0 ? 0 : 1;  // warnings alone leave the world usable
   }
   if (cmd == "preview") {
     if (!want(2)) return usageerror("preview takes PATH and OUTDIR");

@@ -43,8 +43,17 @@ std::string format(const Problem& p) {
   std::string s = p.file;
   if (p.line > 0) s += ":" + std::to_string(p.line);
   if (!s.empty()) s += ": ";
+  if (p.warning) s += "warning: ";
   if (!p.place.empty()) s += p.place + ": ";
   return s + p.text;
+}
+
+int SourceMap::lineof(int topic, std::size_t at) const {
+  if (topic < 0 || topic >= RECORDS) return 0;
+  int line = this->at[K_TOPIC][topic].line;
+  for (const auto& l : scriptlines[topic])
+    if (l.first <= at) line = l.second;
+  return line;
 }
 
 Location SourceMap::of(Kind k, int id) const {

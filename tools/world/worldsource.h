@@ -10,7 +10,9 @@
 // docs/world-source.md describes every field.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "worldimage.h"
@@ -23,6 +25,7 @@ struct Problem {
   int line = 0;       // 0 when the file has no lines (data files, maps)
   std::string place;  // "cell 3 (Brindle Square) tile (4, 2)", "topic 12", ...
   std::string text;
+  bool warning = false;  // shown as a warning; the world still works as meant
 };
 // "file:line: place: text" (parts that are empty are left out).
 std::string format(const Problem& p);
@@ -39,6 +42,11 @@ struct SourceMap {
   // The location of a record, or the file that would hold it.
   Location of(Kind k, int id) const;
   std::string fallback[KINDS];  // file of each kind when a record has no location
+  // Where each line of a topic's script starts in the script's bytes, and its line in
+  // topics.txt; empty for a script given in hex.
+  std::vector<std::pair<std::size_t, int>> scriptlines[RECORDS];
+  // The source line of byte `at` of topic t's script; the topic's own line when unknown.
+  int lineof(int topic, std::size_t at) const;
 };
 
 // Names of the source files, relative to the source folder.
