@@ -115,18 +115,18 @@ void listglobals() {
   KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
   KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
   KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty); KEEP(pan); KEEP(pitch);
-  KEEP(first); KEEP(begining);
+  KEEP(first); KEEP(begining); KEEP(sheetsex);
   // what source files keep to themselves
   struct Hidden {
     const char* name;
     HiddenState s;
     bool picture;
   };
-  for (const Hidden& h : {Hidden{"random generator", hiddenrng(), false},
-                          Hidden{"save image", hiddensaveimage(), false},
-                          Hidden{"barter merchant", hiddenbarter(), false},
-                          Hidden{"container stock", hiddenchest(), false},
-                          Hidden{"health sheet", hiddenassets(), true}})
+  for (const Hidden& h : {Hidden{"rngstate", hiddenrng(), false},
+                          Hidden{"image", hiddensaveimage(), false},
+                          Hidden{"trader", hiddenbarter(), false},
+                          Hidden{"shown", hiddenchest(), false},
+                          Hidden{"healthsheet", hiddenassets(), true}})
     add(h.name, h.s.at, h.s.size, h.picture);
 }
 
@@ -334,6 +334,14 @@ void putback() {
 
 void wrote(const char* name) {
   if (kept) written.insert(name);
+}
+
+std::vector<std::string> keptnames() {
+  if (regions.empty()) listglobals();
+  std::vector<std::string> out;
+  for (const Region& r : regions)
+    if (r.name.rfind("pixels of ", 0) != 0) out.push_back(r.name);
+  return out;
 }
 
 std::vector<std::pair<std::string, uint64_t>> fingerprint() {

@@ -26,6 +26,10 @@ void putback();
 // again as kept, or removes it).
 void wrote(const char* name);
 
+// The names of the globals kept (as the source names them), for the check that none is
+// missed.
+std::vector<std::string> keptnames();
+
 // A hash of each part of the state (its name, its hash), for showing that an input leaves
 // nothing behind: pictures by their size and pixels, not by their address.
 std::vector<std::pair<std::string, uint64_t>> fingerprint();

@@ -1,3 +1,4 @@
+// zedoza-restore-check --names: the names of the globals the targets keep.
 // zedoza-restore-check TARGET DIR [SELECTOR]: shows that a fuzz target's kept state is put
 // back whole, so that no input leaks into the next. Inputs are taken from DIR (the kept
 // corpus: the smallest, the largest and a few between; SELECTOR, a number, is put before
@@ -55,6 +56,10 @@ Print run(const fuzz::Target& t, const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--names") {  // for globals_check.cmake
+    for (const std::string& n : fuzz::keptnames()) std::printf("%s\n", n.c_str());
+    return 0;
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: zedoza-restore-check TARGET DIR [SELECTOR]\n");
     return 2;
