@@ -845,11 +845,14 @@ std::vector<std::string> scriptproblems(const char* text, std::size_t size, bool
 std::vector<Problem> checkdata(const std::string& dir) {
   auto w = newworld();
   std::vector<std::string> missing;
-  readdata(dir, *w, &missing);
+  std::vector<std::pair<std::string, std::string>> unreadable;
+  readdata(dir, *w, &missing, &unreadable);
   std::vector<Problem> out;
   for (const std::string& m : missing) out.push_back({m, 0, "", "is missing"});
+  for (const auto& u : unreadable) out.push_back({u.first, 0, "", u.second});
   for (int f = 0; f < FILES; ++f) {
     bool absent = std::find(missing.begin(), missing.end(), filenames[f]) != missing.end();
+    for (const auto& u : unreadable) absent = absent || u.first == filenames[f];
     if (absent) continue;
     if (w->shape[f].length >= 0)
       out.push_back({filenames[f], 0, "",

@@ -3,6 +3,7 @@
 // and a source with faults gives no world.
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,8 +38,29 @@ class Compiler {
     errors_->push_back({file, line, place, text});
   }
 
+  // What the JSON library throws while a part is read: a fault at `line`, not the end.
+  template <class F>
+  void guarded(const std::string& file, int line, const std::string& place, F part) {
+    try {
+      part();
+    } catch (const json::exception& e) {
+      std::string what = e.what();
+      std::size_t cut = what.find("] ");
+      error(file, line, place, "cannot be read: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+    }
+  }
+
+  // --- source files ---
+  // Reads a source file by its path relative to the folder. READ_FAILED with *why; *pathfault
+  // when it is the path that is refused (it leads out of the folder).
+  ReadResult readsource(const std::string& rel, std::string* text, std::string* why,
+                        bool* pathfault);
+  // Reads and parses a JSON file; false (the fault reported) when it cannot. A map file
+  // named at `namedline` of world.json has the faults of its path reported there.
+  bool load(const std::string& rel, JsonDoc* doc, bool required, const std::string& place = "",
+            int namedline = 0);
+
   // --- JSON values ---
-  bool load(const std::string& rel, JsonDoc* doc, bool required);
   void unknownkeys(const JsonDoc& d, const std::string& ptr, const json& obj,
                    std::initializer_list<const char*> allowed, const std::string& place);
   bool getint(const JsonDoc& d, const std::string& ptr, const json& v, const std::string& place,
@@ -54,10 +76,11 @@ class Compiler {
                                                 const json&, int, const std::string&)>& each);
 
   void worldfile();
-  void cellmap(int id, const std::string& rel);
+  void cellmap(int id, const std::string& rel, int namedline);
   void textrecords(Kind k);
 
   std::string dir_;
+  std::filesystem::path root_;  // the folder, resolved
   World& w_;
   SourceMap* map_;
   std::vector<Problem>* errors_;
@@ -71,16 +94,58 @@ std::string kindname(Kind k) {
   return names[k];
 }
 
-bool Compiler::load(const std::string& rel, JsonDoc* doc, bool required) {
-  std::string text;
-  if (!readwhole(dir_ + "/" + rel, &text)) {
-    if (required) error(rel, 0, "", "cannot be read");
-    return false;
+ReadResult Compiler::readsource(const std::string& rel, std::string* text, std::string* why,
+                                bool* pathfault) {
+  namespace fs = std::filesystem;
+  *pathfault = true;
+  fs::path r(rel);
+  if (rel.empty() || r.is_absolute()) {
+    *why = "is not a path inside the source folder";
+    return READ_FAILED;
   }
-  std::string why;
+  fs::path norm = r.lexically_normal();
+  if (norm.empty() || *norm.begin() == "..") {
+    *why = "leads out of the source folder";
+    return READ_FAILED;
+  }
+  // Where it really is, through any links: it must be in the folder too.
+  std::string path = dir_ + "/" + rel;
+  std::error_code ec;
+  fs::path real = fs::canonical(path, ec);
+  if (!ec) {
+    auto a = root_.begin(), b = real.begin();
+    for (; a != root_.end() && b != real.end() && *a == *b; ++a, ++b) {
+    }
+    if (a != root_.end()) {
+      *why = "leads out of the source folder (to " + real.string() + ")";
+      return READ_FAILED;
+    }
+    path = real.string();
+  }
+  *pathfault = false;
+  return readfile(path, SOURCELIMIT, text, why);
+}
+
+bool Compiler::load(const std::string& rel, JsonDoc* doc, bool required,
+                    const std::string& place, int namedline) {
+  std::string text, why;
+  bool pathfault = false;
+  switch (readsource(rel, &text, &why, &pathfault)) {
+    case READ_OK:
+      break;
+    case READ_MISSING:
+      if (required) error(rel, 0, place, "is missing");
+      return false;
+    case READ_FAILED:
+      if (pathfault && namedline > 0)
+        error(worldjson, namedline, place, "the map file \"" + rel + "\" " + why);
+      else
+        error(rel, 0, place, why);
+      return false;
+  }
   int line = 0;
   if (!parsejson(text, rel, doc, &why, &line)) {
-    error(rel, line, "", "bad JSON: " + why);
+    error(rel, line, place, why);
     return false;
   }
   for (const auto& d : doc->duplicates) error(rel, d.first, "", "\"" + d.second + "\" appears twice");
@@ -193,7 +258,7 @@ void Compiler::records(Kind k, const std::function<void(const JsonDoc&, const st
       continue;
     }
     map_->at[k][id] = {d.file, line};
-    each(d, ptr, r, id, place);
+    guarded(d.file, line, place, [&] { each(d, ptr, r, id, place); });
   }
 }
 
@@ -272,6 +337,10 @@ void Compiler::worldfile() {
       error(d.file, d.line("/cells"), "", "cells must map cell numbers to map files");
       return;
     }
+    // A map named by several cells is read once (they are the same cell), so a world.json
+    // cannot make the compiler read a large map a thousand times.
+    std::map<std::string, int> maps;  // the map file, lexically normal -> its first cell
+    std::set<long> named;
     for (auto it = c.begin(); it != c.end(); ++it) {
       std::string ptr = child("/cells", it.key());
       char* end = nullptr;
@@ -280,12 +349,23 @@ void Compiler::worldfile() {
         error(d.file, d.line(ptr), "", "\"" + it.key() + "\" is not a cell number 0..999");
         continue;
       }
-      if (!it.value().is_string()) {
-        error(d.file, d.line(ptr), "cell " + it.key(), "must name a map file");
+      std::string place = "cell " + std::to_string(n);
+      if (!named.insert(n).second) {
+        error(d.file, d.line(ptr), place, "is named twice (as \"" + it.key() + "\")");
         continue;
       }
-      map_->at[K_CELL][n] = {it.value().get<std::string>(), 0};
-      cellmap(static_cast<int>(n), it.value().get<std::string>());
+      if (!it.value().is_string()) {
+        error(d.file, d.line(ptr), place, "must name a map file");
+        continue;
+      }
+      const std::string rel = it.value().get<std::string>();
+      map_->at[K_CELL][n] = {rel, 0};
+      auto first = maps.emplace(std::filesystem::path(rel).lexically_normal().string(), n);
+      if (!first.second) {
+        w_.cells[n] = w_.cells[first.first->second];
+        continue;
+      }
+      guarded(rel, 1, place, [&] { cellmap(static_cast<int>(n), rel, d.line(ptr)); });
     }
   }
 }
@@ -343,10 +423,10 @@ bool base64(const std::string& in, std::string* out) {
   return true;
 }
 
-void Compiler::cellmap(int id, const std::string& rel) {
+void Compiler::cellmap(int id, const std::string& rel, int namedline) {
   std::string place = "cell " + std::to_string(id);
   JsonDoc d;
-  if (!load(rel, &d, true)) return;
+  if (!load(rel, &d, true, place, namedline)) return;
   const json& m = d.root;
   if (!m.is_object()) {
     error(rel, 1, place, "a cell map is a Tiled map (an object)");
@@ -528,9 +608,11 @@ void Compiler::cellmap(int id, const std::string& rel) {
           error(rel, oline, place, "a reference object needs its position");
           continue;
         }
-        double ox = o["x"].get<double>(), oy = o["y"].get<double>();
-        int col = ox < 0 ? -1 : static_cast<int>(ox) / game::TILE;
-        int row = oy < 0 ? -1 : static_cast<int>(oy) / game::TILE;
+        // A position far outside any map is outside it (and must not overflow an int).
+        auto tileof = [](double v) {
+          return v < 0 ? -1 : v >= 1e6 ? 1000000 : static_cast<int>(v) / game::TILE;
+        };
+        int col = tileof(o["x"].get<double>()), row = tileof(o["y"].get<double>());
         std::string at = place + " tile (" + std::to_string(col) + ", " + std::to_string(row) + ")";
         bool hasref = false;
         int32_t ref = 0;
@@ -664,8 +746,11 @@ struct TextRecord {
 
 void Compiler::textrecords(Kind k) {
   const std::string rel = kindfiles[k];
-  std::string text;
-  if (!readwhole(dir_ + "/" + rel, &text)) return;
+  std::string text, why;
+  bool pathfault = false;
+  ReadResult read = readsource(rel, &text, &why, &pathfault);
+  if (read == READ_FAILED) error(rel, 0, "", why);
+  if (read != READ_OK) return;
   const bool quest = k == K_QUEST;
   const char* header = quest ? "quest" : "topic";
   std::vector<TextRecord> recs;
@@ -815,7 +900,10 @@ void Compiler::textrecords(Kind k) {
 bool Compiler::run() {
   map_->root = worldjson;
   for (int k = 0; k < KINDS; ++k) map_->fallback[k] = k == K_CELL ? worldjson : kindfiles[k];
-  worldfile();
+  std::error_code ec;
+  root_ = std::filesystem::canonical(dir_, ec);
+  if (ec) root_ = std::filesystem::absolute(dir_, ec).lexically_normal();
+  guarded(worldjson, 1, "", [&] { worldfile(); });
 
   records(K_DOOR, [&](const JsonDoc& d, const std::string& p, const json& r, int id,
                       const std::string& place) {

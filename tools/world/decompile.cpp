@@ -434,6 +434,16 @@ bool decompile(const World& w, const std::string& dir, const std::string& sheets
     }
     file(kindfiles[K_QUEST], o.str());
   }
+  // A source the compiler would refuse is not written (only bytes past the data files'
+  // layouts, kept in hex in world.json, can make a file that large).
+  for (const OutFile& f : out)
+    if (f.bytes.size() > SOURCELIMIT) {
+      if (error)
+        *error = f.path + " would be " + std::to_string(f.bytes.size()) +
+                 " bytes long; a source file holds at most " + sizelimit(SOURCELIMIT) +
+                 " (the data files run too far past their layouts)";
+      return false;
+    }
   return writeall(out, error);
 }
 

@@ -1,9 +1,8 @@
-// JSON with lines: a counting input iterator and a parser callback that tracks the path.
+// JSON with lines: a counting input iterator and a SAX handler that builds the document and
+// the tree of lines beside it.
 #include "jsonlines.h"
 
 #include <iterator>
-#include <memory>
-#include <vector>
 
 namespace worldkit {
 
@@ -33,14 +32,6 @@ struct LineIt {
   bool operator!=(const LineIt& o) const { return p != o.p; }
 };
 
-struct Frame {
-  bool array;
-  std::size_t next = 0;  // index of the next element (arrays)
-  std::string key;       // the last key (objects)
-  std::string path;
-  std::vector<std::string> seen;
-};
-
 std::string escape(const std::string& key) {
   std::string out;
   for (char c : key) {
@@ -54,6 +45,125 @@ std::string escape(const std::string& key) {
   return out;
 }
 
+std::string unescape(const std::string& token) {
+  std::string out;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    if (token[i] == '~' && i + 1 < token.size() && (token[i + 1] == '0' || token[i + 1] == '1')) {
+      out += token[i + 1] == '0' ? '~' : '/';
+      ++i;
+    } else {
+      out += token[i];
+    }
+  }
+  return out;
+}
+
+// Builds the document as the library's own DOM parser does, and the lines beside it.
+class Builder {
+ public:
+  Builder(JsonDoc* doc, const std::string& text, const int* line)
+      : doc_(doc), text_(text), line_(line) {}
+
+  bool null() { return put(json(nullptr)); }
+  bool boolean(bool v) { return put(json(v)); }
+  bool number_integer(json::number_integer_t v) { return put(json(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return put(json(v)); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return put(json(v)); }
+  bool string(json::string_t& v) { return put(json(std::move(v))); }
+  bool binary(json::binary_t& v) { return put(json(std::move(v))); }
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(json::string_t& k) {
+    JsonDoc::Node& top = doc_->nodes[nodes_.back()];
+    auto it = top.members.find(k);
+    if (it != top.members.end())
+      doc_->duplicates.push_back({*line_, k});
+    else
+      it = top.members.emplace(k, JsonDoc::Entry{}).first;
+    it->second = {*line_, -1};
+    pending_ = &it->second;  // element pointers of an unordered_map stay valid
+    slot_ = &(*open_.back())[k];
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& token, const json::exception& e) {
+    error_ = e.what();
+    // Keep the library's explanation, without its prefix and its own position.
+    std::size_t cut = error_.find("] ");
+    if (cut != std::string::npos) error_ = error_.substr(cut + 2);
+    if (error_.compare(0, 11, "parse error") == 0) {
+      cut = error_.find(": ");
+      if (cut != std::string::npos) error_ = error_.substr(cut + 2);
+    }
+    error_ = e.id == 406 ? "the number " + token + " is out of range" : "bad JSON: " + error_;
+    // Count the lines up to the byte the parser stopped at.
+    errorline_ = position ? 1 : *line_;
+    for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i)
+      if (text_[i] == '\n') ++errorline_;
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+  int errorline() const { return errorline_ > 0 ? errorline_ : *line_; }
+
+ private:
+  // Where the value that starts now goes, and its entry.
+  json* place(JsonDoc::Entry** entry) {
+    *entry = nullptr;
+    if (open_.empty()) return &doc_->root;
+    json& top = *open_.back();
+    if (top.is_array()) {
+      JsonDoc::Node& n = doc_->nodes[nodes_.back()];
+      n.elements.push_back({*line_, -1});
+      *entry = &n.elements.back();
+      json::array_t& a = top.get_ref<json::array_t&>();
+      a.emplace_back();
+      return &a.back();
+    }
+    *entry = pending_;
+    pending_ = nullptr;
+    return slot_;
+  }
+  bool put(json&& v) {
+    JsonDoc::Entry* entry = nullptr;
+    *place(&entry) = std::move(v);
+    return true;
+  }
+  bool open(json::value_t type) {
+    if (static_cast<int>(open_.size()) >= JSONDEPTH) {
+      error_ = "arrays and objects nest deeper than " + std::to_string(JSONDEPTH) + " levels";
+      errorline_ = *line_;
+      return false;
+    }
+    JsonDoc::Entry* entry = nullptr;
+    json* v = place(&entry);
+    *v = json(type);
+    int id = static_cast<int>(doc_->nodes.size());
+    if (entry) entry->node = id;  // before the nodes grow: entry may point into one
+    doc_->nodes.emplace_back();
+    doc_->nodes.back().array = type == json::value_t::array;
+    open_.push_back(v);
+    nodes_.push_back(id);
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    nodes_.pop_back();
+    return true;
+  }
+
+  JsonDoc* doc_;
+  const std::string& text_;
+  const int* line_;
+  std::vector<json*> open_;  // the arrays and objects being filled, innermost last
+  std::vector<int> nodes_;   // and their nodes
+  json* slot_ = nullptr;     // objects: the value of the last key
+  JsonDoc::Entry* pending_ = nullptr;
+  std::string error_;
+  int errorline_ = 0;
+};
+
 }  // namespace
 
 std::string child(const std::string& parent, const std::string& key) {
@@ -64,85 +174,51 @@ std::string child(const std::string& parent, std::size_t index) {
 }
 
 int JsonDoc::line(const std::string& pointer) const {
-  std::string p = pointer;
-  for (;;) {
-    auto it = lines.find(p);
-    if (it != lines.end()) return it->second;
-    std::size_t cut = p.rfind('/');
-    if (cut == std::string::npos) return 1;
-    p.erase(cut);
+  int at = 1, node = nodes.empty() ? -1 : 0;
+  std::size_t pos = 0;
+  while (node >= 0 && pos < pointer.size() && pointer[pos] == '/') {
+    std::size_t end = pointer.find('/', pos + 1);
+    if (end == std::string::npos) end = pointer.size();
+    std::string token = unescape(pointer.substr(pos + 1, end - pos - 1));
+    pos = end;
+    const Node& n = nodes[static_cast<std::size_t>(node)];
+    const Entry* e = nullptr;
+    if (n.array) {
+      char* stop = nullptr;
+      unsigned long long i = std::strtoull(token.c_str(), &stop, 10);
+      if (!token.empty() && !*stop && i < n.elements.size()) e = &n.elements[i];
+    } else {
+      auto it = n.members.find(token);
+      if (it != n.members.end()) e = &it->second;
+    }
+    if (!e) break;
+    at = e->line;
+    node = e->node;
   }
+  return at;
 }
 
 bool parsejson(const std::string& text, const std::string& file, JsonDoc* doc,
                std::string* error, int* errorline) {
   doc->file = file;
-  doc->lines.clear();
+  doc->root = json();
+  doc->nodes.clear();
   doc->duplicates.clear();
   int line = 1;
-  std::vector<Frame> stack;
-  // The pointer of the value that starts now, and its line.
-  auto startvalue = [&]() -> std::string {
-    if (stack.empty()) return "";
-    Frame& top = stack.back();
-    std::string p = top.array ? child(top.path, top.next++) : child(top.path, top.key);
-    if (top.array) doc->lines[p] = line;
-    return p;
-  };
-  auto cb = [&](int, json::parse_event_t ev, json& parsed) -> bool {
-    switch (ev) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start: {
-        std::string p = startvalue();
-        Frame f;
-        f.array = ev == json::parse_event_t::array_start;
-        f.path = p;
-        stack.push_back(std::move(f));
-        break;
-      }
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!stack.empty()) stack.pop_back();
-        break;
-      case json::parse_event_t::key: {
-        if (stack.empty()) break;
-        Frame& top = stack.back();
-        top.key = parsed.get<std::string>();
-        for (const std::string& k : top.seen)
-          if (k == top.key) doc->duplicates.push_back({line, top.key});
-        top.seen.push_back(top.key);
-        doc->lines[child(top.path, top.key)] = line;
-        break;
-      }
-      case json::parse_event_t::value:
-        startvalue();
-        break;
-    }
-    return true;
-  };
+  Builder b(doc, text, &line);
+  bool ok = false;
   try {
     LineIt first{text.data(), &line}, last{text.data() + text.size(), &line};
-    doc->root = json::parse(first, last, cb);
-  } catch (const json::parse_error& e) {
-    // Count the lines up to the byte the parser stopped at.
-    int at = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i)
-      if (text[i] == '\n') ++at;
-    std::string what = e.what();
-    // Keep the library's explanation, without its prefix and its own position.
-    std::size_t cut = what.find(": ", what.find("parse error"));
-    if (cut != std::string::npos) what = what.substr(cut + 2);
-    if (error) *error = what;
-    if (errorline) *errorline = at;
-    return false;
+    ok = json::sax_parse(first, last, &b);
   } catch (const json::exception& e) {
-    // Anything else the library refuses (a number too large for any type): at the line
-    // the parser had reached.
-    if (error) *error = e.what();
-    if (errorline) *errorline = line;
-    return false;
+    // The handler takes every error the parser reports; this is for anything else.
+    b.parse_error(0, "", e);
   }
-  return true;
+  if (ok) return true;
+  if (error) *error = b.error().empty() ? "the text ends early" : b.error();
+  if (errorline) *errorline = b.errorline();
+  doc->root = json();
+  return false;
 }
 
 }  // namespace worldkit

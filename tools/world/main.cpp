@@ -36,8 +36,14 @@ const char* usage =
     "Exit status: 0 done (no problems); 1 problems found or a file could not be read or\n"
     "written; 2 bad usage.\n";
 
+// A message on stderr; names and paths in it may come from files or the command line.
+void say(const std::string& text) {
+  std::fprintf(stderr, "zedoza-world: %s\n", printable(text).c_str());
+}
+
 int usageerror(const std::string& why) {
-  std::fprintf(stderr, "zedoza-world: %s\n%s", why.c_str(), usage);
+  say(why);
+  std::fputs(usage, stderr);
   return 2;
 }
 
@@ -45,6 +51,24 @@ bool issource(const std::string& path) { return fs::exists(fs::path(path) / worl
 
 void print(const std::vector<Problem>& ps) {
   for (const Problem& p : ps) std::printf("%s\n", format(p).c_str());
+}
+
+// Reads the data files of a folder; false (and why printed) when one is missing (but the
+// banner file) or cannot be read.
+bool readdatafolder(const std::string& path, World& w) {
+  std::vector<std::string> missing;
+  std::vector<std::pair<std::string, std::string>> unreadable;
+  readdata(path, w, &missing, &unreadable);
+  for (const auto& u : unreadable) {
+    say(path + "/" + u.first + ": " + u.second);
+    return false;
+  }
+  for (const std::string& m : missing)
+    if (m != filenames[BANNER]) {
+      say(path + ": no " + m + " here");
+      return false;
+    }
+  return true;
 }
 
 // Reads a world from a source or data folder; false (and the faults printed) when it cannot.
@@ -55,14 +79,7 @@ bool readworld(const std::string& path, World& w) {
     print(errors);
     return false;
   }
-  std::vector<std::string> missing;
-  readdata(path, w, &missing);
-  for (const std::string& m : missing)
-    if (m != filenames[BANNER]) {
-      std::fprintf(stderr, "zedoza-world: %s: no %s here\n", path.c_str(), m.c_str());
-      return false;
-    }
-  return true;
+  return readdatafolder(path, w);
 }
 
 }  // namespace
@@ -97,7 +114,7 @@ int main(int argc, char** argv) {
   if (cmd == "compile") {
     if (!want(2)) return usageerror("compile takes SOURCE and OUTDIR");
     if (!issource(args[1])) {
-      std::fprintf(stderr, "zedoza-world: %s holds no %s\n", args[1].c_str(), worldjson);
+      say(args[1] + " holds no " + worldjson);
       return 1;
     }
     auto w = newworld();
@@ -112,7 +129,7 @@ int main(int argc, char** argv) {
     fs::create_directories(args[2], ec);
     std::string error;
     if (!writedata(args[2], *w, &error)) {
-      std::fprintf(stderr, "zedoza-world: %s\n", error.c_str());
+      say(error);
       return 1;
     }
     return 0;
@@ -121,21 +138,14 @@ int main(int argc, char** argv) {
     if (!want(2)) return usageerror("decompile takes DATADIR and SOURCE");
     std::error_code ec;
     if (!force && fs::exists(args[2]) && !fs::is_empty(args[2], ec)) {
-      std::fprintf(stderr, "zedoza-world: %s is not empty (use --force to write into it)\n",
-                   args[2].c_str());
+      say(args[2] + " is not empty (use --force to write into it)");
       return 1;
     }
     auto w = newworld();
-    std::vector<std::string> missing;
-    readdata(args[1], *w, &missing);
-    for (const std::string& m : missing) {
-      if (m == filenames[BANNER]) continue;
-      std::fprintf(stderr, "zedoza-world: %s: no %s here\n", args[1].c_str(), m.c_str());
-      return 1;
-    }
+    if (!readdatafolder(args[1], *w)) return 1;
     std::string error;
     if (!decompile(*w, args[2], sheetsgiven ? sheets : args[1], &error)) {
-      std::fprintf(stderr, "zedoza-world: %s\n", error.c_str());
+      say(error);
       return 1;
     }
     return 0;
@@ -143,7 +153,7 @@ int main(int argc, char** argv) {
   if (cmd == "check") {
     if (!want(1)) return usageerror("check takes one folder");
     if (!fs::is_directory(args[1])) {
-      std::fprintf(stderr, "zedoza-world: %s is not a folder\n", args[1].c_str());
+      say(args[1] + " is not a folder");
       return 1;
     }
     std::vector<Problem> ps = issource(args[1]) ? checksource(args[1]) : checkdata(args[1]);
@@ -167,10 +177,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> written;
     std::string error;
     if (!preview(*w, args[2], o, &written, &error)) {
-      std::fprintf(stderr, "zedoza-world: %s\n", error.c_str());
+      say(error);
       return 1;
     }
-    for (const std::string& f : written) std::printf("%s\n", f.c_str());
+    for (const std::string& f : written) std::printf("%s\n", printable(f).c_str());
     return 0;
   }
   return usageerror("unknown command " + cmd);

@@ -28,6 +28,9 @@ struct Sheets {
 BITMAP* sheet(const std::string& dir, const char* name) {
   if (dir.empty()) return nullptr;
   std::string path = dir + "/" + name;
+  // Only a regular file: opening a FIFO would wait for a writer.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
   return load_bitmap(path.c_str(), nullptr);
 }
 

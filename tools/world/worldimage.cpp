@@ -1,12 +1,14 @@
 // The world image: the byte layouts of the seven files and writing them all or nothing.
 #include "worldimage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace worldkit {
 
@@ -133,13 +135,85 @@ int32_t& counter(World& w, int which) {
 }
 int32_t counter(const World& w, int which) { return counter(const_cast<World&>(w), which); }
 
+std::string sizelimit(std::size_t bytes) {
+  std::string mb = bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB (" : "";
+  return mb + std::to_string(bytes) + " bytes" + (mb.empty() ? "" : ")");
+}
+
+namespace {
+
+// "cannot be read: permission denied"
+std::string cannotread(int error) {
+  std::string e = std::strerror(error);
+  if (!e.empty() && e[0] >= 'A' && e[0] <= 'Z' && (e.size() < 2 || (e[1] >= 'a' && e[1] <= 'z')))
+    e[0] = static_cast<char>(e[0] - 'A' + 'a');
+  return "cannot be read: " + e;
+}
+
+}  // namespace
+
+ReadResult readfile(const std::string& path, std::size_t limit, std::string* out,
+                    std::string* why) {
+  std::string scratch;
+  if (!why) why = &scratch;
+  out->clear();
+  auto failed = [&](const std::string& text) {
+    *why = text;
+    return READ_FAILED;
+  };
+  auto kind = [](mode_t m) -> const char* {
+    if (S_ISDIR(m)) return "is a folder, not a file";
+    if (S_ISFIFO(m)) return "is a FIFO, not a regular file; only regular files are read";
+    if (S_ISSOCK(m)) return "is a socket, not a regular file; only regular files are read";
+    if (S_ISCHR(m) || S_ISBLK(m)) return "is a device, not a regular file; only regular files are read";
+    return S_ISREG(m) ? nullptr : "is not a regular file; only regular files are read";
+  };
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return errno == ENOENT ? READ_MISSING
+                           : failed(cannotread(errno));
+  // Follow a link; a link to nothing or a loop of links is there, but cannot be read.
+  if (stat(path.c_str(), &st) != 0)
+    return failed(errno == ENOENT ? "is a symbolic link to nothing"
+                                  : cannotread(errno));
+  if (const char* k = kind(st.st_mode)) return failed(k);
+  auto toolong = [&](unsigned long long size) {
+    return failed("is " + std::to_string(size) + " bytes long; at most " + sizelimit(limit) +
+                  " are read");
+  };
+  if (static_cast<unsigned long long>(st.st_size) > limit) return toolong(st.st_size);
+  // Opened without blocking, and checked again: it may have changed since.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return failed(cannotread(errno));
+  if (fstat(fd, &st) != 0 || kind(st.st_mode)) {
+    close(fd);
+    return failed(kind(st.st_mode) ? kind(st.st_mode) : "cannot be read");
+  }
+  std::string data;
+  data.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      close(fd);
+      return failed(cannotread(e));
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > limit) {
+      close(fd);
+      return toolong(data.size() + static_cast<std::size_t>(n));
+    }
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  *out = std::move(data);
+  return READ_OK;
+}
+
 bool readwhole(const std::string& path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  *out = s.str();
-  return !f.bad();
+  return readfile(path, static_cast<std::size_t>(-1), out, nullptr) == READ_OK;
 }
 
 bool writeall(const std::vector<OutFile>& files, std::string* error) {
@@ -165,11 +239,21 @@ bool writeall(const std::vector<OutFile>& files, std::string* error) {
   return true;
 }
 
-void readdata(const std::string& dir, World& w, std::vector<std::string>* missing) {
+void readdata(const std::string& dir, World& w, std::vector<std::string>* missing,
+              std::vector<std::pair<std::string, std::string>>* unreadable) {
   for (int f = 0; f < FILES; ++f) {
-    std::string bytes;
-    if (!readwhole(dir + "/" + filenames[f], &bytes)) {
-      if (missing) missing->push_back(filenames[f]);
+    std::string bytes, why;
+    std::size_t limit = static_cast<std::size_t>(layoutsize(static_cast<FileId>(f))) + TRAILINGLIMIT;
+    ReadResult r = readfile(dir + "/" + filenames[f], limit, &bytes, &why);
+    if (r != READ_OK) {
+      if (r == READ_MISSING && missing) missing->push_back(filenames[f]);
+      // Without a list for them, unreadable files count as missing.
+      if (r == READ_FAILED && (unreadable || missing)) {
+        if (unreadable)
+          unreadable->push_back({filenames[f], why});
+        else
+          missing->push_back(filenames[f]);
+      }
       loadbytes(w, static_cast<FileId>(f), std::string(static_cast<std::size_t>(
                                                 layoutsize(static_cast<FileId>(f))), '\0'));
       continue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/dialogue.h"
@@ -91,8 +92,18 @@ int32_t counter(const World& w, int which);
 
 // --- files on disk ---
 
-// Reads a whole file. false when it cannot be opened.
+// How reading a file went.
+enum ReadResult { READ_OK, READ_MISSING, READ_FAILED };
+// Reads a whole regular file of at most `limit` bytes. What is not a regular file (a
+// folder, a FIFO, a device) is refused without being opened for reading, so nothing blocks.
+// READ_MISSING when nothing is at the path; READ_FAILED with *why ("is a folder, not a
+// file", "is 9000000 bytes long; at most ... are read") when something is but cannot be read.
+ReadResult readfile(const std::string& path, std::size_t limit, std::string* out,
+                    std::string* why);
+// Reads a whole regular file of any size. false when it cannot.
 bool readwhole(const std::string& path, std::string* out);
+// "8 MB (8388608 bytes)": a size limit for messages.
+std::string sizelimit(std::size_t bytes);
 
 // Writes files so that either all of them are complete or none is changed: each goes to a
 // temporary beside its target, and only when all are written are they renamed into place.
@@ -103,9 +114,16 @@ struct OutFile {
 };
 bool writeall(const std::vector<OutFile>& files, std::string* error);
 
+// How far a data file may run past its layout: its bytes there are kept (in hex) in the
+// source's world.json. Longer files are refused.
+constexpr std::size_t TRAILINGLIMIT = 8u << 20;
+
 // Reads the seven files of folder `dir` into `w`. Missing files are named in *missing (the
-// banner file may be missing: its readers go on without it).
-void readdata(const std::string& dir, World& w, std::vector<std::string>* missing);
+// banner file may be missing: its readers go on without it); files that are there but
+// cannot be read (a folder, a FIFO, too long, no permission) in *unreadable, with why.
+// Either kind is read as zero bytes.
+void readdata(const std::string& dir, World& w, std::vector<std::string>* missing,
+              std::vector<std::pair<std::string, std::string>>* unreadable = nullptr);
 // Writes the seven files into `dir` (all or nothing).
 bool writedata(const std::string& dir, const World& w, std::string* error);
 

@@ -39,13 +39,50 @@ const char* const worldjson = "world.json";
 const char* const kindfiles[KINDS] = {"",           "doors.json",  "chests.json", "items.json",
                                       "people.json", "topics.txt", "spells.json", "quests.txt"};
 
+std::string printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    unsigned c = b[i];
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence (not overlong, no surrogate, at most U+10FFFF) of a character
+    // that is not a C1 control.
+    std::size_t len = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    bool ok = len > 0 && i + len <= n;
+    unsigned cp = len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      ok = (b[i + k] & 0xc0) == 0x80;
+      cp = (cp << 6) | (b[i + k] & 0x3f);
+    }
+    ok = ok && !(len == 3 && cp < 0x800) && !(len == 4 && (cp < 0x10000 || cp > 0x10ffff)) &&
+         !(cp >= 0xd800 && cp <= 0xdfff) && cp > 0x9f;
+    if (ok) {
+      out.append(text, i, len);
+      i += len;
+      continue;
+    }
+    static const char hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+    ++i;
+  }
+  return out;
+}
+
 std::string format(const Problem& p) {
   std::string s = p.file;
   if (p.line > 0) s += ":" + std::to_string(p.line);
   if (!s.empty()) s += ": ";
   if (p.warning) s += "warning: ";
   if (!p.place.empty()) s += p.place + ": ";
-  return s + p.text;
+  return printable(s + p.text);
 }
 
 int SourceMap::lineof(int topic, std::size_t at) const {

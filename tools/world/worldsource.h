@@ -27,8 +27,11 @@ struct Problem {
   std::string text;
   bool warning = false;  // shown as a warning; the world still works as meant
 };
-// "file:line: place: text" (parts that are empty are left out).
+// "file:line: place: text" (parts that are empty are left out), printable.
 std::string format(const Problem& p);
+// Text from a file made safe to print on a terminal: printable ASCII and printable UTF-8 as
+// they are; control characters, DEL, C1 controls and bytes that are no UTF-8 as \xNN.
+std::string printable(const std::string& text);
 
 // Where the records of a compiled world came from.
 enum Kind { K_CELL, K_DOOR, K_CHEST, K_ITEM, K_NPC, K_TOPIC, K_SPELL, K_QUEST, KINDS };
@@ -53,10 +56,17 @@ struct SourceMap {
 extern const char* const worldjson;   // "world.json"
 extern const char* const kindfiles[KINDS];  // "" for cells (their files are listed), ...
 
+// The largest source file read: far above any world's (a source decompiled from data files
+// full of noise has files of 3 MB at most).
+constexpr std::size_t SOURCELIMIT = 8u << 20;
+
 // The source tile-layer conventions: gids of the three tilesets.
 constexpr int GROUNDGID = 1, STATICGID = 1001, ACTIVATORGID = 2001;
 
 // Compiles the source folder into `w`. false when it has faults (all of them in *errors).
+// Only regular files inside the folder are read (a path that leads out of it, through
+// "..", a symbolic link or from the root, is a fault), of SOURCELIMIT bytes at most; a file
+// that is there but cannot be read is a fault, even where the file may be left out.
 bool compilesource(const std::string& dir, World& w, SourceMap* map,
                    std::vector<Problem>* errors);
 
