@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <allegro.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,12 +75,25 @@ void shrinkscreens() {
   }
 }
 
+// Where the working folders go: a memory file system when there is room in one (the game
+// syncs every save it writes to the disk, which took a good part of the save targets'
+// time), else /tmp. ZEDOZA_FUZZ_DIR names another.
+std::string base() {
+  if (const char* dir = std::getenv("ZEDOZA_FUZZ_DIR")) return dir;
+  struct statvfs fs;
+  if (statvfs("/dev/shm", &fs) == 0 &&
+      static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= (1ull << 30) &&
+      access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return "/tmp";
+}
+
 }  // namespace
 
 void enter() {
   if (folder.empty()) {
-    char tmpl[] = "/tmp/zedoza-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
+    std::string tmpl = base() + "/zedoza-fuzz-XXXXXX";
+    if (!mkdtemp(&tmpl[0])) std::abort();
     folder = tmpl;
     if (chdir(folder.c_str()) != 0) std::abort();
     begin();

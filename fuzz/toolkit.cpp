@@ -136,8 +136,14 @@ void readers(int which, const std::string& text) {
     if (errorline < 0 || errorline > lines + 1) fail("a JSON error outside the text: " + error);
     return;
   }
-  for (const auto& [pointer, line] : doc.lines)
-    if (line < 1 || line > lines) fail("a JSON value outside the text: " + pointer);
+  for (const JsonDoc::Node& n : doc.nodes) {
+    for (const JsonDoc::Entry& e : n.elements)
+      if (e.line < 1 || e.line > lines || e.node >= static_cast<int>(doc.nodes.size()))
+        fail("a JSON element outside the text or the tree");
+    for (const auto& [key, e] : n.members)
+      if (e.line < 1 || e.line > lines || e.node >= static_cast<int>(doc.nodes.size()))
+        fail("a JSON member outside the text or the tree: " + key);
+  }
   for (const auto& [line, key] : doc.duplicates)
     if (line < 1 || line > lines) fail("a repeated key outside the text: " + key);
 }
