@@ -165,9 +165,9 @@ void putregion(const Region& r) {
   std::memcpy(r.at, r.copy.data(), head);
   std::size_t tail = head + r.pagebytes;
   std::memcpy(r.at + tail, r.copy.data() + tail, r.size - tail);
-  if (mmap(r.pages, r.pagebytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, r.fd, 0) !=
-      r.pages) {
-    std::perror("fuzz: mapping a kept table again");
+  // The pages touched since are let go: the next use of each maps the kept page again.
+  if (madvise(r.pages, r.pagebytes, MADV_DONTNEED) != 0) {
+    std::perror("fuzz: letting a kept table's pages go");
     std::abort();
   }
 }

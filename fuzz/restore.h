@@ -6,8 +6,9 @@
 // headless backend's state (clock, input script, recording, logs, frame count), the files
 // of the working folder; pictures and sounds made since are freed.
 //
-// Tables of more than a few pages are put back by mapping their kept pages again
-// copy-on-write, so an input pays only for the pages it touched.
+// Tables of more than a few pages are mapped copy-on-write from a memory file of their kept
+// bytes; putting them back lets the touched pages go, so an input pays only for the pages
+// it touched.
 #pragma once
 
 #include <cstdint>
