@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: $0 SECONDS [TARGET...]" >&2; exit 2; }
 seconds="$1"
 shift
-fast=(world objects people talk magic quests save script recording source)
+fast=(world objects people talk magic quests save script recording picture sound source)
 deep=(play save-play recording-play source-roundtrip decompile check)
 all=("${fast[@]}" "${deep[@]}")
 targets=("$@")
@@ -62,6 +62,8 @@ maxlen() {
     save|save-play) echo 4096 ;;  # a mode byte and changes
     script) echo 1041 ;;       # kind, player state, 1000 bytes of script
     recording|recording-play) echo 8192 ;;
+    picture) echo 16384 ;;     # a BMP file: its headers and up to about 70 x 70 pixels
+    sound) echo 16384 ;;       # a WAV file: its chunks and a few thousand values
     source|source-roundtrip) echo 16384 ;;  # a selector byte and one source file
     decompile|check) echo 65536 ;;  # a selector byte and the start of one data file
   esac
@@ -69,6 +71,7 @@ maxlen() {
 dict() {
   case "$1" in
     recording|recording-play) echo "$PWD/fuzz/recording.dict" ;;
+    picture|sound) echo "$PWD/fuzz/media.dict" ;;
     *) echo "$PWD/fuzz/scripts.dict" ;;
   esac
 }
@@ -79,7 +82,7 @@ run() {
   f="$(family "$t")"
   # The corpus kept in the source tree (inputs of earlier long runs, merged) seeds it too.
   [ -d "$PWD/fuzz/corpus/$f" ] && kept=("$PWD/fuzz/corpus/$f")
-  [ -d "$build/seeds/$f" ] && kept+=("$build/seeds/$f")
+  [ -d "$build/seeds/$f" ] && kept+=("$build/seeds/$f")  # picture, sound: no written seeds
   mkdir -p "$corpus" "$found" "$build/logs"
   local time="$seconds"
   isfast "$t" && time=$(( (seconds + 1) / 2 ))

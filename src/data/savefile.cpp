@@ -1,13 +1,16 @@
 // Save files: ten slots, each a raw dump of the player, NPCs, inventory, chests, the current
 // cell and view, mine countdowns, journal and main-quest stage behind a 200-byte header.
 // The save and load screens; writing a slot so that a crash never loses the old save, and
-// reading one so that a damaged file changes nothing. Layout: docs/save-file.md.
+// reading one so that a damaged file changes nothing (its backup is loaded instead when it
+// is whole). Layout: docs/save-file.md.
 #include <array>
 #include <cstddef>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/data.h"
@@ -110,9 +113,13 @@ void buildimage() {
   put32(image + CHECKAT, crc32(image + HEADER, SAVESIZE - HEADER));
 }
 
-// A file of the right size, and if it carries our mark, of our version and checksum.
+// An image that begins with the header text, and if it carries our mark, of our version and
+// checksum. Every save ever written begins with the text; a file without it (zeros where a
+// disk lost a block, a file of some other program) is not a save, and reading it as an older
+// save without the mark would load whatever it holds.
 bool imagewhole() {
-  if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // older or foreign
+  if (std::memcmp(image, headertext, sizeof headertext) != 0) return false;
+  if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // written before the mark
   return get32(image + VERSIONAT) == VERSION &&
          get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
 }
@@ -184,7 +191,7 @@ void sanitize() {
   for (auto& entry : journal) terminate(entry);
 }
 
-// --- writing a slot without ever losing the old save ---
+// --- reading and writing slots ---
 
 // "Save" followed by the slot digit and ".svg".
 void slotname(char (&name)[16], int digit) {
@@ -193,9 +200,54 @@ void slotname(char (&name)[16], int digit) {
 
 bool fault(int step) { return savefault && savefault(step); }
 
+// Opens a file for reading only if it is a plain file: the open does not wait (a FIFO by
+// the slot's name would block it until a writer came), and anything but a regular file is
+// closed again. -1 with errno ENOENT when there is no such file.
+int openplain(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+// Reads up to n bytes; the count read, -1 on an error.
+long readsome(int fd, unsigned char* p, long n) {
+  long got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, p + got, static_cast<std::size_t>(n - got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += r;
+  }
+  return got;
+}
+
+enum class Read { whole, missing, refused };
+
+// Reads a save file into the image: whole only for a file that may be applied.
+Read readsave(const char* name) {
+  int fd = openplain(name);
+  if (fd < 0) return errno == ENOENT ? Read::missing : Read::refused;
+  long n = readsome(fd, image, SAVESIZE);
+  unsigned char more;
+  bool longer = n == SAVESIZE && readsome(fd, &more, 1) != 0;
+  ::close(fd);
+  if (n != SAVESIZE || longer || !imagewhole()) return Read::refused;
+  int32_t cell;
+  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  return inrange(cell, CELLS) ? Read::whole : Read::refused;
+}
+
 bool writeall(int fd, const unsigned char* p, long n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, static_cast<std::size_t>(n));
+    if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     p += w;
     n -= w;
@@ -203,8 +255,23 @@ bool writeall(int fd, const unsigned char* p, long n) {
   return true;
 }
 
+// Removes what a crash may have left under a temporary name of ours: a plain file of this
+// user. Anything else there (a link, a folder, a FIFO) stays, and creating the temporary
+// fails.
+void clearstale(const char* tmp) {
+  struct stat st;
+  if (::lstat(tmp, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+    (void)::unlink(tmp);
+}
+
+// Creates a temporary file new: never an existing file, and never by way of a link.
+int createtemp(const char* tmp) {
+  clearstale(tmp);
+  return ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 void syncfolder() {
-  int fd = ::open(".", O_RDONLY);
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)::fsync(fd);
   ::close(fd);
@@ -214,13 +281,13 @@ void syncfolder() {
 bool copyfile(const char* from, const char* to) {
   char tmp[64];
   std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
-  int in = ::open(from, O_RDONLY);
+  int in = openplain(from);
   if (in < 0) return false;
-  int out = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = createtemp(tmp);
   bool ok = out >= 0;
   unsigned char chunk[65536];
   while (ok) {
-    ssize_t r = ::read(in, chunk, sizeof chunk);
+    long r = readsome(in, chunk, sizeof chunk);
     if (r < 0) ok = false;
     if (r <= 0) break;
     ok = writeall(out, chunk, r);
@@ -229,22 +296,33 @@ bool copyfile(const char* from, const char* to) {
   if (out >= 0) {
     ok = ok && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
+    ok = ok && std::rename(tmp, to) == 0;
+    if (!ok) (void)::unlink(tmp);
   }
-  ok = ok && std::rename(tmp, to) == 0;
-  if (!ok) std::remove(tmp);
   return ok;
+}
+
+bool samefile(const char* a, const char* b) {
+  struct stat sa, sb;
+  return ::lstat(a, &sa) == 0 && ::lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 // The old save becomes the backup: a second name for the very file (by way of a temporary
 // name and a rename, so the backup is never half made), or, where the folder cannot hold
-// two names for one file, a copy.
+// two names for one file, a copy. A backup that already is the slot's file stays as it is
+// (a rename of one name of a file over another leaves both, and the temporary with them).
 bool backup(const char* from, const char* to) {
+  if (samefile(from, to)) return true;
   char tmp[64];
   std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
-  std::remove(tmp);
+  clearstale(tmp);
   if (::link(from, tmp) == 0) {
-    if (std::rename(tmp, to) == 0) return true;
-    std::remove(tmp);
+    if (std::rename(tmp, to) == 0) {
+      if (samefile(tmp, to)) (void)::unlink(tmp);
+      return true;
+    }
+    (void)::unlink(tmp);
   }
   return copyfile(from, to);
 }
@@ -252,15 +330,17 @@ bool backup(const char* from, const char* to) {
 // The new file is written and flushed under a temporary name beside the slot; the old save
 // becomes the backup; only then does a rename put the new file in the slot's place. The
 // old save is never written again (a save always goes to a new file), so the backup may be
-// the old file itself.
+// the old file itself. Only a slot that would load becomes the backup: a damaged one is
+// replaced and the backup it would have taken the place of stays.
 bool writeslot(int digit) {
-  char name[16], tmp[24], bak[24];
+  char name[16], tmp[32], bak[24];
   slotname(name, digit);
   std::snprintf(tmp, sizeof tmp, "%s.tmp", name);
   std::snprintf(bak, sizeof bak, "%s.bak", name);
+  bool keepold = readsave(name) == Read::whole;  // uses the image: before it is built
   buildimage();
 
-  int fd = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = createtemp(tmp);
   if (fd < 0) return false;
   bool ok = true;
   constexpr long quarter = SAVESIZE / 4;
@@ -271,32 +351,30 @@ bool writeslot(int digit) {
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault(4);
-  if (ok && ::access(name, F_OK) == 0) ok = backup(name, bak);
+  if (ok && keepold) ok = backup(name, bak);
   ok = ok && !fault(5);
   ok = ok && std::rename(tmp, name) == 0;
   if (!ok) {
-    std::remove(tmp);
+    (void)::unlink(tmp);
     return false;
   }
+  std::snprintf(tmp, sizeof tmp, "%s.tmp", bak);
+  clearstale(tmp);  // a crash's leftover from making the backup
   syncfolder();
   (void)fault(6);
   return true;
 }
 
-// Reads a slot into the image; true only for a whole file that may be applied.
-bool readslot(int digit) {
-  char name[16];
+// Reads the chosen slot into the image, or when the slot is refused, its backup. 0: neither
+// loads; 1: the slot; 2: the backup, the slot missing; 3: the backup, the slot damaged.
+int readslot(int digit) {
+  char name[16], bak[24];
   slotname(name, digit);
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  std::size_t n = std::fread(image, 1, SAVESIZE, f);
-  bool longer = std::fgetc(f) != EOF;
-  std::fclose(f);
-  if (n != static_cast<std::size_t>(SAVESIZE) || longer) return false;
-  if (!imagewhole()) return false;
-  int32_t cell;
-  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
-  return inrange(cell, CELLS);
+  std::snprintf(bak, sizeof bak, "%s.bak", name);
+  Read slot = readsave(name);
+  if (slot == Read::whole) return 1;
+  if (readsave(bak) != Read::whole) return 0;
+  return slot == Read::missing ? 2 : 3;
 }
 
 // --- the screens ---
@@ -355,11 +433,18 @@ int loadgame() {
   drawpanel(-1, true);
   int digit = pickslot(true);
   if (digit < 0) return 0;
-  if (!readslot(digit)) {
+  int from = readslot(digit);
+  if (from == 0) {
     plat::message("Bad File number, try again");
     return 0;
   }
   if (!sheetsforimage()) return 0;
+  if (from > 1) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Save %d was %s: the save before it was loaded", digit,
+                  from == 2 ? "not found" : "damaged");
+    plat::message(text);
+  }
   applyimage();
   sanitize();
   plat::stop(music[0]);

@@ -68,10 +68,33 @@ void drawpanel(const NPC& n) {
   }
 }
 
-void drawline() {
+// The greeting and the typed line (`line`: intext while it is typed, the line as typed
+// once it has been read and folded).
+void drawlines(const char* line) {
   rectfill(buffer, 358, 630, 1000, 758, makecol(0, 0, 0));
   text(360, 620, greeting);
-  text(360, 630, intext);
+  text(360, 630, line);
+}
+
+// The conversation's whole picture: the map view with its people under the screen's frame,
+// as play shows them, the health and mana bars, the player and the panel, then the lines. Drawn when the conversation
+// begins and whenever a screen it opened (the journal, the barter) has drawn over it.
+void drawwhole(const NPC& n, const char* line) {
+  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  drawnpc(NOBODY);
+  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  statbars();  // the frame over the view covers the bars: health and mana stay in sight
+  drawpanel(n);
+  // From the answer's top down, as it is left once an answer has been shown.
+  rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
+  drawlines(line);
+}
+
+void drawline(const NPC& n, plat::Repaint& repaint) {
+  if (repaint.due(0, 0))
+    drawwhole(n, intext);
+  else
+    drawlines(intext);
   plat::present(buffer);
 }
 
@@ -81,9 +104,9 @@ bool typable(int c, int count) {
 }
 
 // Reads one line into intext; ENTER, ESC or any key on a full line ends it.
-void readline() {
+void readline(const NPC& n, plat::Repaint& repaint) {
   for (;;) {
-    drawline();
+    drawline(n, repaint);
     int k = plat::readkey();
     int sc = (k >> 8) & 0xff, c = k & 0xff;
     if (sc == KEY_ENTER || sc == KEY_ESC || chnum >= LINEMAX) break;
@@ -93,7 +116,7 @@ void readline() {
     } else if (typable(c, chnum)) {
       intext[chnum++] = static_cast<char>(c);
     }
-    drawline();
+    drawline(n, repaint);
   }
 }
 
@@ -118,19 +141,24 @@ void splitline() {
 bool verbis(const char* word) { return std::strncmp(verbr, word, std::strlen(word)) == 0; }
 bool objectis(const char* start) { return std::strncmp(objectr, start, std::strlen(start)) == 0; }
 
-void ask(const NPC& n) {
+void ask(const NPC& n, plat::Repaint& repaint, const char* typed) {
   found = 0;
   for (int t = 0; t <= lasttopic(); ++t) {
     if (Topics[t].npcType != n.type || std::memcmp(Topics[t].name, objectr, 4) != 0) continue;
+    // A topic asked before may have opened the journal: this one's texts go over the
+    // conversation, not over the book.
+    if (repaint.due(0, 0)) drawwhole(n, typed);
     doscript(t);
+    repaint.touch();  // its quest check may have opened the journal over the conversation
     found = 1;
   }
   if (!found) setanswer("Sorry, I've never heard of that [Bad Topic]", 20);
 }
 
-void barterwith(const NPC& n) {
+void barterwith(const NPC& n, plat::Repaint& repaint) {
   if (n.type == npctype::merchant) {
     barternow();
+    repaint.touch();  // the barter screen has drawn over the conversation
     goodbye = 1;
   } else {
     setanswer("Sorry, I am not a merchant.", 20);
@@ -184,12 +212,17 @@ void toupper() {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-void getinputtext(int npc) {
+namespace {
+
+// One line of the conversation; `repaint` says when its whole picture must be drawn again.
+void takeline(int npc, plat::Repaint& repaint) {
   NPC& n = npcat(npc);
   plat::reinstall_keyboard();  // drops the talk key and anything typed before this line
   chnum = 0;
-  readline();
+  readline(n, repaint);
   intext[chnum] = ' ';
+  char typed[sizeof intext];  // the line as the screen shows it
+  std::memcpy(typed, intext, sizeof typed);
   toupper();
   splitline();
   if (plat::key(KEY_ESC)) {
@@ -197,9 +230,9 @@ void getinputtext(int npc) {
     goodbye = 1;  // the line is still carried out
   }
   if (verbis("ASK")) {
-    ask(n);
+    ask(n, repaint, typed);
   } else if (verbis("BARTER")) {
-    barterwith(n);
+    barterwith(n, repaint);
   } else if (verbis("BRIBE")) {
     bribe(n);
   } else if (verbis("BYE") || verbis("EXIT") || verbis("CYA") || verbis("GOODBYE")) {
@@ -211,6 +244,13 @@ void getinputtext(int npc) {
   }
 }
 
+}  // namespace
+
+void getinputtext(int npc) {
+  plat::Repaint repaint;
+  takeline(npc, repaint);
+}
+
 void conversation(int npc) {
   if (!buffer) return;
   NPC& n = npcat(npc);
@@ -219,9 +259,10 @@ void conversation(int npc) {
   blankline(intext);
   std::strncpy(greeting, greetingfor(n), sizeof greeting - 1);
   greeting[sizeof greeting - 1] = 0;
-  drawpanel(n);
+  plat::Repaint repaint;  // the whole picture is drawn as the first line is read
   while (goodbye == 0 && !plat::key(KEY_ESC)) {
-    getinputtext(npc);
+    takeline(npc, repaint);
+    if (repaint.due(0, 0)) drawwhole(n, intext);  // a screen the line opened drew over it
     drawanswer(answer, 628);
     plat::present(buffer);
     blankline(answer);

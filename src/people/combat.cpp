@@ -245,21 +245,28 @@ void levelup() {
 
   char text[64];
   std::snprintf(text, sizeof text, "You have risen to level %d", static_cast<int>(p.level));
-  // The panel lives only while it is shown.
-  BITMAP* panel = loadpicture("levelup.bmp");
-  if (!panel) {
+  // The panel lives only while it is shown, as the panel a screen loads (quit() releases
+  // it if the run ends while it waits).
+  if (ui) destroy_bitmap(ui);
+  ui = loadpicture("levelup.bmp");
+  if (!ui) {
     plat::message(text);
     return;
   }
-  if (buffer) {
-    blit(panel, buffer, 0, 0, 300, 300, panel->w, panel->h);
-    int white = makecol(255, 255, 255);
-    textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
-    textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
-    plat::present(buffer);
+  plat::Repaint repaint;  // the panel does not change while it waits
+  for (;;) {
+    if (buffer && repaint.due(0, 0)) {
+      blit(ui, buffer, 0, 0, 300, 300, ui->w, ui->h);
+      int white = makecol(255, 255, 255);
+      textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
+      textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
+      plat::present(buffer);
+    }
+    if (plat::key(KEY_ENTER)) break;
+    plat::pace();
   }
-  destroy_bitmap(panel);
-  while (!plat::key(KEY_ENTER)) plat::pace();
+  destroy_bitmap(ui);
+  ui = nullptr;
 }
 
 int round(int a, int b) { return b ? (a - a % b) / b + 1 : 1; }

@@ -313,6 +313,9 @@ void pace() {
   ::rest(static_cast<int>(wait));
   last = now + wait;
 }
+// The real game draws a waiting screen only when its picture changed.
+bool repaint_every_pass() { return false; }
+
 long time_seconds() {
   long t = static_cast<long>(std::time(nullptr));
   recorder.time(t);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -61,11 +62,51 @@ struct State {
   bool keep_hashes = false;
   bool keep_last = true;
   std::vector<unsigned long long> hashes;
+
+  bool every_pass = false;
+  bool keep_checkpoints = false;
+  std::vector<Checkpoint> checkpoints;
+  std::string checkpoint_frames;  // folder for the frame of every checkpoint, or empty
+  // The last reading of each input, to find its changes.
+  bool seen_keys[KEY_MAX] = {};
+  int seen_x = 0, seen_y = 0, seen_b = 0;
+  bool seen_pressed = false;
+  // The hash of the last presented frame, worked out once for its first checkpoint.
+  int hashed_frame = -1;
+  unsigned long long last_hash = 0;
 };
 
 State& S() {
   static State s;
   return s;
+}
+
+// A checkpoint: what changed, and the frame on the screen now.
+void checkpoint(const std::string& input) {
+  State& s = S();
+  if (!s.keep_checkpoints) return;
+  if (s.hashed_frame != s.frames) {
+    s.last_hash = s.last ? rec::framehash(s.last) : 0;
+    s.hashed_frame = s.frames;
+  }
+  s.checkpoints.push_back({s.now, input, s.last_hash});
+  if (!s.checkpoint_frames.empty() && s.last) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%05zu.bmp", s.checkpoints.size());
+    save_bitmap((s.checkpoint_frames + name).c_str(), s.last, nullptr);
+  }
+}
+
+// A reading handed to the game: a checkpoint when it differs from the last of its input.
+// `key` is the scancode of a key's reading, -1 for the others.
+template <class T>
+void reading(T* last, T now, const char* what, int key = -1) {
+  if (*last == now) return;
+  *last = now;
+  if (!S().keep_checkpoints) return;
+  std::string input = what;
+  if (key >= 0) input += " " + std::to_string(key);
+  checkpoint(input + " " + std::to_string(static_cast<int>(now)));
 }
 
 void apply(const Event& e) {
@@ -98,6 +139,7 @@ void apply(const Event& e) {
       s.mb &= ~e.a;
       break;
     case Ev::Shot:
+      checkpoint("shot " + e.text);
       if (s.last) {
         std::string path = e.text;
         if (!s.shot_dir.empty() && path[0] != '/') path = s.shot_dir + "/" + path;
@@ -309,6 +351,23 @@ bool record_to(const std::string& path) { return S().writer.open(path.c_str()); 
 void stop_recording() { S().writer.close(); }
 void keep_frame_hashes(bool keep) { S().keep_hashes = keep; }
 void keep_last_frame(bool keep) { S().keep_last = keep; }
+void set_repaint_every_pass(bool on) { S().every_pass = on; }
+void keep_checkpoints(bool keep) { S().keep_checkpoints = keep; }
+void write_checkpoint_frames(const std::string& dir) { S().checkpoint_frames = dir; }
+const std::vector<Checkpoint>& checkpoints() { return S().checkpoints; }
+
+std::string checkpoint_text() {
+  std::string out;
+  char line[64];
+  for (const Checkpoint& c : S().checkpoints) {
+    std::snprintf(line, sizeof line, "%lld.%03lld ", c.t_us / 1000, c.t_us % 1000);
+    out += line;
+    out += c.input;
+    std::snprintf(line, sizeof line, " %016llx\n", c.frame);
+    out += line;
+  }
+  return out;
+}
 const std::vector<unsigned long long>& frame_hashes() { return S().hashes; }
 
 void clear_script() {
@@ -338,6 +397,11 @@ void start(long start_seconds) {
   s.gfx = false;
   s.hashes.clear();
   s.last_pace_ms = 0;
+  s.checkpoints.clear();
+  std::fill(std::begin(s.seen_keys), std::end(s.seen_keys), false);
+  s.seen_x = s.seen_y = s.seen_b = 0;
+  s.seen_pressed = false;
+  s.hashed_frame = -1;
   if (s.replaying) s.player.load(s.recording);
   apply_due();
 }
@@ -410,7 +474,7 @@ const char* last_error() { return S().fail_gfx ? "Unable to set the graphics mod
 void present(BITMAP* buffer) {
   auto& s = S();
   if (!buffer) return;
-  if (s.keep_last || s.keep_hashes) {
+  if (s.keep_last || s.keep_hashes || s.keep_checkpoints) {
     if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
     if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
     if (s.keep_hashes && s.last) s.hashes.push_back(rec::framehash(s.last));
@@ -422,6 +486,8 @@ void present(BITMAP* buffer) {
 
 void set_mouse_focus(int, int) {}
 
+bool repaint_every_pass() { return S().every_pass; }
+
 void message(const char* text) { S().messages.emplace_back(text ? text : ""); }
 void print(const char* text) { S().printed.emplace_back(text ? text : ""); }
 
@@ -430,6 +496,8 @@ bool key(int scancode) {
   bool down = S().replaying ? headless::replayed(rec::Key, scancode) != 0
                             : scancode > 0 && scancode < KEY_MAX && S().keys[scancode];
   S().writer.key(scancode, down);
+  if (scancode > 0 && scancode < KEY_MAX)
+    headless::reading(&S().seen_keys[scancode], down, "k", scancode);
   return down;
 }
 
@@ -439,6 +507,7 @@ int readkey() {
     headless::poll();
     int k = static_cast<int>(headless::replayed(rec::Typed, 0));
     s.writer.typed(k);
+    headless::checkpoint("r " + std::to_string(k));
     return k;
   }
   for (;;) {
@@ -447,6 +516,7 @@ int readkey() {
       int k = s.typed.front();
       s.typed.pop_front();
       s.writer.typed(k);
+      headless::checkpoint("r " + std::to_string(k));
       return k;
     }
     // Nothing typed yet: jump to the next scripted event instead of spinning.
@@ -462,6 +532,7 @@ bool keypressed() {
   headless::poll();
   bool k = S().replaying ? headless::replayed(rec::Pressed, 0) != 0 : !S().typed.empty();
   S().writer.pressed(k);
+  headless::reading(&S().seen_pressed, k, "p");
   return k;
 }
 
@@ -476,6 +547,8 @@ int mousevalue(rec::Kind axis, int live) {
   headless::poll();
   int v = S().replaying ? static_cast<int>(headless::replayed(axis, 0)) : live;
   S().writer.mouse(axis, v);
+  int* seen = axis == rec::MouseX ? &S().seen_x : axis == rec::MouseY ? &S().seen_y : &S().seen_b;
+  headless::reading(seen, v, axis == rec::MouseX ? "x" : axis == rec::MouseY ? "y" : "b");
   return v;
 }
 }  // namespace

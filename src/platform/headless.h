@@ -50,6 +50,29 @@ const std::vector<unsigned long long>& frame_hashes();
 // fuzz targets turn it off: the copy was a good part of a frame's time there.
 void keep_last_frame(bool keep);
 
+// Every waiting screen draws and presents its picture in every pass, not only when it
+// changed (plat::repaint_every_pass()). Stays as set until set again; start() keeps it.
+void set_repaint_every_pass(bool on);
+
+// Checkpoints: whenever an input reading the game takes differs from the last reading of
+// the same input (a key's level, the mouse position or buttons, whether a typed key waits,
+// and every typed key), and at every "shot" of a script, the hash of the frame on the
+// screen at that moment: the last presented one. A run that draws only on change and the
+// same run drawn in every pass must have the same checkpoints; where they differ, a screen
+// showed an old picture. start() empties the list.
+struct Checkpoint {
+  long long t_us;     // the virtual clock
+  std::string input;  // what changed: "k 57 1", "x 500", "b 1", "r 7181", "p 1", "shot F"
+  unsigned long long frame;  // framehash of the frame on screen, 0 before the first one
+};
+void keep_checkpoints(bool keep);
+// Also writes the frame of every checkpoint into this folder as NNNNN.bmp (NNNNN its line,
+// counting from 1), to look at a difference; empty: none.
+void write_checkpoint_frames(const std::string& dir);
+const std::vector<Checkpoint>& checkpoints();
+// The checkpoints as text, one "MILLISECONDS INPUT HASH" line each (hash in hex).
+std::string checkpoint_text();
+
 long long now_us();
 long now_ms();
 

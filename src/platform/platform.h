@@ -86,14 +86,20 @@ void pace();
 // Current time in whole seconds; seeds the random generator.
 long time_seconds();
 
+// Whether every waiting screen draws its picture in every pass, changed or not. Only the
+// headless backend can turn this on (to compare a run with one that draws only on change:
+// any difference is a screen that forgot to ask for a repaint); the real game answers false.
+bool repaint_every_pass();
+
 // Whether a waiting screen must draw its picture again in this pass: in its first pass,
 // after something changed (touch()), and whenever the pointer moved. A screen whose picture
 // follows only from its own state and the pointer skips drawing and presenting an unchanged
-// picture, so that waiting costs next to nothing.
+// picture, so that waiting costs next to nothing. Whatever changes the picture (a key, a
+// click, a screen opened from this one and closed again) must call touch().
 class Repaint {
  public:
   bool due(int mx, int my) {
-    bool d = dirty_ || mx != mx_ || my != my_;
+    bool d = dirty_ || mx != mx_ || my != my_ || repaint_every_pass();
     dirty_ = false;
     mx_ = mx;
     my_ = my;

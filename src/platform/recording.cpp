@@ -3,8 +3,8 @@
 
 #include <allegro.h>
 
+#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 
 namespace rec {
@@ -12,6 +12,43 @@ namespace rec {
 namespace {
 constexpr const char* magic = "zedoza-recording 1";
 bool keyok(int sc) { return sc > 0 && sc < 128; }
+
+// A decimal number within lo..hi: digits only, led by a minus sign when lo is below 0. A
+// number out of range is as bad as one that is no number (a call number of twenty digits
+// would have the replay wait practically for ever for its call).
+bool number(const std::string& t, long long lo, long long hi, long long* out) {
+  std::size_t at = 0;
+  bool minus = lo < 0 && !t.empty() && t[0] == '-';
+  if (minus) at = 1;
+  if (at == t.size()) return false;
+  // The size of the number, negative or positive, kept within the larger end's.
+  unsigned long long limit = minus ? 0ull - static_cast<unsigned long long>(lo)
+                                   : static_cast<unsigned long long>(hi < 0 ? 0 : hi);
+  unsigned long long v = 0;
+  for (; at < t.size(); ++at) {
+    if (t[at] < '0' || t[at] > '9') return false;
+    unsigned digit = static_cast<unsigned>(t[at] - '0');
+    if (v > limit / 10) return false;
+    v *= 10;
+    if (digit > limit - v) return false;
+    v += digit;
+  }
+  long long n = minus ? static_cast<long long>(0ull - v) : static_cast<long long>(v);
+  if (n < lo || n > hi) return false;
+  *out = n;
+  return true;
+}
+
+// The values each kind may hold: what the seam call that read it returns.
+void valuerange(char kind, long long* lo, long long* hi) {
+  switch (kind) {
+    case Key:
+    case Pressed: *lo = 0, *hi = 1; return;  // a level, or whether a key waits
+    case End: *lo = 0, *hi = 0; return;
+    case Time: *lo = LONG_MIN, *hi = LONG_MAX; return;
+    default: *lo = INT_MIN, *hi = INT_MAX; return;  // a typed key, the mouse
+  }
+}
 }  // namespace
 
 unsigned long long framehash(BITMAP* b) {
@@ -111,19 +148,21 @@ bool parse(const std::string& text, std::vector<Event>* out, std::string* error)
     bool keyline = kind == "k";
     if (keyline && !(ws >> v)) return fail("expected: CALL k SCANCODE VALUE");
     if (ws >> extra) return fail("too many fields");
-    char* end = nullptr;
-    unsigned long long call = std::strtoull(n.c_str(), &end, 10);
-    if (*end || n[0] == '-' || call == 0) return fail("bad call number '" + n + "'");
+    long long number_of_call = 0;
+    if (!number(n, 1, LLONG_MAX, &number_of_call)) return fail("bad call number '" + n + "'");
+    unsigned long long call = static_cast<unsigned long long>(number_of_call);
     if (call < prev) return fail("call numbers go backwards");
     if (kind.size() != 1 || std::string("krpxybte").find(kind[0]) == std::string::npos)
       return fail("unknown kind '" + kind + "'");
     Event e{call, kind[0], 0, 0};
     const std::string& vs = keyline ? v : a;
-    e.v = std::strtoll(vs.c_str(), &end, 10);
-    if (*end || vs.empty()) return fail("bad value '" + vs + "'");
+    long long lo = 0, hi = 0;
+    valuerange(e.kind, &lo, &hi);
+    if (!number(vs, lo, hi, &e.v)) return fail("bad value '" + vs + "'");
     if (keyline) {
-      e.a = static_cast<int>(std::strtol(a.c_str(), &end, 10));
-      if (*end || !keyok(e.a)) return fail("bad scancode '" + a + "'");
+      long long sc = 0;
+      if (!number(a, 1, 127, &sc)) return fail("bad scancode '" + a + "'");
+      e.a = static_cast<int>(sc);
     }
     if (call == prev && e.kind != End && !ev.empty() && ev.back().call == call)
       return fail("two readings for one call");

@@ -162,9 +162,12 @@ void entername(char (&name)[NAMELEN + 1]) {
 }
 
 int choosesex(const char* name) {
-  drawpanel(name, "Hit 'm'-male, or 'f'-female");
-  plat::present(buffer);
+  plat::Repaint repaint;  // the prompt does not change while it waits
   for (;;) {
+    if (repaint.due(0, 0)) {
+      drawpanel(name, "Hit 'm'-male, or 'f'-female");
+      plat::present(buffer);
+    }
     int ch = plat::readkey() & 0xff;
     if (ch == 'm') return 0;
     if (ch == 'f') return 1;
@@ -188,8 +191,10 @@ int confirmrace(const char* name) {
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
+      // The figure goes onto the panel before the panel is drawn, so the chosen race shows
+      // at once (and stays on the panel from now on).
+      showguyonpanel();
       drawpanel(name, "Are you sure?");
-      showguyonpanel();  // the preview stays on the panel from now on
       sprite(noyes, 487, 404);
       sprite(pointer, mx, my);
       plat::present(buffer);

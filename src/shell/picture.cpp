@@ -2,7 +2,11 @@
 // of its own and then converts the picture to the screen's depth a pixel at a time, which
 // made most of the start-up time; uncompressed 24-bit pictures, what the game's pictures
 // are, are read here straight into a 32-bit bitmap, with the very pixels the library's
-// loader gives. Every other kind of BMP goes to the library.
+// loader gives. Every other kind of BMP goes to the library, unless it would make the
+// library write outside the bitmap it makes: a picture larger than any the game can hold
+// (the library works out a bitmap's bytes in an int, and a size that wraps gets a block
+// far too small for its rows), or run-length pixels that run past their rows (the library
+// checks none). Those are refused before anything is made for them.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +23,98 @@ uint32_t le32(const unsigned char* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// The largest picture: 16384 pixels a side, 16 M pixels (64 MB in 32-bit colour) in all.
+// The game's own pictures are at most 1024 x 768.
+constexpr long long MAXSIDE = 16384, MAXPIXELS = 4096LL * 4096;
+
+bool makeable(long long w, long long h) {
+  return w > 0 && h > 0 && w <= MAXSIDE && h <= MAXSIDE && w * h <= MAXPIXELS;
+}
+
+// Whether the library's run-length reader, fed this stream from the file's current place,
+// writes only inside the w x h pixels of the bitmap it makes. It keeps no bounds of its own:
+// this follows its steps (a run, the end of a line or of the picture, a jump, literal
+// pixels) and says no at the first write outside, and when the stream runs on past the end
+// of the file (where the library would go on with whatever its reads give back at the end).
+// `four`: 4-bit pixels, literal ones read two bytes for four pixels.
+bool runsinside(std::FILE* f, long long w, long long h, bool four) {
+  bool past = false;
+  auto next = [f, &past]() -> unsigned {
+    int c = std::getc(f);
+    if (c == EOF) past = true;
+    return c == EOF ? 0u : static_cast<unsigned>(c);
+  };
+  long long line = h - 1;
+  for (bool endpicture = false; !endpicture;) {
+    long long pos = 0;
+    for (bool endline = false; !endline && !endpicture;) {
+      unsigned count = next(), val = next();
+      unsigned written = count;
+      if (count == 0) {
+        if (val == 0) {
+          endline = true;
+        } else if (val == 1) {
+          endpicture = true;
+        } else if (val == 2) {
+          pos += next();
+          line -= next();
+        } else {
+          written = val;
+          if (four) {
+            for (unsigned j = 0; j < val; j += 4) next(), next();
+          } else {
+            for (unsigned j = 0; j < val + val % 2; ++j) next();
+          }
+        }
+      }
+      if (past) return false;
+      if (written > 0 && (line < 0 || line >= h || pos + written > w)) return false;
+      pos += written;
+      if (pos - 1 > w) endline = true;
+    }
+    if (--line < 0) endpicture = true;
+  }
+  return true;
+}
+
+// Whether the library can read this file without writing outside what it makes: a size a
+// bitmap can be made for, a palette that ends inside the file (the library skips to the
+// pixels one byte at a time), and run-length pixels that stay inside their rows. A file
+// that is no BMP at all is left to the library, which refuses it.
+bool libraryreads(std::FILE* f) {
+  unsigned char head[30];
+  std::size_t n = std::fread(head, 1, sizeof head, f);
+  if (n < 18 || head[0] != 'B' || head[1] != 'M') return true;
+  uint32_t infosize = le32(head + 14);
+  if (infosize != 12 && infosize != 40) return true;  // the library reads no other header
+  if (n < 26 + (infosize == 40 ? 4u : 0u)) return false;
+  long long w, h;
+  unsigned compression = 0;
+  if (infosize == 12) {
+    w = le16(head + 18);
+    h = le16(head + 20);
+  } else {
+    w = static_cast<int32_t>(le32(head + 18));
+    h = static_cast<int32_t>(le32(head + 22));
+    unsigned char more[4];
+    if (std::fread(more, 1, 4, f) != 4) return false;
+    compression = le32(more);
+  }
+  // The library makes its bitmap with the height as the file gives it, so a picture stored
+  // top-down (a negative height) never loads there; it is not handed over at all.
+  if (h < 0 || !makeable(w, h)) return false;
+  const long headerend = 14 + static_cast<long>(infosize);
+  const uint32_t pixelsat = le32(head + 10);
+  if (std::fseek(f, 0, SEEK_END) != 0) return false;
+  long size = std::ftell(f);
+  if (size < 0 || pixelsat > static_cast<uint32_t>(size)) return false;
+  constexpr unsigned RLE8 = 1, RLE4 = 2;
+  if (compression != RLE8 && compression != RLE4) return true;
+  long start = pixelsat > static_cast<uint32_t>(headerend) ? static_cast<long>(pixelsat) : headerend;
+  if (std::fseek(f, start, SEEK_SET) != 0) return false;
+  return runsinside(f, w, h, compression == RLE4);
+}
 
 // One row of 24-bit pixels (blue, green, red) into a row of the 32-bit bitmap.
 void convertrow(const unsigned char* p, uint32_t* out, int w) {
@@ -59,7 +155,7 @@ BITMAP* fromplain24(std::FILE* f) {
   // Pixels right after the headers, as the library reads them.
   if (le32(head + 10) != FILEHEADER + INFOHEADER || le32(info) != INFOHEADER ||
       le16(info + 12) != 1 || le16(info + 14) != 24 || le32(info + 16) != 0 || w <= 0 ||
-      h <= 0 || w > 65536 || h > 65536)
+      h <= 0 || !makeable(w, h))
     return nullptr;
   long stride = (static_cast<long>(w) * 3 + 3) & ~3L;
   if (std::fseek(f, 0, SEEK_END) != 0) return nullptr;
@@ -86,6 +182,11 @@ BITMAP* fromplain24(std::FILE* f) {
 BITMAP* loadpicture(const char* file) {
   std::FILE* f = std::fopen(file, "rb");
   if (!f) return nullptr;
+  if (!libraryreads(f)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  std::rewind(f);
   BITMAP* b = fromplain24(f);
   std::fclose(f);
   return b ? b : load_bitmap(file, nullptr);

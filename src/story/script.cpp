@@ -51,8 +51,12 @@ int condition(const char* st) {
   return 0;
 }
 
-void waitforclick() {
+// Waits for a click; `draw` puts the text back on the screen whenever a pass must draw it.
+template <class Draw>
+void waitforclick(Draw draw) {
+  plat::Repaint repaint;  // the text does not change while it waits
   for (;;) {
+    if (repaint.due(0, 0)) draw();
     plat::poll_mouse();
     if (plat::mouse_b() != 0) break;
     plat::pace();
@@ -70,18 +74,21 @@ void display(const char* st) {
   int col = 8;
   for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col) answer[col - 8] = st[col];
   lengthresp = col;
-  if (buffer) {
+  char shown[sizeof answer];
+  std::memcpy(shown, answer, sizeof shown);
+  auto draw = [&shown] {
+    if (!buffer) return;
     // A text wider than the screen goes on over the next lines; the prompt stays at 670
     // below one or two lines and moves down under more.
-    int lines = drawanswer(answer, ANSWERTOP);
+    int lines = drawanswer(shown, ANSWERTOP);
     int prompt = 650 + ANSWERLINE * lines;
     textprintf_ex(buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
                   makecol(255, 255, 255), -1, "%s", "Click to continue");
     plat::present(buffer);
-  }
+  };
   blankline(answer);
   blankline(intext);
-  waitforclick();
+  waitforclick(draw);
   lengthresp = 0;
 }
 

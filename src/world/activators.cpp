@@ -237,13 +237,13 @@ void openPDoor() {
   typed[25] = typed[26] = 0;
   int count = 0;
   int white = makecol(255, 255, 255);
-  auto draw = [&] {
-    sprite(buffer, ui, 312, 134);
-    textprintf_ex(buffer, font, 332, 164, white, -1, "%s", typed);
-    plat::present(buffer);
-  };
-  draw();
+  plat::Repaint repaint;  // the box is drawn again after every key
   for (;;) {
+    if (repaint.due(0, 0)) {
+      sprite(buffer, ui, 312, 134);
+      textprintf_ex(buffer, font, 332, 164, white, -1, "%s", typed);
+      plat::present(buffer);
+    }
     int k = plat::readkey();
     int sc = k >> 8, ch = k & 0xff;
     if (sc == KEY_ENTER) break;
@@ -258,7 +258,7 @@ void openPDoor() {
                count < 26) {
       typed[count++] = static_cast<char>(ch);
     }
-    draw();
+    repaint.touch();
     plat::pace();
   }
   pwrd = std::strncmp(typed, password, 8) == 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +225,12 @@ TEST_F(SaveFileTest, ADamagedFileIsRefusedAndChangesNothing) {
   std::memset(&badunmarked[57], 0, 143);
   std::string badversion = good;
   badversion[108] = 9;
+  std::string zeroed = good;  // a disk that lost the file's first block
+  std::memset(&zeroed[0], 0, 4096);
+  std::string notext = good;
+  notext[0] = 'w';
+  std::string notextunmarked = notext;
+  std::memset(&notextunmarked[57], 0, 143);
   const Case cases[] = {
       {"truncated", good.substr(0, 500000)},
       {"one byte short", good.substr(0, good.size() - 1)},
@@ -233,6 +240,9 @@ TEST_F(SaveFileTest, ADamagedFileIsRefusedAndChangesNothing) {
       {"an unknown version", badversion},
       {"a cell outside the table, checksummed", badcell},
       {"a cell outside the table, without a mark", badunmarked},
+      {"the first 4 KB zeroed", zeroed},
+      {"the header text changed, with the mark", notext},
+      {"the header text changed, without a mark", notextunmarked},
   };
   fill(2);
   auto before = std::make_unique<Saved>();
@@ -280,6 +290,142 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   EXPECT_EQ(Inventorys.count, 2000);
   EXPECT_EQ(std::strlen(journal[5]), 499u);
   EXPECT_EQ(CurCell, 7);
+}
+
+// A slot that would be refused loads its backup when the backup is whole, and says so; the
+// damaged file stays as it was, and the next save keeps the whole backup.
+TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
+  save(3);
+  const std::string older = readfile("Save3.svg");  // fill(1)
+  fill(2);
+  save(3);
+  const std::string good = readfile("Save3.svg");
+  ASSERT_EQ(readfile("Save3.svg.bak"), older);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string flipped = good;
+  flipped[400000] ^= 1;
+  std::string badcell = good;
+  int32_t cell = -1;
+  std::memcpy(&badcell[472776], &cell, 4);
+  std::string zeroed = good;
+  std::memset(&zeroed[0], 0, 4096);
+  std::string badversion = good;
+  badversion[108] = 2;
+  std::string notext = good;
+  notext[10] = 'X';
+  const Case cases[] = {
+      {"truncated", good.substr(0, 4096)},
+      {"one byte long", good + "x"},
+      {"empty", ""},
+      {"a flipped bit under the checksum", flipped},
+      {"an unknown version", badversion},
+      {"a cell outside the table", badcell},
+      {"the first 4 KB zeroed", zeroed},
+      {"the header text changed", notext},
+  };
+  for (const Case& c : cases) {
+    writefile("Save3.svg", c.bytes);
+    writefile("Save3.svg.bak", older);
+    fill(5);
+    headless::start();
+    ASSERT_EQ(load(3), 1) << c.what;
+    EXPECT_EQ(Players.gold, 1234) << c.what;  // fill(1), the backup's
+    EXPECT_EQ(mqStage, 4) << c.what;
+    ASSERT_EQ(headless::messages().size(), 1u) << c.what;
+    EXPECT_EQ(headless::messages()[0], "Save 3 was damaged: the save before it was loaded");
+    EXPECT_EQ(readfile("Save3.svg"), c.bytes) << c.what;
+
+    // The damaged slot does not become the backup: the whole one stays.
+    fill(6);
+    headless::start();
+    save(3);
+    EXPECT_TRUE(headless::messages().empty()) << c.what;
+    EXPECT_EQ(readfile("Save3.svg.bak"), older) << c.what;
+    fill(5);
+    ASSERT_EQ(load(3), 1) << c.what;
+    EXPECT_EQ(Players.gold, 1234 * 6) << c.what;
+  }
+
+  // A slot that is gone loads its backup too; a backup that is damaged as well loads nothing.
+  std::remove("Save3.svg");
+  headless::start();
+  ASSERT_EQ(load(3), 1);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Save 3 was not found: the save before it was loaded");
+  writefile("Save3.svg", zeroed);
+  writefile("Save3.svg.bak", flipped);
+  fill(7);
+  auto before = std::make_unique<Saved>();
+  before->take();
+  headless::start();
+  EXPECT_EQ(load(3), 0);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Bad File number, try again");
+  EXPECT_TRUE(before->same());
+}
+
+// Temporary files are made new: a link planted under a temporary name is never followed, a
+// leftover of a crash is replaced, and a save leaves no temporary behind.
+TEST_F(SaveFileTest, TemporariesAreMadeNewAndNoneIsLeftBehind) {
+  writefile("victim.txt", "keep me");
+  ASSERT_EQ(symlink("victim.txt", "Save3.svg.tmp"), 0);
+  save(3);
+  EXPECT_EQ(readfile("victim.txt"), "keep me");
+  EXPECT_FALSE(fileexists("Save3.svg"));
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error saving file. Please try again");
+  std::remove("Save3.svg.tmp");
+
+  // A crash's leftovers, plain files of ours, are replaced.
+  writefile("Save3.svg.tmp", "half a save");
+  writefile("Save3.svg.bak.tmp", "half a backup");
+  headless::start();
+  save(3);
+  EXPECT_TRUE(headless::messages().empty());
+  const std::string first = readfile("Save3.svg");
+  EXPECT_EQ(first.size(), 976792u);
+  EXPECT_FALSE(fileexists("Save3.svg.tmp"));
+  EXPECT_FALSE(fileexists("Save3.svg.bak.tmp"));
+
+  // The slot and its backup already one file (a save that failed after making the backup).
+  ASSERT_EQ(link("Save3.svg", "Save3.svg.bak"), 0);
+  fill(2);
+  save(3);
+  EXPECT_EQ(readfile("Save3.svg.bak"), first);
+  EXPECT_NE(readfile("Save3.svg"), first);
+  EXPECT_FALSE(fileexists("Save3.svg.tmp"));
+  EXPECT_FALSE(fileexists("Save3.svg.bak.tmp"));
+}
+
+// Only plain files are read: a FIFO by the slot's name neither hangs the load screen nor the
+// save that replaces it.
+TEST_F(SaveFileTest, AFifoInTheSlotIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo("Save3.svg", 0644), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool refused = load(3) == 0 && headless::messages().size() == 1 &&
+                   headless::messages()[0] == "Bad File number, try again";
+    save(3);
+    _exit(refused && headless::messages().size() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 1000 && done == 0; ++waited) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) usleep(10000);  // only a load that hangs waits here
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the load screen hung on a FIFO";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readfile("Save3.svg").size(), 976792u);
 }
 
 TEST_F(SaveFileTest, AFailureAtAnyStepLeavesTheOldSaveWholeAndSaysSo) {

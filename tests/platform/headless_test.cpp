@@ -1,15 +1,72 @@
 // The headless backend: the script format, the virtual clock and what it records.
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/recording.h"
 #include "support/fixture.h"
 
 namespace {
 
 class HeadlessTest : public GameTest {};
 
+// A waiting screen that shows a count of clicks as a shade of red; `touches` says whether a
+// click asks for a repaint. The checkpoints of two clicks and an Escape.
+std::vector<headless::Checkpoint> clickcounter(bool touches, bool everypass) {
+  testsupport::runscript("100 click 10 10\n+200 click 10 10\n+200 tap ESC\n+100 end\n");
+  headless::keep_checkpoints(true);
+  headless::set_repaint_every_pass(everypass);
+  BITMAP* screen = create_bitmap(1024, 768);
+  plat::Repaint repaint;
+  int count = 0;
+  while (!plat::key(KEY_ESC)) {
+    plat::poll_mouse();
+    bool down = (plat::mouse_b() & 1) != 0;
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    if (repaint.due(mx, my)) {
+      clear_to_color(screen, makecol(40 * count, 0, 0));
+      plat::present(screen);
+    }
+    if (down) {
+      ++count;
+      if (touches) repaint.touch();
+      plat::waitbuttonrelease();
+    }
+    plat::pace();
+  }
+  destroy_bitmap(screen);
+  headless::set_repaint_every_pass(false);
+  return headless::checkpoints();
+}
+
 }  // namespace
+
+// A screen that asks for a repaint after each click shows the same frames at every input
+// change whether it draws on change or in every pass; one that forgets to shows the old
+// count, and the checkpoints tell the two apart.
+TEST_F(HeadlessTest, CheckpointsFindAScreenThatKeepsAnOldPicture) {
+  for (bool touches : {true, false}) {
+    std::vector<headless::Checkpoint> once = clickcounter(touches, false);
+    std::vector<headless::Checkpoint> every = clickcounter(touches, true);
+    ASSERT_EQ(once.size(), every.size());
+    bool same = true;
+    for (std::size_t k = 0; k < once.size(); ++k) {
+      EXPECT_EQ(once[k].t_us, every[k].t_us);
+      EXPECT_EQ(once[k].input, every[k].input);
+      same = same && once[k].frame == every[k].frame;
+    }
+    EXPECT_EQ(same, touches) << (touches ? "asks for a repaint" : "forgets to");
+  }
+  // The frame at a checkpoint is the one on the screen: at the Escape, two clicks' red.
+  std::vector<headless::Checkpoint> seen = clickcounter(true, false);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().input, "k " + std::to_string(KEY_ESC) + " 1");
+  BITMAP* two = create_bitmap(1024, 768);
+  clear_to_color(two, makecol(80, 0, 0));
+  EXPECT_EQ(seen.back().frame, rec::framehash(two));
+  destroy_bitmap(two);
+}
 
 TEST_F(HeadlessTest, ScriptFaultsNameTheirLine) {
   struct Case { const char* text; const char* error; } cases[] = {

@@ -1,4 +1,5 @@
 // Recordings: the format, folding of unchanged readings, and replay in step.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,20 @@ TEST_F(RecordingTest, FaultsNameTheirLine) {
       {"zedoza-recording 1\n4 e 0\n5 x 1\n", "line 3: text after the end mark"},
       {"zedoza-recording 1\n4 x 1 9\n", "line 2: too many fields"},
       {"", "line 0: empty recording"},
+      // Numbers out of range: the call, the value of each kind, the scancode.
+      {"zedoza-recording 1\n99999999999999999999 x 5\n",
+       "line 2: bad call number '99999999999999999999'"},
+      {"zedoza-recording 1\n9223372036854775808 x 5\n",
+       "line 2: bad call number '9223372036854775808'"},
+      {"zedoza-recording 1\n+5 x 5\n", "line 2: bad call number '+5'"},
+      {"zedoza-recording 1\n-5 x 5\n", "line 2: bad call number '-5'"},
+      {"zedoza-recording 1\n5 x 2147483648\n", "line 2: bad value '2147483648'"},
+      {"zedoza-recording 1\n5 r -2147483649\n", "line 2: bad value '-2147483649'"},
+      {"zedoza-recording 1\n5 t 99999999999999999999\n", "line 2: bad value '99999999999999999999'"},
+      {"zedoza-recording 1\n5 k 32 2\n", "line 2: bad value '2'"},
+      {"zedoza-recording 1\n5 p -1\n", "line 2: bad value '-1'"},
+      {"zedoza-recording 1\n5 e 7\n", "line 2: bad value '7'"},
+      {"zedoza-recording 1\n5 k 4294967328 1\n", "line 2: bad scancode '4294967328'"},
   };
   for (auto c : cases) {
     std::vector<rec::Event> ev;
@@ -48,6 +63,22 @@ TEST_F(RecordingTest, FaultsNameTheirLine) {
     EXPECT_FALSE(rec::parse(c.text, &ev, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// The largest numbers each field holds are read as they are.
+TEST_F(RecordingTest, NumbersAtTheEndsOfTheirRangesAreRead) {
+  const std::string text =
+      "zedoza-recording 1\n1 x -2147483648\n2 y 2147483647\n3 t -9223372036854775808\n"
+      "4 k 127 1\n9223372036854775807 e 0\n";
+  std::vector<rec::Event> ev;
+  std::string error;
+  ASSERT_TRUE(rec::parse(text, &ev, &error)) << error;
+  ASSERT_EQ(ev.size(), 5u);
+  EXPECT_EQ(ev[0].v, -2147483648LL);
+  EXPECT_EQ(ev[1].v, 2147483647LL);
+  EXPECT_EQ(ev[2].v, LLONG_MIN);
+  EXPECT_EQ(ev[3].a, 127);
+  EXPECT_EQ(ev[4].call, 9223372036854775807ull);
 }
 
 TEST_F(RecordingTest, AReplayHandsBackWhatTheRecordingSaw) {

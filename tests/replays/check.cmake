@@ -3,6 +3,10 @@
 # compares the summary of the last run with the expected file. With the environment variable
 # ZEDOZA_UPDATE_EXPECTED set, the expected file is written instead (tools/rerecord.sh).
 #
+# The runs are then played again in a second copy with --repaint-every-pass: the frame on
+# the screen at every input change and every shot (--checkpoints) must be the same both
+# ways, or a waiting screen showed an old picture.
+#
 #   cmake -DHEADLESS=zedoza-headless -DRUNDIR=build/run -DWORK=folder
 #         -DRUNS="first.rec|second.rec" -DEXPECTED=second.summary -P check.cmake
 foreach(v HEADLESS RUNDIR WORK RUNS EXPECTED)
@@ -12,34 +16,42 @@ foreach(v HEADLESS RUNDIR WORK RUNS EXPECTED)
 endforeach()
 
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-# The runs began without saves: saves left in the run folder by someone playing there stay out.
-file(COPY ${RUNDIR}/ DESTINATION ${WORK}/run PATTERN "Save*" EXCLUDE)
-
 string(REPLACE "|" ";" RUNS "${RUNS}")
 list(LENGTH RUNS count)
-set(at 0)
-foreach(run IN LISTS RUNS)
-  math(EXPR at "${at} + 1")
-  get_filename_component(name ${run} NAME_WE)
-  if(run MATCHES "\\.rec$")
-    set(mode --replay)
-  else()
-    set(mode --script)
-  endif()
-  # Shots an input script asks for land in WORK.
-  execute_process(
-    COMMAND ${HEADLESS} --dir ${WORK}/run ${mode} ${run} --summary ${WORK}/${name}.summary
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE status
-    ERROR_VARIABLE errors)
-  if(at LESS count AND NOT status EQUAL 0)
-    message(FATAL_ERROR "${run}, replayed first for its saves, ended with status ${status} "
-                        "instead of 0 (the game quit):\n${errors}")
-  endif()
-endforeach()
 
-set(actual ${WORK}/${name}.summary)
+# Plays the runs in order in WORK/FOLDER (a fresh copy of the run folder), with the runner's
+# further options; the last run's status is left in `status`, its errors in `errors`.
+macro(playruns folder)
+  file(MAKE_DIRECTORY ${WORK}/${folder})
+  # The runs began without saves: saves left in the run folder by someone playing there stay
+  # out.
+  file(COPY ${RUNDIR}/ DESTINATION ${WORK}/${folder}/run PATTERN "Save*" EXCLUDE)
+  set(at 0)
+  foreach(run IN LISTS RUNS)
+    math(EXPR at "${at} + 1")
+    get_filename_component(name ${run} NAME_WE)
+    if(run MATCHES "\\.rec$")
+      set(mode --replay)
+    else()
+      set(mode --script)
+    endif()
+    # Shots an input script asks for land in WORK/FOLDER.
+    execute_process(
+      COMMAND ${HEADLESS} --dir run ${mode} ${run} --summary ${name}.summary
+              --checkpoints ${name}.checkpoints ${ARGN}
+      WORKING_DIRECTORY ${WORK}/${folder}
+      RESULT_VARIABLE status
+      ERROR_VARIABLE errors)
+    if(at LESS count AND NOT status EQUAL 0)
+      message(FATAL_ERROR "${run}, replayed first for its saves, ended with status ${status} "
+                          "instead of 0 (the game quit):\n${errors}")
+    endif()
+  endforeach()
+endmacro()
+
+playruns(drawn-on-change)
+
+set(actual ${WORK}/drawn-on-change/${name}.summary)
 if(DEFINED ENV{ZEDOZA_UPDATE_EXPECTED})
   configure_file(${actual} ${EXPECTED} COPYONLY)
   message(STATUS "wrote ${EXPECTED}")
@@ -56,3 +68,24 @@ if(NOT got STREQUAL want)
                       "If the game changed on purpose: tools/rerecord.sh summaries (or sessions, "
                       "when a recording no longer replays: exit 4); see HACKING.md.")
 endif()
+
+# The same runs drawn in every pass: every picture shown at an input change or a shot must
+# be the one drawn on change.
+playruns(drawn-every-pass --repaint-every-pass)
+foreach(run IN LISTS RUNS)
+  get_filename_component(name ${run} NAME_WE)
+  file(READ ${WORK}/drawn-on-change/${name}.checkpoints once)
+  file(READ ${WORK}/drawn-every-pass/${name}.checkpoints every)
+  if(NOT once STREQUAL every)
+    execute_process(COMMAND diff --label "drawn on change" --label "drawn in every pass"
+                            ${WORK}/drawn-on-change/${name}.checkpoints
+                            ${WORK}/drawn-every-pass/${name}.checkpoints
+                    OUTPUT_VARIABLE difference)
+    string(SUBSTRING "${difference}" 0 1500 difference)
+    message(FATAL_ERROR "${run}: a waiting screen showed an old picture (the frame on the "
+                        "screen at an input change, by the virtual clock in ms, differs from "
+                        "the one drawn in every pass):\n${difference}\nTo look at them: "
+                        "zedoza-headless --checkpoint-frames DIR, with and without "
+                        "--repaint-every-pass (docs/replay-script.md).")
+  endif()
+endforeach()

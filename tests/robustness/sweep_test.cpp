@@ -416,9 +416,9 @@ TEST_F(SaveSweepTest, AChangedByteIsRefusedByTheChecksumAndHandledWithoutIt) {
     for (int value : {0xFF, 0x80}) {
       std::string changed = ref_;
       changed[at] = static_cast<char>(changed[at] ^ value);
-      // Only the version and the checksum of the header are read (a changed mark makes a
-      // file of the older layout, read unchecked).
-      bool header = at < HEADER && !(at >= 108 && at < 116);
+      // Of the header, the text, the version and the checksum are read (a changed mark
+      // makes a file of the older layout, read unchecked); the text is no save's without it.
+      bool header = at >= 57 && at < HEADER && !(at >= 108 && at < 116);
       EXPECT_EQ(load(changed, "marked, changed at " + std::to_string(at)), header);
       std::string old = unmarked;
       if (at >= HEADER) old[at] = static_cast<char>(old[at] ^ value);

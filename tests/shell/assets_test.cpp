@@ -1,7 +1,10 @@
 // Asset loading: the load order's failure messages and text-mode rule, the turned and cut
 // frame sets, the loading picture, and the start-up defaults.
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 #include "items/items.h"
 #include "people/people.h"
@@ -113,6 +116,21 @@ TEST_F(AssetsTest, AFailureStopsAtOnceAndKeepsWhatWasLoaded) {
   EXPECT_EQ(chest, nullptr);      // the row after is not tried
   EXPECT_EQ(sfx[0], nullptr);
   EXPECT_EQ(Players.health, 0);   // nor are the defaults written
+}
+
+// A picture too large to make ends start-up as a missing one does, with its row's message.
+TEST_F(AssetsTest, APictureTooLargeToMakeEndsWithItsRowsMessage) {
+  // The header of a 24-bit picture of 32768 x 32768, and a file as long as its pixels.
+  std::string head = "BM";
+  for (uint32_t v : {0u, 0u, 54u, 40u, 32768u, 32768u}) head.append(reinterpret_cast<char*>(&v), 4);
+  head += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0');
+  testsupport::writefile("Menu.bmp", head);
+  ASSERT_EQ(truncate("Menu.bmp", 54 + 32768LL * 32768 * 3), 0);
+  EXPECT_EQ(init(), 0);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error loading Menu.bmp file");
+  EXPECT_TRUE(headless::in_text_mode());
+  EXPECT_EQ(menu, nullptr);
 }
 
 TEST_F(AssetsTest, MissingWeaponsEndsStartup) {

@@ -219,3 +219,20 @@ TEST_F(NewGameTest, TheScreensShowThePromptsOnThePanel) {
   EXPECT_TRUE(screens::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
   EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[3]);
 }
+
+// Under "Are you sure?" the chosen race's figure is on the panel at once, with the pointer
+// still where it clicked, and a race chosen after a "no" replaces the one before.
+TEST_F(NewGameTest, TheChosenRacesFigureShowsAtOnceUnderAreYouSure) {
+  const char* elf = "click 600 230";
+  const char* no = "click 520 420";
+  struct Case {
+    std::vector<std::string> clicks;
+    int race;  // whose head the panel shows
+  } cases[] = {{{elf}, 1}, {{dwarf}, 3}, {{elf, no, dwarf}, 3}, {{dwarf, no, elf}, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(create("Mira", "m", c.clicks), waiting);
+    EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+    EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[c.race])
+        << c.clicks.size() << " clicks, race " << c.race;
+  }
+}

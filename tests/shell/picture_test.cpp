@@ -2,8 +2,11 @@
 // pixel: every row padding of 24-bit files, and the kinds it hands to the library.
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 #include "shell/shell.h"
 #include "support/fixture.h"
@@ -98,4 +101,114 @@ TEST_F(PictureTest, ShortAndMissingFilesLoadAsTheLibraryLoadsThem) {
   EXPECT_EQ(game::loadpicture("missing.bmp"), nullptr);
 }
 
+// A BMP file whose header gives w x h pixels of `bits` bits, made as long as the pixels need
+// (a sparse file: nothing is written past the header). `infosize` 12 is the old header with
+// 16-bit sizes.
+void bigpicture(const char* file, long long w, long long h, int bits, int infosize = 40) {
+  std::string b = "BM";
+  auto put = [&b](uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b += static_cast<char>(v >> (8 * k));
+  };
+  long long palette = bits <= 8 ? (infosize == 12 ? 3 : 4) << bits : 0;
+  long long offset = 14 + infosize + palette;
+  long long stride = ((w < 0 ? -w : w) * bits / 8 + 3) / 4 * 4;
+  long long size = offset + stride * (h < 0 ? -h : h);
+  put(static_cast<uint32_t>(size), 4);
+  put(0, 4);
+  put(static_cast<uint32_t>(offset), 4);
+  put(static_cast<uint32_t>(infosize), 4);
+  if (infosize == 12) {
+    put(static_cast<uint32_t>(w), 2);
+    put(static_cast<uint32_t>(h), 2);
+    put(1, 2);
+    put(static_cast<uint32_t>(bits), 2);
+  } else {
+    put(static_cast<uint32_t>(w), 4);
+    put(static_cast<uint32_t>(h), 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(bits), 2);
+    for (int k = 0; k < 6; ++k) put(0, 4);
+  }
+  testsupport::writefile(file, b);
+  ASSERT_EQ(truncate(file, size), 0);
+}
+
+// An 8-bit (or 4-bit) run-length picture of w x h with a palette of four colours and the
+// given pixel stream.
+std::string runlength(int w, int h, const std::string& stream, int bits = 8) {
+  std::string b = "BM";
+  auto put = [&b](uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b += static_cast<char>(v >> (8 * k));
+  };
+  put(static_cast<uint32_t>(70 + stream.size()), 4);
+  put(0, 4);
+  put(70, 4);  // 14 + 40 + four colours of 4 bytes
+  put(40, 4);
+  put(static_cast<uint32_t>(w), 4);
+  put(static_cast<uint32_t>(h), 4);
+  put(1, 2);
+  put(static_cast<uint32_t>(bits), 2);
+  put(bits == 8 ? 1 : 2, 4);
+  for (int k = 0; k < 5; ++k) put(0, 4);
+  for (uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu}) put(c, 4);
+  return b + stream;
+}
+
 }  // namespace
+
+// The library's run-length reader keeps no bounds: a picture whose runs stay in their rows
+// loads as the library loads it, one whose runs would be written past them is refused.
+TEST_F(PictureTest, RunLengthPicturesLoadOnlyWhenTheirRunsStayInside) {
+  using std::string;
+  struct Case {
+    const char* what;
+    string bytes;
+    bool loads;
+  } cases[] = {
+      {"runs and literals, line by line",
+       runlength(4, 2, string("\x04\x01\x00\x00\x00\x03\x01\x02\x03\x00\x00\x00\x00\x01", 14)),
+       true},
+      {"4-bit runs", runlength(6, 1, string("\x06\x12\x00\x01", 4), 4), true},
+      {"a run past the row's end", runlength(4, 2, string("\xff\x01\x00\x01", 4)), false},
+      {"a jump above the top row", runlength(4, 2, string("\x00\x02\x00\x05\x02\x01\x00\x01", 8)), false},
+      {"literals past the row's end", runlength(4, 1, string("\x00\x09", 2) + string(10, '\x01')), false},
+      {"no end mark: the reader goes on past the file's end", runlength(300, 2, ""), false},
+      {"stored top-down", runlength(4, -2, string("\x04\x01\x00\x01", 4)), false},
+      // Found by the picture fuzz target: 4-bit runs with a bit count of 0, 54 x 40.
+      {"runs of 0xca past a row of 54",
+       string("BM\x4e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x36\0\0\0\x28\0\0\0\x03\0\0\0\x02\0\0\0"
+              "\x01\x91\0\x18\0\0\0\0\0\x18\0\0\0", 47) +
+           string(14, '\xca') + string("\0\0\0\x03\0\0\0\x01\0\x01\0\x6b\x50\x3c\x72\0\0\0", 18),
+       false},
+  };
+  for (const Case& c : cases) {
+    testsupport::writefile("rle.bmp", c.bytes);
+    BITMAP* b = game::loadpicture("rle.bmp");
+    EXPECT_EQ(b != nullptr, c.loads) << c.what;
+    if (b) destroy_bitmap(b);
+    if (c.loads) {
+      EXPECT_EQ(differences("rle.bmp"), 0) << c.what;
+    }
+  }
+}
+
+// A picture whose header truthfully gives a size no bitmap can be made for (the library
+// works out the bytes in an int, and 32768 x 32768 x 4 wraps to nothing) is refused by both
+// readers, before anything is made for it.
+TEST_F(PictureTest, APictureTooLargeToMakeIsRefused) {
+  struct Case {
+    const char* what;
+    long long w, h;
+    int bits, infosize;
+  } cases[] = {
+      {"24-bit, 32768 x 32768", 32768, 32768, 24, 40},
+      {"24-bit, stored top-down", 32768, -32768, 24, 40},
+      {"8-bit, 32768 x 32768 (the library's reader)", 32768, 32768, 8, 40},
+      {"the old header, 65535 x 65535", 65535, 65535, 24, 12},
+      {"24-bit, 70000 x 1", 70000, 1, 24, 40},
+  };
+  for (const Case& c : cases) {
+    bigpicture("big.bmp", c.w, c.h, c.bits, c.infosize);
+    EXPECT_EQ(game::loadpicture("big.bmp"), nullptr) << c.what;
+  }
+}

@@ -78,6 +78,9 @@ void GameTest::SetUp() {
   headless::set_frame_limit(0);
   headless::fail_graphics(false);
   headless::fail_sound(false);
+  headless::set_repaint_every_pass(false);
+  headless::keep_checkpoints(false);
+  headless::write_checkpoint_frames("");
   headless::start();
   ASSERT_TRUE(plat::init_system());
   set_color_depth(32);

@@ -42,7 +42,8 @@ void runscript(const std::string& text);
 }  // namespace testsupport
 
 // Base fixture: every global at its program-start value, pictures released, the headless
-// clock at 0 with no input script, the library up with 32-bit colour.
+// clock at 0 with no input script, screens drawn only on change and no checkpoints kept, the
+// library up with 32-bit colour.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -302,6 +302,57 @@ TEST_F(CheckTest, ADisplayWiderThanALineIsAWarningAtItsLine) {
   EXPECT_EQ(r.out.find("problem"), std::string::npos) << r.out;
 }
 
+// Where the player arrives, a live hostile person fewer than four tiles away on both axes
+// chases and strikes at once: a warning, at the landing.
+TEST_F(CheckTest, ALandingWithinAHostilesReachIsAWarning) {
+  // A wolf (NPC 7) on tile `tile` of the yard, made 5 x 1: in a row with door 1's landing
+  // at (0, 0).
+  auto wolf = [](World& w, int tile) {
+    w.cells[1].width = 5;
+    w.cells[1].height = 1;
+    w.cells[1].activatorMap[tile] = 11;
+    w.cells[1].refMap[tile] = 7;
+    NPC& n = w.npcs[7];
+    settext(n.name, sizeof n.name, "Wolf");
+    n.type = 10;
+    n.health = 10;
+    n.level = 1;
+    n.hostility = 1;
+  };
+  const Case landed[] = {
+      {"the maid hostile, three tiles from the start", [](World& w) { w.npcs[0].hostility = 2; },
+       "ZEDOZA.ovd: warning: cell 0 (Home) tile (0, 0): a new game starts here, within 3 tiles of "
+       "hostile NPC 0 (Maid) at (3, 0), who chases and strikes at once"},
+      {"a wolf three tiles from a door's landing", [&](World& w) { wolf(w, 3); },
+       "warning: cell 1 (Yard) tile (0, 0): door 1 leads here, within 3 tiles of hostile NPC 7 (Wolf) at (3, 0)"},
+      {"a wolf across the edge", [&](World& w) {
+         wolf(w, 2);
+         w.cells[1].width = 3;  // the wolf at (2, 0), the landing's row
+         w.cells[0].east = 1;
+       },
+       "warning: cell 1 (Yard) tile (0, 0): crossing the edge from cell 0 (Home) leads here, within 3 tiles"},
+      {"a wolf four tiles away", [&](World& w) { wolf(w, 4); }, nullptr},
+      {"a dead wolf", [&](World& w) { wolf(w, 3); w.npcs[7].health = 0; }, nullptr},
+  };
+  for (const Case& c : landed) {
+    SCOPED_TRACE(c.fault);
+    auto w = toolkittest::smallworld();
+    c.make(*w);
+    std::vector<Problem> ps = checkworld(*w, nullptr);
+    std::vector<std::string> got = toolkittest::lines(ps);
+    int found = 0;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+      if (got[i].find("within 3 tiles") == std::string::npos) continue;
+      EXPECT_TRUE(ps[i].warning) << got[i];
+      found += c.message && got[i].find(c.message) != std::string::npos;
+      if (!c.message) ADD_FAILURE() << got[i];
+    }
+    if (c.message) {
+      EXPECT_EQ(found, 1) << "expected: " << c.message << "\ngot:\n" << toolkittest::joined(got);
+    }
+  }
+}
+
 TEST_F(CheckTest, DataFilesThatAreShortOrMissingAreProblems) {
   testsupport::TempDir dir;
   auto w = toolkittest::smallworld();

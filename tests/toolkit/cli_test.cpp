@@ -101,6 +101,24 @@ TEST_F(CliTest, PreviewDrawsEveryCell) {
   EXPECT_EQ(cells, 15);
 }
 
+// A sheet whose runs would be written past its rows (the library's run-length reader keeps
+// no bounds; these bytes brought the game's picture reader down under fuzzing) is refused as
+// the game refuses it: the cells are drawn in colour blocks.
+TEST_F(CliTest, PreviewDrawsBlocksForASheetWhoseRunsLeaveIt) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/sheets");
+  std::string sheet =
+      std::string("BM\x4e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x36\0\0\0\x28\0\0\0\x03\0\0\0\x02\0\0\0"
+                  "\x01\x91\0\x18\0\0\0\0\0\x18\0\0\0", 47) +
+      std::string(14, '\xca') + std::string("\0\0\0\x03\0\0\0\x01\0\x01\0\x6b\x50\x3c\x72\0\0\0", 18);
+  for (const char* name : {"Kavrtiles1.bmp", "Statics.bmp", "Activates.bmp", "npcs.bmp"})
+    toolkittest::write(dir.path() + "/sheets/" + name, sheet);
+  ToolRun r = tool("preview " + toolkittest::contentdir() + " " + dir.path() + "/pics --sheets " +
+                   dir.path() + "/sheets");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/pics/cell-000.png"));
+}
+
 TEST_F(CliTest, ArbitraryBytesNeverBringItDown) {
   std::mt19937 rng(7);
   for (int round = 0; round < 3; ++round) {

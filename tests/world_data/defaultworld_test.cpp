@@ -60,6 +60,23 @@ TEST_F(DefaultWorldTest, EveryDoorLeadsOntoATileThePlayerCanStandOn) {
   EXPECT_EQ(unstandable(w->cells[0], 0, 0), nullptr);
 }
 
+// Wherever the player arrives (a new game, a door, the quest door, the transport, an edge),
+// no hostile person stands close enough to chase and strike before the player can act.
+TEST_F(DefaultWorldTest, NoLandingIsWithinReachOfAHostilePerson) {
+  static const char* kinds[] = {"the start", "door", "quest door of quest", "the transport",
+                                "the edge from cell"};
+  std::vector<Landing> all = landings(*w);
+  std::set<Landing::Kind> seen;
+  for (const Landing& l : all) {
+    seen.insert(l.kind);
+    for (int t : hostilesnear(*w, l.at.cell, l.at.tile))
+      ADD_FAILURE() << kinds[l.kind] << (l.from >= 0 ? " " + std::to_string(l.from) : "")
+                    << " sets the player down on " << where(l.at.cell, l.at.tile) << ", near NPC "
+                    << w->cells[l.at.cell].refMap[t] << " on " << where(l.at.cell, t);
+  }
+  EXPECT_EQ(seen.size(), 5u);  // every way of arriving was looked at
+}
+
 TEST_F(DefaultWorldTest, EveryTopicCanBeAskedOfSomeone) {
   std::set<int> types;  // NPC types that stand alive and peaceful somewhere
   tiles([&](int, int, int a, int ref) {

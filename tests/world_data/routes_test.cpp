@@ -159,7 +159,7 @@ TEST_F(RouteTest, AcrossTheFieldsAndThroughTheRuneDoor) {
   enter(1, 3, 1);
   go(5, 6, 1);    // east across the square's edge, on the road
   go(6, 9, 2);    // north into the wood, below the cave
-  go(21, 6, 3);   // through the cave, across the barrow hall
+  go(21, 10, 3);  // through the cave, across the barrow hall
   go(22, 6, 2);   // the password door, then beside the crown's chest
   enter(12, 3, 6);  // where the crown's spell carries the player
   go(3, 2, 4);    // up the sanctum's stairs into the tower

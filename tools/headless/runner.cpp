@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/headless.h"
+#include "platform/recording.h"
 #include "shell/shell.h"
 
 namespace {
@@ -30,6 +31,13 @@ const char* usage =
     "  --last-frame FILE  write the last presented frame there (BMP) when the run ends;\n"
     "                   with --frames N, the screen at frame N of a replay\n"
     "  --summary FILE   write the end-of-run summary there instead of standard output\n"
+    "  --repaint-every-pass  every waiting screen draws its picture in every pass, not\n"
+    "                   only when it changed (to find screens that show an old picture)\n"
+    "  --checkpoints FILE  write, at every change of the input the game reads and every\n"
+    "                   shot, the hash of the frame on the screen then; a run and the same\n"
+    "                   run with --repaint-every-pass must write the same file\n"
+    "  --checkpoint-frames DIR  also write the frame of each checkpoint there (NNNNN.bmp,\n"
+    "                   NNNNN its line in the checkpoints file)\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 the game quit; 3 the script or recording ended while the game still\n"
@@ -39,7 +47,9 @@ const char* usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", script, summary, replay, record, hashes, lastframe;
+  std::string dir = ".", script, summary, replay, record, hashes, lastframe, checkpoints,
+      cpframes;
+  bool everypass = false;
   long start = 1000000;
   int frames = 0;
   for (int i = 1; i < argc; ++i) {
@@ -72,6 +82,12 @@ int main(int argc, char** argv) {
       lastframe = value("--last-frame");
     } else if (a == "--summary") {
       summary = value("--summary");
+    } else if (a == "--repaint-every-pass") {
+      everypass = true;
+    } else if (a == "--checkpoints") {
+      checkpoints = value("--checkpoints");
+    } else if (a == "--checkpoint-frames") {
+      cpframes = value("--checkpoint-frames");
     } else {
       std::fprintf(stderr, "zedoza-headless: unknown option %s\n%s", a.c_str(), usage);
       return 2;
@@ -103,6 +119,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   headless::keep_frame_hashes(!hashes.empty());
+  headless::set_repaint_every_pass(everypass);
+  headless::keep_checkpoints(!checkpoints.empty() || !cpframes.empty());
   // Files named on the command line are relative to where the runner was started.
   char here[4096];
   if (!getcwd(here, sizeof here)) std::strcpy(here, ".");
@@ -113,6 +131,8 @@ int main(int argc, char** argv) {
   hashes = resolve(hashes);
   summary = resolve(summary);
   lastframe = resolve(lastframe);
+  checkpoints = resolve(checkpoints);
+  headless::write_checkpoint_frames(resolve(cpframes));
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zedoza-headless: cannot enter %s\n", dir.c_str());
     return 1;
@@ -134,6 +154,14 @@ int main(int argc, char** argv) {
   if (!hashes.empty()) {
     std::ofstream h(hashes);
     for (unsigned long long v : headless::frame_hashes()) h << std::hex << v << "\n";
+  }
+
+  if (!checkpoints.empty()) {
+    // The last line: the frame on the screen when the run ended.
+    char end[40];
+    std::snprintf(end, sizeof end, "end %016llx\n",
+                  headless::last_frame() ? rec::framehash(headless::last_frame()) : 0ull);
+    std::ofstream(checkpoints) << headless::checkpoint_text() << end;
   }
 
   if (!lastframe.empty() && headless::last_frame())

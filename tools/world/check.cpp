@@ -291,6 +291,7 @@ class Checker {
   void records();
   void reach();
   void quests();
+  void landings();
 
   bool itemempty(long long i) const { return i < 0 || i >= RECORDS || blank(w_.items[i]); }
   bool npcempty(long long i) const { return i < 0 || i >= RECORDS || blank(w_.npcs[i]); }
@@ -820,6 +821,33 @@ void Checker::reach() {
   }
 }
 
+// Where the player arrives, no hostile person stands close enough to chase and strike at
+// once: a warning, for the world works but the player is hit before they can act.
+void Checker::landings() {
+  bool trans = false;
+  for (int q = 0; q < RECORDS; ++q) trans = trans || questinfo_[q].trans;
+  std::set<std::pair<std::string, int>> told;  // (how, hostile tile): an edge's tiles once
+  for (const Landing& l : worldkit::landings(w_)) {
+    if (l.kind == Landing::TRANS && !trans) continue;
+    if (l.kind == Landing::QUESTDOOR && (!questdoor_ || questempty(l.from) || !started_.count(l.from)))
+      continue;
+    std::string how = l.kind == Landing::START       ? "a new game starts"
+                      : l.kind == Landing::DOOR      ? named(K_DOOR, l.from) + " leads"
+                      : l.kind == Landing::QUESTDOOR ? "the quest door, for quest " + std::to_string(l.from) + ", leads"
+                      : l.kind == Landing::TRANS     ? "trans carries the player"
+                                                     : "crossing the edge from " + cellplace(l.from) + " leads";
+    const Cell& c = w_.cells[l.at.cell];
+    for (int t : hostilesnear(w_, l.at.cell, l.at.tile)) {
+      if (!told.insert({how, t}).second) continue;
+      report(K_CELL, l.at.cell, cellplace(l.at.cell, l.at.tile),
+             how + " here, within " + std::to_string(PURSUIT - 1) + " tiles of hostile " +
+                 named(K_NPC, c.refMap[t]) + " at (" + std::to_string(t % c.width) + ", " +
+                 std::to_string(t / c.width) + "), who chases and strikes at once");
+      out_.back().warning = true;
+    }
+  }
+}
+
 std::vector<Problem> Checker::run() {
   cells();
   containers();
@@ -828,6 +856,7 @@ std::vector<Problem> Checker::run() {
   doors();
   quests();
   reach();
+  landings();
   return out_;
 }
 

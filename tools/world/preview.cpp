@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "worldpreview.h"
 #include "worldtext.h"
 #include "worldwalk.h"
@@ -31,7 +32,9 @@ BITMAP* sheet(const std::string& dir, const char* name) {
   // Only a regular file: opening a FIFO would wait for a writer.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-  return load_bitmap(path.c_str(), nullptr);
+  // The game's own reader: a picture too large to make or damaged is refused as the game
+  // refuses it, and the cell is drawn in colour blocks.
+  return game::loadpicture(path.c_str());
 }
 
 // Frame f of a sheet of 4 frames a row, if the sheet holds it.

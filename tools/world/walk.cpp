@@ -187,4 +187,60 @@ Reach reachfrom(const World& w, const WalkRules& r, Spot start) {
   return out;
 }
 
+std::vector<Landing> landings(const World& w) {
+  std::vector<Landing> out;
+  auto add = [&](Landing::Kind k, int cell, int tile, int from) {
+    if (cell < 0 || cell >= RECORDS || tile < 0 || tile >= cellarea(w.cells[cell])) return;
+    for (const Landing& l : out)
+      if (l.kind == k && l.at.cell == cell && l.at.tile == tile) return;
+    out.push_back({k, {cell, tile}, from});
+  };
+  add(Landing::START, 0, 0, -1);
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w.cells[c];
+    int area = cellarea(cell);
+    for (int t = 0; t < area; ++t) {
+      int a = cell.activatorMap[t], ref = cell.refMap[t];
+      if (game::isdoor(a) && a != game::act::questdoor && ref >= 0 && ref < RECORDS)
+        add(Landing::DOOR, w.doors[ref].cell, doortile(w, w.doors[ref]), ref);
+    }
+  }
+  for (const QuestDoorRow& q : questdoorrows())
+    if (inside(w.cells[q.cell], q.col, q.row))
+      add(Landing::QUESTDOOR, q.cell, q.row * w.cells[q.cell].width + q.col, q.quest);
+  if (inside(w.cells[12], 3, 6)) add(Landing::TRANS, 12, 6 * w.cells[12].width + 3, -1);
+  WalkRules r = staticrules(w);
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w.cells[c];
+    int area = cellarea(cell);
+    for (int t = 0; t < area; ++t) {
+      int col = t % cell.width, row = t / cell.width;
+      bool edge = col == 0 || row == 0 || col == cell.width - 1 || row == cell.height - 1;
+      if (!edge || unstandable(cell, col, row)) continue;
+      for (int d = EAST; d <= NORTH; ++d) {
+        Step st = step(w, r, {c, t}, d);
+        if (st.crossed) add(Landing::EDGE, st.to.cell, st.to.tile, c);
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<int> hostilesnear(const World& w, int c, int tile) {
+  std::vector<int> out;
+  if (c < 0 || c >= RECORDS) return out;
+  const Cell& cell = w.cells[c];
+  int area = cellarea(cell);
+  if (tile < 0 || tile >= area) return out;
+  int col = tile % cell.width, row = tile / cell.width;
+  for (int t = 0; t < area; ++t) {
+    int n = cell.refMap[t];
+    if (!game::islivetype(cell.activatorMap[t]) || n < 0 || n >= RECORDS) continue;
+    if (w.npcs[n].health < 1 || w.npcs[n].hostility == 0) continue;
+    int dc = t % cell.width - col, dr = t / cell.width - row;
+    if (dc > -PURSUIT && dc < PURSUIT && dr > -PURSUIT && dr < PURSUIT) out.push_back(t);
+  }
+  return out;
+}
+
 }  // namespace worldkit

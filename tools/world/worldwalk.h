@@ -59,6 +59,25 @@ const std::vector<QuestDoorRow>& questdoorrows();
 // The tile of a door record's destination (x, y are counted from 1), or -1 outside.
 int doortile(const World& w, const Door& d);
 
+// A place where the player arrives in a cell: the start of a new game, a door's
+// destination, a row of the quest door's table, the tile the quest transport carries the
+// player to, or the first tile across a cell's edge.
+struct Landing {
+  enum Kind { START, DOOR, QUESTDOOR, TRANS, EDGE } kind;
+  Spot at;
+  int from = -1;  // DOOR: the door record; QUESTDOOR: the quest; EDGE: the cell left
+};
+// Every landing of the world, each place once a kind (edges: from every tile the player
+// can stand on along an edge that has a neighbour).
+std::vector<Landing> landings(const World& w);
+
+// A hostile person starts to pursue the player, and strikes once next to it, when the
+// player is fewer than this many tiles away on both axes.
+constexpr int PURSUIT = 4;
+// The tiles of the live hostile people (any hostility but peaceful) placed within pursuit
+// reach of a tile of cell c, in tile order.
+std::vector<int> hostilesnear(const World& w, int c, int tile);
+
 // Every place reachable from `start` by walking, crossing edges and passing doors.
 struct Reach {
   std::vector<std::vector<char>> tiles;  // [cell][tile]
