@@ -14,7 +14,8 @@
 //   play       a selector byte (one of the six files) and that file, laid out as above;
 //       the files are loaded and the pictures made as at start-up, then every cell that
 //       can be built is built, its people talked to, and played (about 60 frames in all).
-//   save, save-play   a change of a reference save (of a game under way in the yard) (format in the save target below);
+//   save, save-play   a change of a reference save (of a game under way in the yard; for
+//       save-play, in the cellar) (format in the save target below);
 //       the load screen loads it. A refused file must change nothing; an accepted one is
 //       saved to another slot (save-play plays 40 frames first) and must load back to the
 //       same state.
@@ -266,8 +267,13 @@ void pressslot(int d) {
   script(text);
 }
 
-// The reference world with a game under way in the yard (a small cell: every accepted save
-// builds it twice, and the cellar took four times as long).
+// The reference world with a game under way: in the yard for the fast target (a small
+// cell: every accepted save builds it twice, and the cellar took four times as long), in
+// the cellar for the one that plays (in the yard, an older save that stands the player off
+// the tiles' spots, at the top edge, lets play walk them a row past the bottom one, and the
+// loader then takes them back inside: docs/fuzzing.md).
+int gamecell = 2;
+
 void startgame() {
   begin();
   if (!startworld()) std::abort();
@@ -276,9 +282,9 @@ void startgame() {
   Players.activeQuests[1] = 2;
   Players.gold = 77;
   for (const char* entry : welcome) updatejournal(entry);
-  CurCell = 2;
-  Players.posX = 105;
-  Players.posY = 185;
+  CurCell = gamecell;
+  Players.posX = gamecell == 2 ? 105 : 265;
+  Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
 }
 
@@ -365,6 +371,11 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
   if (!loaded) fail(target, "a game the game saved would not load");
   if (const char* d = after.differs(true)) fail(target, "a saved game loaded differently", d);
   headless::clear_script();
+}
+
+void savedeepsetup() {
+  gamecell = 1;
+  savesetup();
 }
 
 void savefast(const uint8_t* data, std::size_t size) { saverun("save", 0, data, size); }
@@ -529,7 +540,7 @@ const Target targets[] = {
     {"quests", datasetupfor<refworld::QuestFile>, datarun<refworld::QuestFile>},
     {"play", playsetup, playrun},
     {"save", savesetup, savefast},
-    {"save-play", savesetup, savedeep},
+    {"save-play", savedeepsetup, savedeep},
     {"script", scriptsetup, scriptrun},
     {"recording", recordingsetup, recordingrun},
     {"recording-play", recordingsetup, recordingdeep},

@@ -40,7 +40,8 @@ isfast() {
   for t in "${fast[@]}"; do [ "$t" = "$1" ] && return 0; done
   return 1
 }
-# A deep target shares its fast sibling's seeds and kept corpus.
+# A deep target shares its fast sibling's seeds, and its kept corpus but for
+# source-roundtrip (a second an input: replaying the readers' corpus would take its time).
 family() {
   case "$1" in
     save-play) echo save ;;
@@ -81,7 +82,7 @@ run() {
   local f
   f="$(family "$t")"
   # The corpus kept in the source tree (inputs of earlier long runs, merged) seeds it too.
-  [ -d "$PWD/fuzz/corpus/$f" ] && kept=("$PWD/fuzz/corpus/$f")
+  [ -d "$PWD/fuzz/corpus/$f" ] && [ "$t" != source-roundtrip ] && kept=("$PWD/fuzz/corpus/$f")
   [ -d "$build/seeds/$f" ] && kept+=("$build/seeds/$f")  # picture, sound: no written seeds
   mkdir -p "$corpus" "$found" "$build/logs"
   local time="$seconds"
