@@ -21,7 +21,8 @@
 //       same state.
 //   script     the topic-script and quest-script interpreters (format below).
 //   recording, recording-play   a recording's text: rec::parse and rec::Player; the
-//       -play target replays the whole game from it for at most 150 frames.
+//       -play target replays the whole game from it for at most 150 frames (and a
+//       recording of at most 200,000 seam calls).
 //
 // The other five data files lie in the folder empty: the tables they fill were loaded from
 // the reference world before the state was kept, and a short file leaves a table as it was,
@@ -513,11 +514,17 @@ void recordingrun(const uint8_t* data, std::size_t size) {
   }
 }
 
+// Seam calls a replay may take at most: the menus draw only when something changes, so a
+// recording that ends some hundred million calls on would keep the main menu waiting that
+// long without a frame. 150 frames take some thousands.
+constexpr unsigned long long CALLS = 200000;
+
 void recordingdeep(const uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<rec::Event> events;
   std::string error;
   if (!rec::parse(text, &events, &error)) return;
+  if (!events.empty() && events.back().call > CALLS) return;
   writefile("fuzz.rec", data, size);
   if (!headless::load_recording("fuzz.rec", &error)) return;
   headless::set_frame_limit(150);
