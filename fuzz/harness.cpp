@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <allegro.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "people/people.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "restore.h"
 #include "robustness/refworld.h"
 #include "shell/shell.h"
 #include "support/assets.h"
@@ -61,10 +63,10 @@ void writepanels() {
 }
 
 // The full-screen pictures drawn every pass (the screen frame over the view, the menus'
-// backgrounds) are made small: what they show decides nothing, and drawing them whole took
-// most of each run.
+// backgrounds) and the loading picture drawn for every cell built are made small: what they
+// show decides nothing, and drawing them whole took most of each run.
 void shrinkscreens() {
-  for (const char* file : {"Backdrop.bmp", "Menu.bmp", "Pausemenu.bmp"}) {
+  for (const char* file : {"Backdrop.bmp", "Menu.bmp", "Pausemenu.bmp", "Loading.bmp"}) {
     BITMAP* b = create_bitmap(16, 16);
     if (!b) std::abort();
     clear_to_color(b, makecol(30, 20, 40));
@@ -73,12 +75,25 @@ void shrinkscreens() {
   }
 }
 
+// Where the working folders go: a memory file system when there is room in one (the game
+// syncs every save it writes to the disk, which took a good part of the save targets'
+// time), else /tmp. ZEDOZA_FUZZ_DIR names another.
+std::string base() {
+  if (const char* dir = std::getenv("ZEDOZA_FUZZ_DIR")) return dir;
+  struct statvfs fs;
+  if (statvfs("/dev/shm", &fs) == 0 &&
+      static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= (1ull << 30) &&
+      access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return "/tmp";
+}
+
 }  // namespace
 
 void enter() {
   if (folder.empty()) {
-    char tmpl[] = "/tmp/zedoza-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
+    std::string tmpl = base() + "/zedoza-fuzz-XXXXXX";
+    if (!mkdtemp(&tmpl[0])) std::abort();
     folder = tmpl;
     if (chdir(folder.c_str()) != 0) std::abort();
     begin();
@@ -106,6 +121,7 @@ void begin() {
 }
 
 void writefile(const char* name, const void* data, std::size_t size) {
+  wrote(name);
   std::FILE* f = std::fopen(name, "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();

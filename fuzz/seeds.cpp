@@ -1,6 +1,7 @@
 // zedoza-fuzz-seeds DIR: writes the seed inputs made from the reference world and the
 // default world into DIR/<target>/: each data file (in the input layout of its target: the
-// used records, and the file cut at a few places), their scripts, and save-file changes. The script and recording targets'
+// used records, and the file cut at a few places; the play target has them all behind their
+// selector bytes), their scripts, and save-file changes. The script and recording targets'
 // seeds are text and live in fuzz/corpus/.
 #include <cstdint>
 #include <cstdio>
@@ -20,13 +21,23 @@ namespace {
 
 std::string outdir;
 
-void seed(const char* target, const std::string& name, const std::string& bytes) {
+void write(const char* target, const std::string& name, const std::string& bytes) {
   std::filesystem::path dir = std::filesystem::path(outdir) / target;
   std::filesystem::create_directories(dir);
   std::FILE* f = std::fopen((dir / name).c_str(), "wb");
   if (!f) return;
   (void)std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
+}
+
+// A seed of a target; a data file's seed is one of the play target's too, behind the
+// file's selector byte.
+void seed(const char* target, const std::string& name, const std::string& bytes) {
+  write(target, name, bytes);
+  static const char* const files[] = {"world", "objects", "people", "talk", "magic", "quests"};
+  for (int k = 0; k < 6; ++k)
+    if (std::string(target) == files[k])
+      write("play", std::string(target) + "-" + name, std::string(1, static_cast<char>(k)) + bytes);
 }
 
 // The reference file `file` cut to `head` bytes, followed by the bytes from `tail` on.

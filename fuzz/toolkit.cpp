@@ -1,11 +1,15 @@
 // Fuzz targets of the world toolkit, on the default world (content/, compiled into the run
 // folder). Which one this is, TOOL says when it is built:
 //
-//   0 source:    the input replaces one file of the world source (its first byte picks
-//                which: world.json, doors, chests, items, people, spells, topics, quests,
-//                or the first cell's map); the folder is compiled, and a world that
+//   0 source-roundtrip: the input replaces one file of the world source (its first byte
+//                picks which: world.json, doors, chests, items, people, spells, topics,
+//                quests, or the first cell's map); the folder is compiled, and a world that
 //                compiles is checked and must come back byte for byte from its decompiled
 //                source.
+//   3 source:    the same input, to the readers alone (fast): a JSON file is parsed, and
+//                every line the document names must lie inside the text; the text of
+//                topics.txt or quests.txt is taken as a script field, and a field that has a
+//                readable form must join back from it to the same bytes.
 //   1 decompile: the input replaces one data file of the compiled default world (its first
 //                byte picks which, the rest is the file's bytes, any length); the world is
 //                decompiled, and the source must compile back to the same bytes.
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,9 +30,11 @@
 
 #include <unistd.h>
 
+#include "jsonlines.h"
 #include "worldcheck.h"
 #include "worldimage.h"
 #include "worldsource.h"
+#include "worldtext.h"
 
 #ifndef TOOL
 #error "TOOL names the toolkit target"
@@ -102,12 +109,55 @@ void setup() {
   for (const std::string& f : sourcefiles) originals.push_back(slurp(fs::path(folder) / "src" / f));
 }
 
+// The readers alone: JSON documents and the scripts' readable form.
+void readers(int which, const std::string& text) {
+  static const char* const files[] = {"world.json", "doors.json",  "chests.json",
+                                      "items.json", "people.json", "spells.json",
+                                      "topics.txt", "quests.txt",  "cells/first.json"};
+  which %= 9;
+  if (which == 6 || which == 7) {
+    bool blocks = which == 7;
+    char field[1000] = {};
+    std::memcpy(field, text.data(), std::min(text.size(), sizeof field));
+    ScriptForm form;
+    if (!readablescript(field, sizeof field, blocks, &form)) return;
+    std::string bytes;
+    if (!joinscript(form, sizeof field, &bytes)) fail("a readable script does not fit back");
+    bytes.resize(sizeof field, '\0');
+    if (std::memcmp(bytes.data(), field, sizeof field) != 0)
+      fail("a readable script joins back to other bytes");
+    return;
+  }
+  JsonDoc doc;
+  std::string error;
+  int errorline = 0;
+  long lines = 1 + std::count(text.begin(), text.end(), '\n');
+  if (!parsejson(text, files[which], &doc, &error, &errorline)) {
+    if (errorline < 0 || errorline > lines + 1) fail("a JSON error outside the text: " + error);
+    return;
+  }
+  for (const JsonDoc::Node& n : doc.nodes) {
+    for (const JsonDoc::Entry& e : n.elements)
+      if (e.line < 1 || e.line > lines || e.node >= static_cast<int>(doc.nodes.size()))
+        fail("a JSON element outside the text or the tree");
+    for (const auto& [key, e] : n.members)
+      if (e.line < 1 || e.line > lines || e.node >= static_cast<int>(doc.nodes.size()))
+        fail("a JSON member outside the text or the tree: " + key);
+  }
+  for (const auto& [line, key] : doc.duplicates)
+    if (line < 1 || line > lines) fail("a repeated key outside the text: " + key);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (folder.empty()) setup();
   if (size < 1) return 0;
   std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (TOOL == 3) {
+    readers(data[0], rest);
+    return 0;
+  }
+  if (folder.empty()) setup();
 
   if (TOOL == 0) {
     std::size_t which = data[0] % sourcefiles.size();

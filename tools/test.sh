@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (no recovery: any report fails), and a
 # short bounded run of every fuzz target on its corpus (tools/fuzz.sh, docs/fuzzing.md).
 #
-# FUZZ_SECONDS: seconds each fuzz target runs (default 60; 0 leaves the fuzz stage out).
+# FUZZ_SECONDS: seconds each deep fuzz target runs, the fast ones half of it (default 60; 0
+# leaves the fuzz stage out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -25,6 +26,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 seconds="${FUZZ_SECONDS:-60}"
 if [ "$seconds" -gt 0 ]; then
-  echo "== fuzz targets, $seconds s each"
+  echo "== fuzz targets, $seconds s each (the fast ones half)"
   tools/fuzz.sh "$seconds"
 fi

@@ -9,6 +9,7 @@ unsigned rngstate = 1;
 }
 
 void seedrnd(unsigned seed) { rngstate = seed; }
+HiddenState hiddenrng() { return {&rngstate, sizeof rngstate}; }
 
 int rnd() {
   rngstate = rngstate * 214013u + 2531011u;

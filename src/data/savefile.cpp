@@ -452,4 +452,6 @@ int loadgame() {
   return 1;
 }
 
+HiddenState hiddensaveimage() { return {image, sizeof image}; }
+
 }  // namespace game

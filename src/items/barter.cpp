@@ -183,4 +183,6 @@ void barterwith(int person) {
   trader = -1;
 }
 
+HiddenState hiddenbarter() { return {&trader, sizeof trader}; }
+
 }  // namespace game

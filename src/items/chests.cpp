@@ -151,4 +151,6 @@ void lootbody(int body) {
   shown = nullptr;
 }
 
+HiddenState hiddenchest() { return {&shown, sizeof shown}; }
+
 }  // namespace game

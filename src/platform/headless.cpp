@@ -60,6 +60,7 @@ struct State {
   rec::Writer writer;
   long long last_pace_ms = 0;
   bool keep_hashes = false;
+  bool keep_last = true;
   std::vector<unsigned long long> hashes;
 
   bool every_pass = false;
@@ -349,6 +350,7 @@ bool load_recording(const std::string& path, std::string* error) {
 bool record_to(const std::string& path) { return S().writer.open(path.c_str()); }
 void stop_recording() { S().writer.close(); }
 void keep_frame_hashes(bool keep) { S().keep_hashes = keep; }
+void keep_last_frame(bool keep) { S().keep_last = keep; }
 void set_repaint_every_pass(bool on) { S().every_pass = on; }
 void keep_checkpoints(bool keep) { S().keep_checkpoints = keep; }
 void write_checkpoint_frames(const std::string& dir) { S().checkpoint_frames = dir; }
@@ -419,6 +421,15 @@ int intro_runs() { return S().intro_runs; }
 bool in_text_mode() { return S().text_mode; }
 bool graphics_set() { return S().gfx && !S().text_mode; }
 
+struct SavedState {
+  State state;
+};
+SavedState* save_state() { return new SavedState{S()}; }
+void restore_state(const SavedState* saved) {
+  if (saved) S() = saved->state;
+}
+void free_state(SavedState* saved) { delete saved; }
+
 void set_key(int scancode, bool down) {
   if (scancode > 0 && scancode < KEY_MAX) S().keys[scancode] = down;
 }
@@ -463,9 +474,11 @@ const char* last_error() { return S().fail_gfx ? "Unable to set the graphics mod
 void present(BITMAP* buffer) {
   auto& s = S();
   if (!buffer) return;
-  if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
-  if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
-  if (s.keep_hashes && s.last) s.hashes.push_back(rec::framehash(s.last));
+  if (s.keep_last || s.keep_hashes || s.keep_checkpoints) {
+    if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
+    if (s.last) blit(buffer, s.last, 0, 0, 0, 0, 1024, 768);
+    if (s.keep_hashes && s.last) s.hashes.push_back(rec::framehash(s.last));
+  }
   s.writer.flush();
   ++s.frames;
   if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};

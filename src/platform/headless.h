@@ -46,6 +46,9 @@ void stop_recording();
 // Keeps a hash of every presented frame (for comparing two runs frame by frame).
 void keep_frame_hashes(bool keep);
 const std::vector<unsigned long long>& frame_hashes();
+// Whether each presented frame is copied for last_frame() and "shot" (default: yes). The
+// fuzz targets turn it off: the copy was a good part of a frame's time there.
+void keep_last_frame(bool keep);
 
 // Every waiting screen draws and presents its picture in every pass, not only when it
 // changed (plat::repaint_every_pass()). Stays as set until set again; start() keeps it.
@@ -98,6 +101,16 @@ BITMAP* last_frame();      // copy of the last presented frame, or null
 int intro_runs();          // times the intro program was started
 bool in_text_mode();       // set_text_mode() was called since the last set_graphics()
 bool graphics_set();       // set_graphics() succeeded and text mode was not set since
+
+// The backend's whole state (clock, input script or recording, keys, mouse, logs of
+// messages, texts and sounds, frame count and hashes, the samples' names, the frame limit
+// and the failure switches), copied out and put back: the fuzz targets start every input
+// from the same point without starting the library again. The last frame's pixels are not
+// part of it (the next frame presented overwrites them whole).
+struct SavedState;
+SavedState* save_state();                  // a copy of the state now (kept until freed)
+void restore_state(const SavedState* saved);
+void free_state(SavedState* saved);
 
 // Direct input, for tests that drive a screen step by step without a script.
 void set_key(int scancode, bool down);

@@ -258,4 +258,6 @@ int init() {
   return 1;
 }
 
+HiddenState hiddenassets() { return {&healthsheet, sizeof healthsheet}; }
+
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "support/assets.h"
 #include "support/fixture.h"
 #include "world/world.h"
+#include "jsonlines.h"
 
 using namespace game;
 using testsupport::readfile;
@@ -182,6 +183,21 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   headless::clear_script();
   EXPECT_EQ(cast, 1);
   EXPECT_EQ(Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
+}
+
+// The source fuzz target found this in the world toolkit: a number in a source file too
+// large for any number type (the library refuses it with an error of another kind than a
+// parse error) ended the program; it is a fault at its line like any other bad JSON.
+TEST(ToolkitFinding, ANumberTooLargeForAnyTypeIsAFaultAtItsLine) {
+  for (const char* text : {"[\n1e400\n]", "{\"a\":\n  -1e99999}", "[1, 2,\n\n 9e999999999]"}) {
+    worldkit::JsonDoc doc;
+    std::string error;
+    int line = 0;
+    EXPECT_FALSE(worldkit::parsejson(text, "items.json", &doc, &error, &line)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_GE(line, 2) << text;
+    EXPECT_LE(line, 3) << text;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,460 @@
+#include "restore.h"
+
+#include <allegro.h>
+#include <dirent.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "data/data.h"
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "people/people.h"
+#include "platform/headless.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "world/world.h"
+
+// The pictures and sounds made and freed, seen through the linker's --wrap (fuzz/CMakeLists.txt):
+// those made after the state was kept are freed when it is put back, and those kept are
+// not freed while it is kept (their pointers come back with the globals).
+extern "C" {
+BITMAP* __real_create_bitmap(int w, int h);
+BITMAP* __real_create_bitmap_ex(int depth, int w, int h);
+BITMAP* __real_load_bitmap(const char* file, RGB* pal);
+void __real_destroy_bitmap(BITMAP* b);
+SAMPLE* __real_create_sample(int bits, int stereo, int freq, int len);
+void __real_destroy_sample(SAMPLE* s);
+}
+
+namespace fuzz {
+
+namespace {
+
+// A piece of memory kept whole. Pages wholly inside it (when there are enough) are mapped
+// copy-on-write from a memory file holding their kept bytes; the ends are copied.
+struct Region {
+  std::string name;
+  unsigned char* at;
+  std::size_t size;
+  bool picture;  // a BITMAP* or SAMPLE* (fingerprinted by what it points to)
+  std::vector<unsigned char> copy;  // the bytes outside the mapped pages
+  unsigned char* pages = nullptr;
+  std::size_t pagebytes = 0;
+  int fd = -1;
+};
+
+std::vector<Region> regions;
+bool kept = false;
+headless::SavedState* backend = nullptr;
+
+std::set<BITMAP*> keptbitmaps, madebitmaps;
+std::set<SAMPLE*> keptsamples, madesamples;
+std::set<BITMAP*> livebitmaps;  // every bitmap made and not freed
+std::set<SAMPLE*> livesamples;
+
+struct KeptFile {
+  std::string bytes;
+  struct timespec mtime;
+};
+std::map<std::string, KeptFile> files;
+std::set<std::string> written;  // files written in place since the state was put back
+struct timespec foldertime;
+
+const std::size_t PAGE = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+
+void add(const char* name, void* at, std::size_t size, bool picture = false) {
+  regions.push_back({name, static_cast<unsigned char*>(at), size, picture, {}});
+}
+
+#define KEEP(v) add(#v, &game::v, sizeof game::v)
+#define KEEPPIC(v) add(#v, &game::v, sizeof game::v, true)
+
+void listglobals() {
+  using namespace game;
+  // data
+  KEEP(Players); KEEP(FileName); KEEP(UsedCells); KEEP(UsedDoors); KEEP(UsedChests);
+  KEEP(UsedArray); KEEP(UsedObjects); KEEP(UsedNpcs); KEEP(UsedTopics); KEEP(UsedSpells);
+  KEEP(UsedQuests); KEEP(savefault);
+  // world
+  KEEP(Cells); KEEP(Doors); KEEP(Horses); KEEP(Activators); KEEP(CurCell); KEEP(oldcell);
+  KEEPPIC(scroll); KEEP(map); KEEP(statmap); KEEP(actmap); KEEP(x); KEEP(y); KEEP(xpos);
+  KEEP(ypos); KEEP(playingmus); KEEP(xtile); KEEP(ytile); KEEP(curtile); KEEP(tile);
+  KEEP(tltile); KEEP(trtile); KEEP(tutile); KEEP(tdtile); KEEP(sltile); KEEP(srtile);
+  KEEP(sutile); KEEP(sdtile); KEEP(altile); KEEP(artile); KEEP(autile); KEEP(adtile);
+  KEEP(aalt); KEEP(aart); KEEP(aaut); KEEP(aadt); KEEP(curact); KEEP(facing); KEEP(facingx);
+  KEEP(facingy); KEEP(spritedir); KEEP(sitting); KEEP(blockon); KEEP(blocktimer);
+  KEEP(attacktimer); KEEP(screenmessage); KEEP(scounter); KEEP(hours); KEEP(minutes);
+  KEEP(pm); KEEP(timecount); KEEP(minerest); KEEP(pwrd); KEEP(sleeped);
+  // people
+  KEEP(NPCs); KEEP(Peoples); KEEP(Spells); KEEP(attackcount); KEEP(pdamage); KEEP(hitdie);
+  KEEP(blockdiet); KEEP(blockdie); KEEP(agnum); KEEP(clevel); KEEP(counter); KEEP(npcturn);
+  // dialogue
+  KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(verbr); KEEP(objectr);
+  KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
+  // items
+  KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
+  KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor);
+  // story
+  KEEP(Quests); KEEP(scripts); KEEP(journal); KEEP(linex); KEEP(liney); KEEPPIC(entrys);
+  KEEP(doit); KEEP(mqStage);
+  // shell: pictures, sounds, settings
+  KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
+  KEEPPIC(spellsk); KEEPPIC(activators); KEEPPIC(peoplepx); KEEPPIC(blood);
+  KEEPPIC(options); KEEPPIC(craft); KEEPPIC(shields); KEEPPIC(spellhit); KEEPPIC(spells);
+  KEEPPIC(loada); KEEPPIC(backdrop); KEEPPIC(pointer); KEEPPIC(pause); KEEPPIC(sleep);
+  KEEPPIC(slider); KEEPPIC(things); KEEPPIC(chest); KEEPPIC(statbar); KEEPPIC(block);
+  KEEPPIC(menu); KEEPPIC(noyes); KEEPPIC(mainbutt); KEEPPIC(igbutt); KEEPPIC(chara);
+  KEEPPIC(ammo); KEEPPIC(book); KEEPPIC(steal); KEEPPIC(ui); KEEPPIC(guy);
+  KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
+  KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
+  KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty); KEEP(pan); KEEP(pitch);
+  KEEP(first); KEEP(begining); KEEP(sheetsex);
+  // what source files keep to themselves
+  struct Hidden {
+    const char* name;
+    HiddenState s;
+    bool picture;
+  };
+  for (const Hidden& h : {Hidden{"rngstate", hiddenrng(), false},
+                          Hidden{"image", hiddensaveimage(), false},
+                          Hidden{"trader", hiddenbarter(), false},
+                          Hidden{"shown", hiddenchest(), false},
+                          Hidden{"healthsheet", hiddenassets(), true}})
+    add(h.name, h.s.at, h.s.size, h.picture);
+}
+
+#undef KEEP
+#undef KEEPPIC
+
+void keepregion(Region& r) {
+  r.copy.assign(r.at, r.at + r.size);
+  std::uintptr_t a = reinterpret_cast<std::uintptr_t>(r.at), e = a + r.size;
+  std::uintptr_t pa = (a + PAGE - 1) / PAGE * PAGE, pe = e / PAGE * PAGE;
+  if (pe <= pa || pe - pa < 4 * PAGE) return;  // small: copied whole
+  if (r.fd < 0) {
+    r.fd = memfd_create("zedoza-kept", 0);
+    if (r.fd < 0) return;
+  }
+  r.pages = reinterpret_cast<unsigned char*>(pa);
+  r.pagebytes = pe - pa;
+  if (ftruncate(r.fd, static_cast<off_t>(r.pagebytes)) != 0 ||
+      pwrite(r.fd, r.pages, r.pagebytes, 0) != static_cast<ssize_t>(r.pagebytes)) {
+    std::perror("fuzz: keeping a table");
+    std::abort();
+  }
+  if (mmap(r.pages, r.pagebytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, r.fd, 0) !=
+      r.pages) {
+    std::perror("fuzz: mapping a kept table");
+    std::abort();
+  }
+}
+
+void putregion(const Region& r) {
+  if (!r.pages) {
+    std::memcpy(r.at, r.copy.data(), r.size);
+    return;
+  }
+  std::size_t head = static_cast<std::size_t>(r.pages - r.at);
+  std::memcpy(r.at, r.copy.data(), head);
+  std::size_t tail = head + r.pagebytes;
+  std::memcpy(r.at + tail, r.copy.data() + tail, r.size - tail);
+  // The pages touched since are let go: the next use of each maps the kept page again.
+  if (madvise(r.pages, r.pagebytes, MADV_DONTNEED) != 0) {
+    std::perror("fuzz: letting a kept table's pages go");
+    std::abort();
+  }
+}
+
+// The pixels of a memory bitmap, one block (the library lays its rows end to end).
+bool pixels(BITMAP* b, unsigned char** at, std::size_t* size) {
+  if (!b || is_sub_bitmap(b) || b->h < 1 || b->w < 1) return false;
+  std::size_t row = static_cast<std::size_t>(b->w) * static_cast<std::size_t>((bitmap_color_depth(b) + 7) / 8);
+  if (b->h > 1 && b->line[1] != b->line[0] + row) return false;
+  *at = b->line[0];
+  *size = row * static_cast<std::size_t>(b->h);
+  return true;
+}
+
+void keepfiles() {
+  files.clear();
+  DIR* d = opendir(".");
+  if (!d) std::abort();
+  while (dirent* e = readdir(d)) {
+    struct stat st;
+    if (stat(e->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    std::FILE* f = std::fopen(e->d_name, "rb");
+    if (!f) continue;
+    KeptFile k;
+    k.bytes.resize(static_cast<std::size_t>(st.st_size));
+    if (st.st_size && std::fread(&k.bytes[0], 1, k.bytes.size(), f) != k.bytes.size()) std::abort();
+    std::fclose(f);
+    k.mtime = st.st_mtim;
+    files[e->d_name] = std::move(k);
+  }
+  closedir(d);
+  struct stat dir;
+  if (stat(".", &dir) != 0) std::abort();
+  foldertime = dir.st_mtim;
+  written.clear();
+}
+
+bool samemtime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Writes a kept file back as it was.
+void putfile(const std::string& name, KeptFile& k) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) std::abort();
+  if (!k.bytes.empty() && std::fwrite(k.bytes.data(), 1, k.bytes.size(), f) != k.bytes.size())
+    std::abort();
+  std::fclose(f);
+  struct stat st;
+  if (stat(name.c_str(), &st) == 0) k.mtime = st.st_mtim;
+}
+
+// The folder as it was kept. The game writes a file only by way of a new one renamed over
+// it, which changes the folder's own time; the files the targets write in place are named
+// to wrote(). Only when the folder changed is every file looked at.
+void putfiles() {
+  for (const std::string& name : written) {
+    auto it = files.find(name);
+    if (it != files.end()) putfile(name, it->second);
+    else std::remove(name.c_str());
+  }
+  written.clear();
+  struct stat dir;
+  if (stat(".", &dir) != 0) std::abort();
+  if (samemtime(dir.st_mtim, foldertime)) return;
+  DIR* d = opendir(".");
+  if (!d) std::abort();
+  std::vector<std::string> extra;
+  std::set<std::string> present;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+      continue;
+    present.insert(e->d_name);
+    auto it = files.find(e->d_name);
+    struct stat st;
+    if (it != files.end() && stat(e->d_name, &st) == 0 &&
+        st.st_size == static_cast<off_t>(it->second.bytes.size()) &&
+        samemtime(st.st_mtim, it->second.mtime))
+      continue;
+    extra.push_back(e->d_name);  // new, or changed (written again below)
+  }
+  closedir(d);
+  for (const std::string& name : extra) {
+    auto it = files.find(name);
+    if (it == files.end()) std::remove(name.c_str());
+    else putfile(name, it->second);
+  }
+  for (auto& [name, k] : files)
+    if (!present.count(name)) putfile(name, k);
+  if (stat(".", &dir) != 0) std::abort();
+  foldertime = dir.st_mtim;
+}
+
+uint64_t hashbytes(const void* p, std::size_t n, uint64_t h = 1469598103934665603ull) {
+  const unsigned char* b = static_cast<const unsigned char*>(p);
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t v;
+    std::memcpy(&v, b + k, 8);
+    h = (h ^ v) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; k < n; ++k) h = (h ^ b[k]) * 0x100000001b3ull;
+  return h;
+}
+
+uint64_t hashpicture(BITMAP* b) {
+  if (!b) return 0;
+  if (keptbitmaps.count(b)) return reinterpret_cast<std::uintptr_t>(b);
+  uint64_t h = hashbytes(&b->w, sizeof b->w);
+  h = hashbytes(&b->h, sizeof b->h, h);
+  unsigned char* at;
+  std::size_t size;
+  if (pixels(b, &at, &size)) h = hashbytes(at, size, h);
+  return h;
+}
+
+}  // namespace
+
+void keep() {
+  static std::size_t globals = 0;
+  if (regions.empty()) {
+    listglobals();
+    globals = regions.size();
+  }
+  // Pictures and sounds that exist now are kept (and their pixels); later ones are not.
+  for (BITMAP* b : madebitmaps) keptbitmaps.insert(b);
+  for (SAMPLE* s : madesamples) keptsamples.insert(s);
+  madebitmaps.clear();
+  madesamples.clear();
+  for (BITMAP* b : livebitmaps) keptbitmaps.insert(b);
+  for (SAMPLE* s : livesamples) keptsamples.insert(s);
+  regions.resize(globals);
+  for (BITMAP* b : keptbitmaps) {
+    unsigned char* at;
+    std::size_t size;
+    if (pixels(b, &at, &size))
+      add(("pixels of a " + std::to_string(b->w) + " x " + std::to_string(b->h) + " picture").c_str(),
+          at, size);
+  }
+  for (Region& r : regions) keepregion(r);
+  if (backend) headless::free_state(backend);
+  backend = headless::save_state();
+  keepfiles();
+  kept = true;
+}
+
+void putback() {
+  if (!kept) return;
+  headless::restore_state(backend);
+  for (const Region& r : regions) putregion(r);
+  for (BITMAP* b : madebitmaps) {
+    livebitmaps.erase(b);
+    __real_destroy_bitmap(b);
+  }
+  madebitmaps.clear();
+  for (SAMPLE* s : madesamples) {
+    livesamples.erase(s);
+    __real_destroy_sample(s);
+  }
+  madesamples.clear();
+  putfiles();
+}
+
+void wrote(const char* name) {
+  if (kept) written.insert(name);
+}
+
+std::vector<std::string> keptnames() {
+  if (regions.empty()) listglobals();
+  std::vector<std::string> out;
+  for (const Region& r : regions)
+    if (r.name.rfind("pixels of ", 0) != 0) out.push_back(r.name);
+  return out;
+}
+
+std::vector<std::pair<std::string, uint64_t>> fingerprint() {
+  std::vector<std::pair<std::string, uint64_t>> out;
+  for (const Region& r : regions) {
+    uint64_t h = 0;
+    if (r.picture) {
+      for (std::size_t k = 0; k + sizeof(void*) <= r.size; k += sizeof(void*)) {
+        void* p;
+        std::memcpy(&p, r.at + k, sizeof p);
+        BITMAP* b = static_cast<BITMAP*>(p);
+        SAMPLE* s = static_cast<SAMPLE*>(p);
+        uint64_t v = livebitmaps.count(b)   ? hashpicture(b)
+                     : livesamples.count(s) ? (keptsamples.count(s) ? reinterpret_cast<std::uintptr_t>(s)
+                                                                    : hashbytes(&s->len, sizeof s->len))
+                                            : reinterpret_cast<std::uintptr_t>(p);
+        h = hashbytes(&v, sizeof v, h);
+      }
+    } else {
+      h = hashbytes(r.at, r.size);
+    }
+    out.emplace_back(r.name, h);
+  }
+  uint64_t h = 0;
+  for (const std::string& m : headless::messages()) h = hashbytes(m.data(), m.size(), h + 1);
+  out.emplace_back("messages", h);
+  h = 0;
+  for (const std::string& m : headless::printed()) h = hashbytes(m.data(), m.size(), h + 1);
+  out.emplace_back("printed texts", h);
+  h = 0;
+  for (const headless::SoundEvent& s : headless::sounds()) {
+    h = hashbytes(&s.t_us, sizeof s.t_us, h);
+    h = hashbytes(s.name.data(), s.name.size(), h);
+    h = hashbytes(&s.volume, sizeof s.volume, h + static_cast<uint64_t>(s.what) + s.loop);
+  }
+  out.emplace_back("sounds", h);
+  const std::vector<unsigned long long>& frames = headless::frame_hashes();
+  h = hashbytes(frames.data(), frames.size() * sizeof frames[0]);
+  int n = headless::frames();
+  long long now = headless::now_us();
+  h = hashbytes(&n, sizeof n, h);
+  out.emplace_back("frames", h);
+  out.emplace_back("clock", hashbytes(&now, sizeof now));
+  h = 0;
+  DIR* d = opendir(".");
+  std::set<std::string> names;
+  while (dirent* e = d ? readdir(d) : nullptr) names.insert(e->d_name);
+  if (d) closedir(d);
+  for (const std::string& name : names) {
+    h = hashbytes(name.data(), name.size(), h + 1);
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) continue;
+    char buf[65536];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) h = hashbytes(buf, got, h);
+    std::fclose(f);
+  }
+  out.emplace_back("files", h);
+  return out;
+}
+
+namespace {
+
+void born(BITMAP* b) {
+  if (!b) return;
+  livebitmaps.insert(b);
+  if (kept) madebitmaps.insert(b);
+}
+void born(SAMPLE* s) {
+  if (!s) return;
+  livesamples.insert(s);
+  if (kept) madesamples.insert(s);
+}
+
+}  // namespace
+
+}  // namespace fuzz
+
+extern "C" {
+
+BITMAP* __wrap_create_bitmap(int w, int h) {
+  BITMAP* b = __real_create_bitmap(w, h);
+  fuzz::born(b);
+  return b;
+}
+BITMAP* __wrap_create_bitmap_ex(int depth, int w, int h) {
+  BITMAP* b = __real_create_bitmap_ex(depth, w, h);
+  fuzz::born(b);
+  return b;
+}
+BITMAP* __wrap_load_bitmap(const char* file, RGB* pal) {
+  BITMAP* b = __real_load_bitmap(file, pal);
+  fuzz::born(b);
+  return b;
+}
+void __wrap_destroy_bitmap(BITMAP* b) {
+  if (!b) return;
+  if (fuzz::kept && fuzz::keptbitmaps.count(b)) return;  // its pointer comes back
+  fuzz::madebitmaps.erase(b);
+  fuzz::livebitmaps.erase(b);
+  fuzz::keptbitmaps.erase(b);
+  __real_destroy_bitmap(b);
+}
+SAMPLE* __wrap_create_sample(int bits, int stereo, int freq, int len) {
+  SAMPLE* s = __real_create_sample(bits, stereo, freq, len);
+  fuzz::born(s);
+  return s;
+}
+void __wrap_destroy_sample(SAMPLE* s) {
+  if (!s) return;
+  if (fuzz::kept && fuzz::keptsamples.count(s)) return;
+  fuzz::madesamples.erase(s);
+  fuzz::livesamples.erase(s);
+  fuzz::keptsamples.erase(s);
+  __real_destroy_sample(s);
+}
+}
