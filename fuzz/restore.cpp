@@ -96,8 +96,8 @@ void listglobals() {
   KEEP(NPCs); KEEP(Peoples); KEEP(Spells); KEEP(attackcount); KEEP(pdamage); KEEP(hitdie);
   KEEP(blockdiet); KEEP(blockdie); KEEP(agnum); KEEP(clevel); KEEP(counter); KEEP(npcturn);
   // dialogue
-  KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(verbr); KEEP(objectr);
-  KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
+  KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(shownanswer);
+  KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
   // items
   KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
   KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor);

@@ -69,9 +69,10 @@ void drawpanel(const NPC& n) {
 }
 
 // The greeting and the typed line (`line`: intext while it is typed, the line as typed
-// once it has been read and folded).
+// once it has been read and folded). Only the typed line's row is cleared: the answer under
+// it stays until the next answer replaces it.
 void drawlines(const char* line) {
-  rectfill(buffer, 358, 630, 1000, 758, makecol(0, 0, 0));
+  rectfill(buffer, 358, 630, 1000, ANSWERTOP - 1, makecol(0, 0, 0));
   text(360, 620, greeting);
   text(360, 630, line);
 }
@@ -88,6 +89,7 @@ void drawwhole(const NPC& n, const char* line) {
   // From the answer's top down, as it is left once an answer has been shown.
   rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
   drawlines(line);
+  drawanswer(shownanswer, ANSWERTOP);
 }
 
 void drawline(const NPC& n, plat::Repaint& repaint) {
@@ -259,9 +261,11 @@ void conversation(int npc) {
   blankline(intext);
   std::strncpy(greeting, greetingfor(n), sizeof greeting - 1);
   greeting[sizeof greeting - 1] = 0;
+  blankline(shownanswer);
   plat::Repaint repaint;  // the whole picture is drawn as the first line is read
   while (goodbye == 0 && !plat::key(KEY_ESC)) {
     takeline(npc, repaint);
+    std::memcpy(shownanswer, answer, sizeof shownanswer);
     if (repaint.due(0, 0)) drawwhole(n, intext);  // a screen the line opened drew over it
     drawanswer(answer, 628);
     plat::present(buffer);

@@ -29,6 +29,8 @@ constexpr int BLANKLINE = 86;   // the blank line is 86 spaces
 extern char greeting[128];
 extern char intext[256];        // the line being typed
 extern char answer[256];        // the answer shown after a line
+extern char shownanswer[256];   // the answer last shown: it stays under the next line until
+                                // the next answer (the conversation writes it)
 extern char verbr[32];          // verb of the last line, upper case
 extern char objectr[100];       // object of the last line, upper case
 extern int32_t chnum;           // characters typed on the current line

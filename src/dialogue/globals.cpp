@@ -10,6 +10,7 @@ Topic Topics[topicnums];
 char greeting[128];
 char intext[256];
 char answer[256];
+char shownanswer[256];
 char verbr[32];
 char objectr[100];
 int32_t chnum, goodbye, lengthresp, found;
@@ -18,7 +19,7 @@ int lasttopic() { return UsedTopics < 0 ? -1 : clampto(UsedTopics, topicnums - 1
 
 void resetdialogue() {
   std::memset(Topics, 0, sizeof Topics);
-  greeting[0] = intext[0] = answer[0] = verbr[0] = objectr[0] = 0;
+  greeting[0] = intext[0] = answer[0] = shownanswer[0] = verbr[0] = objectr[0] = 0;
   chnum = goodbye = lengthresp = found = 0;
 }
 

@@ -305,6 +305,22 @@ TEST_F(ConversationTest, AnAnswerStaysForItsPauseAndKeysTypedMeanwhileAreDropped
   EXPECT_GE(headless::now_ms(), 2050);
 }
 
+// A reply stays under the next line while it is typed, and when the whole picture is drawn
+// again (the pointer moved), until the next reply replaces it.
+TEST_F(ConversationTest, AReplyStaysUntilTheNextOne) {
+  Players.gold = 20;
+  testsupport::runscript(
+      "100 type bribe 10\n+50 tap ENTER\n+2000 move 500 500\n+100 type bri\n+200 end\n");
+  EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
+  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
+  EXPECT_TRUE(shows(headless::last_frame(), 360, 630, "bri", storytest::white()));
+  testsupport::runscript(
+      "100 type bribe 10\n+50 tap ENTER\n+2000 type bribe 5\n+50 tap ENTER\n+500 end\n");
+  EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
+  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
+                    storytest::white()));
+}
+
 TEST_F(ConversationTest, ByeEndsWithoutThePause) {
   testsupport::runscript("100 type bye\n+50 tap ENTER\n+5000 end\n");
   conversation(TALKER);
