@@ -173,7 +173,13 @@ void notfoundmessage(const char* file);
 
 constexpr long SAVESIZE = 976792;
 void savegame();
+// The load screen: 1 when a game was loaded, 0 when the player left it with Escape or the
+// load failed.
 int loadgame();
+// The same, with `escape` the words under the keys for what Escape does there; *gaveup (when
+// given) says whether the player left with Escape (or the panel could not be shown) rather
+// than choosing a slot that did not load.
+int loadgame(const char* escape, bool* gaveup);
 // For tests only (null in the game): called at each step of writing a slot, 0..3 after each
 // quarter of the file, 4 once it is flushed, 5 after the backup, 6 after the rename. A true
 // from steps 0..5 makes the save fail there.

@@ -386,9 +386,9 @@ bool loadpanel() {
   return ui != nullptr;
 }
 
-// The panel with "Save" and the slot once one is chosen; the load screen, which Escape
-// leaves, says so under the keys (the save screen is left only by a slot).
-void drawpanel(int digit, bool cancel) {
+// The panel with "Save" and the slot once one is chosen, and on the load screen what Escape
+// does (`escape`: null on the save screen, which is left only by a slot).
+void drawpanel(int digit, const char* escape) {
   if (buffer) {
     draw_sprite(buffer, ui, 312, 134);
     int white = makecol(255, 255, 255);
@@ -397,23 +397,22 @@ void drawpanel(int digit, bool cancel) {
     } else {
       textprintf_ex(buffer, font, 318, 160, white, -1, "Save%d", digit);
     }
-    if (cancel)
-      textprintf_ex(buffer, font, 408, 240, white, -1, "%s", "Esc leaves without loading");
+    if (escape) textprintf_ex(buffer, font, 408, 240, white, -1, "%s", escape);
   }
   plat::present(buffer);
 }
 
 // Waits for a digit key (1..9 then 0 tested, the last one down wins). -1 when Escape is
-// down in the same pass and `cancel` allows it.
-int pickslot(bool cancel) {
+// down in the same pass and the screen lets Escape leave (`escape` says what it does).
+int pickslot(const char* escape) {
   static const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
   plat::Repaint repaint;  // the panel is drawn again only when its line changes
   for (;;) {
     int found = -1;
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
-    if (cancel && plat::key(KEY_ESC)) return -1;
-    if (repaint.due(found, 0)) drawpanel(found, cancel);
+    if (escape && plat::key(KEY_ESC)) return -1;
+    if (repaint.due(found, 0)) drawpanel(found, escape);
     if (found >= 0) return found;
     plat::pace();
   }
@@ -423,16 +422,20 @@ int pickslot(bool cancel) {
 
 void savegame() {
   if (!loadpanel()) return;
-  drawpanel(-1, false);
-  int digit = pickslot(false);
+  drawpanel(-1, nullptr);
+  int digit = pickslot(nullptr);
   if (!writeslot(digit)) plat::message("Error saving file. Please try again");
 }
 
-int loadgame() {
+int loadgame() { return loadgame("Esc leaves without loading", nullptr); }
+
+int loadgame(const char* escape, bool* gaveup) {
+  if (gaveup) *gaveup = true;  // until a slot is chosen: no panel, or Escape
   if (!loadpanel()) return 0;
-  drawpanel(-1, true);
-  int digit = pickslot(true);
+  drawpanel(-1, escape);
+  int digit = pickslot(escape);
   if (digit < 0) return 0;
+  if (gaveup) *gaveup = false;
   int from = readslot(digit);
   if (from == 0) {
     plat::message("Bad File number, try again");

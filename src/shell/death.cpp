@@ -1,4 +1,6 @@
 // The death screen: two lines of remembrance, then the load screen.
+#include <allegro.h>
+
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -11,7 +13,15 @@ int die() {
   textprintf_ex(buffer, font, 400, 390, white, -1, "May you be forever remembered");
   plat::present(buffer);
   plat::rest(1000);
-  return loadgame() == 1 ? 1 : 0;
+  // A slot that does not load (an empty one, a damaged one) offers the slots again: only
+  // Escape gives up, and the panel says so.
+  for (;;) {
+    bool gaveup = true;
+    if (loadgame("Esc ends the game", &gaveup) == 1) return 1;
+    if (gaveup) return 0;
+    // The press that chose the slot must not choose it again.
+    for (int d = 0; d <= 9; ++d) plat::waitkeyrelease(KEY_0 + d);
+  }
 }
 
 }  // namespace game

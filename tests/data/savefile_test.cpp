@@ -507,6 +507,22 @@ TEST_F(SaveFileTest, ASaveLoadedAfterDeathBringsThePlayerBack) {
   EXPECT_EQ(Players.posX, 106);
 }
 
+// On the death screen a slot that does not load offers the slots again (an empty slot must
+// not end the game), and the panel says that Escape ends it.
+TEST_F(SaveFileTest, AfterDeathOnlyEscapeEndsTheGame) {
+  save(3);
+  Players.health = 0;
+  runscript("1500 down 7\n1600 up 7\n1700 down 3\n1800 up 3\n1900 end\n");
+  EXPECT_EQ(die(), 1);
+  EXPECT_EQ(Players.health, 41);
+  EXPECT_EQ(headless::messages(), std::vector<std::string>{"Bad File number, try again"});
+  Players.health = 0;
+  runscript("1500 down 7\n1600 up 7\n1700 down ESC\n1800 up ESC\n1900 end\n");
+  EXPECT_EQ(die(), 0);
+  EXPECT_TRUE(screens::textshown(408, 240, "Esc ends the game"));
+  EXPECT_FALSE(screens::textshown(408, 240, "Esc leaves without loading"));
+}
+
 // The head and torso sheets are the loaded player's, whichever the run had in use: a female
 // save in a fresh run, then a male one after it, then a female one whose sheets are missing.
 TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
