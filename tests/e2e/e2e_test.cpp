@@ -319,7 +319,7 @@ TEST_F(Play, TheChestByTheEastWallIsOpened) {
   }));
   game().key("Escape", 120);
   // The training quest sees the dagger in the pack.
-  journalshows(1, "I have the dagger from the chest. Now Marta wants me to rest a while in my bed.");
+  journalshows(1, "I have the dagger from the chest. The last of my training is a rest in my bed.");
   closejournal();
 }
 
@@ -333,7 +333,7 @@ TEST_F(Play, SleepingEndsTheTrainingAndTheFrontDoorOpens) {
   game().click(506, 270);  // eight hours on the slider
   ASSERT_TRUE(see("sleep-8", 5, [&](BITMAP* b) { return text(b, 570, 300, "8"); }));
   game().click(620, 350);
-  journalshows(2, "I slept, and Marta says my training is done.");
+  journalshows(2, "I rested in my bed, and my training is done.");
   closejournal();
   EXPECT_TRUE(see("night", 3, [&](BITMAP* b) { return text(b, 360, 734, "9:"); }))
       << "eight hours later";
@@ -486,11 +486,11 @@ TEST_F(Play, IlsaSendsThePlayerThroughTheGlowingDoor) {
   ASSERT_TRUE(see("ilsa", 5, [&](BITMAP* b) { return text(b, 360, 620, "Greetings friend!") && text(b, 45, 130, "WORK"); }));
   say("ask work");
   ASSERT_TRUE(see("work-1", 5, [&](BITMAP* b) {
-    return text(b, 360, 640, "So the maid sent you. Good: I have WORK for a steady hand.");
+    return text(b, 360, 640, "You are Marta's charge? Good: I have WORK for a steady hand.");
   }));
   clickon();
   ASSERT_TRUE(see("work-2", 5, [&](BITMAP* b) {
-    return text(b, 360, 640, "A white wolf is killing sheep in a glade. My glowing door will take you there.");
+    return text(b, 360, 640, "An old grey wolf is killing sheep in a glade. My glowing door takes you there.");
   }));
   clickon();
   e2e::sleepms(300);
@@ -503,7 +503,7 @@ TEST_F(Play, IlsaSendsThePlayerThroughTheGlowingDoor) {
   step("a", 4, 4, 6);
   walk("w", 4, 1, 0);
   game().key("space", 150);
-  journalshows(1, "The glowing door set me down in a moonlit glade. The white wolf hunts here somewhere.");
+  journalshows(1, "The glowing door set me down in a moonlit glade. The old grey wolf hunts here somewhere.");
   closejournal();
   EXPECT_TRUE(see("glade", 3, [&](BITMAP* b) { return at(b, 3, 6); }))
       << "the player stands at the foot of the glade (the view shows its last seven rows)";

@@ -178,6 +178,37 @@ TEST_F(DefaultWorldTest, TheRecordsThePicturesAndRulesExpect) {
   EXPECT_EQ(w->npcs[game::BOUNTYGUARD].type, game::npctype::guard);
 }
 
+// A live person is drawn small by its NPC type, and large (struck, hit by a spell) and as a
+// body by its placement: both must show the same figure. Beasts' placement is a grey wolf.
+TEST_F(DefaultWorldTest, EveryPersonsPlacementShowsTheFigureOfItsType) {
+  struct Figure {
+    int placement;
+    std::set<int> types;  // NPC types (frames of the people sheet) the placement's picture fits
+  };
+  static const Figure figures[] = {
+      {11, {0, 1, 2, 3, 7, 8, 9}},  // townsfolk
+      {13, {10}},                   // a grey wolf
+      {28, {5}},                    // a guard
+      {30, {4, 6, 15}},             // robed folk: merchant, mage, priest
+      {32, {11}},                   // a skeleton
+      {34, {12}},                   // a goblin
+      {36, {14}},                   // a troll
+  };
+  int people = 0;
+  tiles([&](int c, int t, int a, int ref) {
+    if (!game::islivetype(a)) return;
+    ++people;
+    const Figure* f = nullptr;
+    for (const Figure& g : figures)
+      if (g.placement == a) f = &g;
+    ASSERT_NE(f, nullptr) << where(c, t) << ": placement " << a;
+    EXPECT_TRUE(f->types.count(w->npcs[ref].type))
+        << where(c, t) << ": NPC " << ref << " of type " << w->npcs[ref].type
+        << " is placed as " << a;
+  });
+  EXPECT_GT(people, 0);
+}
+
 // The world shows every feature of the game somewhere.
 TEST_F(DefaultWorldTest, TheWorldShowsEveryFeature) {
   std::set<int> acts, freechests, ownedchests, hostiles, types;
