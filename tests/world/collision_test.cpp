@@ -209,6 +209,20 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
   EXPECT_EQ(CurCell, 4);
 }
 
+// Turning to a stool and pressing Space in the same frame seats the player on that stool,
+// not on the tile they looked at before the turn.
+TEST_F(MoveTest, AStoolFacedByTheFramesTurnIsTheOneSatOn) {
+  Cells[1].activatorMap[ahead(4)] = act::stool;
+  Players.direction = 1;
+  walk({KEY_W});
+  ASSERT_EQ(facing, act::stool);
+  activate();
+  EXPECT_EQ(sitting, 1);
+  EXPECT_EQ(col(), 2);
+  EXPECT_EQ(row(), 1);
+  EXPECT_EQ(Players.direction, 3);
+}
+
 TEST_F(MoveTest, SittingIgnoresTheMovementKeys) {
   sitting = 1;
   Players.direction = 2;
