@@ -229,7 +229,11 @@ void updatetile() {
   xtile = (Players.posX - 25) / TILE;
   ytile = (Players.posY - 25) / TILE;
   long long i = static_cast<long long>(ytile) * c.width + xtile;
-  long long l = i - 1, r = i + 1, u = i - c.width, d = i + c.width;
+  // The neighbours inside the cell only: past an edge lies nothing (not the far end of the
+  // next or previous row, whose chest or wall would otherwise be faced and used from across
+  // the cell, or block the way into the neighbouring cell).
+  long long l = xtile > 0 ? i - 1 : -1, r = xtile < c.width - 1 ? i + 1 : -1;
+  long long u = ytile > 0 ? i - c.width : -1, d = ytile < c.height - 1 ? i + c.width : -1;
   tile = at(c.tileMap, i);
   tltile = at(c.tileMap, l);
   trtile = at(c.tileMap, r);
@@ -260,9 +264,14 @@ void updatetile() {
     default: break;
   }
   curact = at(c.activatorMap, i);
+  // What the player faces, from where they stand now: a door under them first, then a
+  // blocking activator on the tile ahead (a bed, stool, chest, ore vein, tree or the quest
+  // door), otherwise whatever lies on their own tile (a door, a forge, a bedroll, nothing).
+  // Nothing is kept from an earlier frame or step.
+  int dir = Players.direction;
+  int ahead = dir == 1 ? artile : dir == 2 ? altile : dir == 3 ? adtile : dir == 4 ? autile : 0;
   bool ondoor = curact == 6 || curact == 7 || curact == 8 || curact == 9 || curact == 23;
-  if ((collision(Players.direction) == 0 && !activatorblocks(facing)) || ondoor)
-    facing = at(c.activatorMap, i);
+  facing = !ondoor && activatorblocks(ahead) ? ahead : curact;
   switch (Players.direction) {
     case 1: spritedir = 2; break;
     case 2: spritedir = 6; break;

@@ -98,7 +98,7 @@ bool passedge(int direction, int n) {
 }
 
 // One step attempt in direction d, with this frame's tile values.
-void step(int d) {
+void attempt(int d) {
   Players.direction = d;
   facing = d == 1 ? artile : d == 2 ? altile : d == 3 ? adtile : autile;
   if (!collision(d)) return;
@@ -143,6 +143,16 @@ void step(int d) {
   Players.posY -= dy * TILE;
   x = oldx;
   y = oldy;
+}
+
+// A step attempt; afterwards the tile one ahead is taken from where the player now stands,
+// the way they now face (a stool sat on in the same frame is the one in front of them).
+void step(int d) {
+  attempt(d);
+  int dx, dy;
+  stepof(Players.direction, &dx, &dy);
+  facingx = Players.posX + dx * TILE;
+  facingy = Players.posY + dy * TILE;
 }
 
 // Movement: the first held key of D, A, S, W makes one step attempt (none while sitting).

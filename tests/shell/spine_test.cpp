@@ -196,6 +196,8 @@ TEST_F(SpineTest, EscapeInPlayAsksTheInGameMenu) {
 // the stool they face again on standing must not seat them while the same press lasts.
 TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
   constexpr int stooltile = 2;  // (2, 0), east of the player on (1, 0)
+  Cells[0].width = 8;
+  Cells[0].height = 7;
   Cells[0].activatorMap[stooltile] = act::stool;
   testsupport::writeworldfiles();
   struct Case {

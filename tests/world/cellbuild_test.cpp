@@ -404,9 +404,20 @@ TEST_F(CellTest, TileValuesAroundThePlayer) {
   EXPECT_EQ(autile, 224);
   EXPECT_EQ(aadt, 344);
   EXPECT_EQ(curact, 234);
-  // At column 0 the left tile is the last of the row above.
+  // Past the cell's left and right edges lies nothing, not the end of the row above or the
+  // start of the row below.
   enter(1, 0, 3);
-  EXPECT_EQ(tltile, 29);
+  EXPECT_EQ(tltile, 0);
+  EXPECT_EQ(sltile, 0);
+  EXPECT_EQ(altile, 0);
+  EXPECT_EQ(aalt, 0);
+  EXPECT_EQ(trtile, 31);
+  enter(1, 9, 3);
+  EXPECT_EQ(trtile, 0);
+  EXPECT_EQ(srtile, 0);
+  EXPECT_EQ(artile, 0);
+  EXPECT_EQ(aart, 0);
+  EXPECT_EQ(tltile, 38);
   // Neighbours outside the layers read 0, not the record's other fields.
   enter(1, 5, 0);
   EXPECT_EQ(tutile, 0);

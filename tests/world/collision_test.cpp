@@ -140,12 +140,87 @@ TEST_F(MoveTest, FacingFollowsWallsAndDoorsUnderThePlayer) {
   facing = 3;
   updatetile();
   EXPECT_EQ(facing, 7);
-  // With a free way ahead, facing keeps what the last step attempt set.
+  // With a free way ahead nothing is kept from an earlier step: the player faces what it
+  // stands on.
   Cells[1].tileMap[ahead(1)] = 0;
   Cells[1].activatorMap[12] = 0;
   facing = 20;
   updatetile();
-  EXPECT_EQ(facing, 20);
+  EXPECT_EQ(facing, 0);
+  Cells[1].activatorMap[12] = 25;
+  updatetile();
+  EXPECT_EQ(facing, 25);
+}
+
+// What is faced is worked out again each frame from where the player stands and which way
+// it looks, whatever an earlier step attempt left: a chest is faced as soon as the player
+// stands before it, and no longer once they turn or walk away.
+TEST_F(MoveTest, FacingIsWhatIsInFrontNow) {
+  Cells[1].activatorMap[ahead(3)] = 10;  // a chest south of the player
+  Players.direction = 3;
+  facing = 0;
+  updatetile();
+  EXPECT_EQ(facing, 10);
+  Players.direction = 1;
+  updatetile();
+  EXPECT_EQ(facing, 0);
+  // Standing on a door faces the door even with a chest ahead.
+  Players.direction = 3;
+  Cells[1].activatorMap[12] = 6;
+  updatetile();
+  EXPECT_EQ(facing, 6);
+}
+
+// At a cell's edge the tile ahead is outside the cell and holds nothing: not the far end of
+// the next row, and nothing kept from before the step out was refused.
+TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
+  // A chest at the east end of row 0; the player at the west end of row 1 walks west into the
+  // edge (no cell beyond). The chest is 4 tiles away and must not be faced or opened.
+  Cell& c = makecell(2, 5, 3, 0, "Hall");
+  c.activatorMap[4] = 10;
+  c.refMap[4] = 0;
+  enter(2, 0, 1);
+  for (int f = 0; f < 3; ++f) walk({KEY_A});
+  updatetile();
+  EXPECT_EQ(col(), 0);
+  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(facing, 0);
+  EXPECT_EQ(aalt, 0);
+  clear_to_color(buffer, 0);
+  gametext();
+  EXPECT_FALSE(showstext(buffer, 360, 746, "Wooden Chest"));
+
+  // A gate (a door stood on) in row 0 of a cell with nothing north: walking onto it with the
+  // key held on tries to step out of the cell; once the key is let go the gate is faced.
+  Cell& glade = makecell(3, 3, 3, 0, "Glade");
+  makecell(4, 3, 3, 0, "Cellar");
+  glade.activatorMap[1] = 25;
+  glade.refMap[1] = 3;
+  Doors[3] = {1, 1, 4};
+  enter(3, 1, 1);
+  for (int f = 0; f < 6; ++f) walk({KEY_W});
+  updatetile();
+  ASSERT_EQ(row(), 0);
+  EXPECT_EQ(facing, 25);
+  clear_to_color(buffer, 0);
+  gametext();
+  EXPECT_TRUE(showstext(buffer, 360, 746, "Door to: Cellar #3"));
+  activate();
+  EXPECT_EQ(CurCell, 4);
+}
+
+// Turning to a stool and pressing Space in the same frame seats the player on that stool,
+// not on the tile they looked at before the turn.
+TEST_F(MoveTest, AStoolFacedByTheFramesTurnIsTheOneSatOn) {
+  Cells[1].activatorMap[ahead(4)] = act::stool;
+  Players.direction = 1;
+  walk({KEY_W});
+  ASSERT_EQ(facing, act::stool);
+  activate();
+  EXPECT_EQ(sitting, 1);
+  EXPECT_EQ(col(), 2);
+  EXPECT_EQ(row(), 1);
+  EXPECT_EQ(Players.direction, 3);
 }
 
 TEST_F(MoveTest, SittingIgnoresTheMovementKeys) {

@@ -83,15 +83,15 @@ Step step(const World& w, const WalkRules& r, Spot from, int dir) {
   const Cell& c = *cp;
   const long long W = c.width;
   const long long i = from.tile, col = i % W, row = i / W;
-  long long j = dir == EAST ? i + 1 : dir == WEST ? i - 1 : dir == SOUTH ? i + W : i - W;
   long long dc = dir == EAST ? 1 : dir == WEST ? -1 : 0, dr = dir == SOUTH ? 1 : dir == NORTH ? -1 : 0;
-  // The move test: walls of the own tile, then the values of the tile ahead by index (which
-  // at the end of a row is the first tile of the next row), then a person standing ahead.
+  long long nc = col + dc, nr = row + dr;
+  // The move test: walls of the own tile, then the values of the tile ahead (none past the
+  // cell's edge), then a person standing ahead.
+  long long j = inside(c, nc, nr) ? nr * W + nc : -1;
   if (game::groundwalls(c.tileMap[i], dir)) return s;
   if (game::groundsolid(at(c.tileMap, j)) || game::staticblocks(at(c.staticMap, j), dir) ||
       game::activatorblocks(at(c.activatorMap, j)))
     return s;
-  long long nc = col + dc, nr = row + dr;
   if (inside(c, nc, nr) && r.personat && r.personat(from.cell, static_cast<int>(nr * W + nc)))
     return s;
   if (inside(c, nc, nr)) {
