@@ -234,7 +234,6 @@ void goptions(Over over) {
     if (repaint.due(mx, my)) {
       if (over == Over::mainmenu) {
         sprite(menu, 0, 0);
-        sprite(mainbutt, 424, 244);
       } else {
         sprite(backdrop, 0, 0);
         drawview();
