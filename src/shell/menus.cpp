@@ -62,6 +62,17 @@ const Arrow arrows[] = {
     {394, 405, 286, 292, &difficulty, -1, 0},    // easier
 };
 
+// A held arrow repeats like a held key: one step on the press, the first repeat after
+// 400 ms, then one every 100 ms, counted in passes of the waiting loop (1/60 s each).
+constexpr int repeat_first = 400 * 60 / 1000;  // passes
+constexpr int repeat_every = 100 * 60 / 1000;  // passes
+
+// Whether an arrow held for `held` passes (0 on the press) steps in this pass.
+bool steps(int held) {
+  if (held == 0) return true;
+  return held >= repeat_first && (held - repeat_first) % repeat_every == 0;
+}
+
 constexpr int BANNER = 100;
 
 // The banner line of "real.ovd" (an int32 that is skipped, then 100 bytes of text); an
@@ -157,7 +168,7 @@ int mainmenu() {
             plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen
             break;
           case Main::options:
-            goptions();
+            goptions(Over::mainmenu);
             plat::rest(200);
             break;
         }
@@ -212,16 +223,21 @@ int IGmenu() {
   }
 }
 
-void goptions() {
+void goptions(Over over) {
   plat::Repaint repaint;
+  int held = -1;  // passes the left button has been held, -1 while it is up
   while (!plat::key(KEY_ESC)) {
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      sprite(backdrop, 0, 0);
-      drawview();
+      if (over == Over::mainmenu) {
+        sprite(menu, 0, 0);
+      } else {
+        sprite(backdrop, 0, 0);
+        drawview();
+      }
       sprite(options, 300, 200);
       writenumber(422, 227, 100 - speed);
       writenumber(378, 243, volume);
@@ -232,7 +248,8 @@ void goptions() {
       sprite(pointer, mx, my);
       plat::present(buffer);
     }
-    if (down) {
+    held = down ? held + 1 : -1;
+    if (down && steps(held)) {
       repaint.touch();
       for (const Arrow& a : arrows) {
         bool inside = mx >= a.x0 && mx <= a.x1 && my >= a.y0 && my <= a.y1;

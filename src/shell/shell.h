@@ -113,7 +113,9 @@ void quit();
 void splashs();
 int mainmenu();
 int IGmenu();
-void goptions();
+// The options screen, over the game (from the in-game menu) or over the main menu.
+enum class Over { game, mainmenu };
+void goptions(Over over = Over::game);
 int newgame();
 
 // The four entries a new game writes into the journal.

@@ -223,10 +223,11 @@ TEST_F(Play, TheOptionsScreenChangesTheSpeed) {
     return e2e::shows(b, pic("Options.bmp"), 300, 200, 0.8) && text(b, 422, 227, "40") &&
            text(b, 361, 304, "Press ESC when done");
   })) << "the options screen shows the speed as 100 - 60";
-  // Holding the button on the slower arrow slows the game a step a pass, to the slowest.
+  // Holding the button on the slower arrow repeats (after 400 ms, then every 100 ms) to the
+  // slowest: the 40 steps from 60 to 100 take a little over four seconds.
   game().move(461, 229);
   game().press();
-  e2e::sleepms(1500);
+  e2e::sleepms(5000);
   game().release();
   EXPECT_TRUE(see("options-slowest", 5, [&](BITMAP* b) {
     return text(b, 422, 227, "0") && !text(b, 422, 227, "40");

@@ -160,8 +160,9 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
   for (const Case& c : cases) {
     resetshell();
     *c.setting = c.start;
+    // Held long enough for the repeat to run each setting into its bound.
     std::string script = "10 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
-                         " 200\n260 tap ESC 20\n300 end\n";
+                         " 1500\n1600 tap ESC 20\n1700 end\n";
     run(script, [] {
       goptions();
       return 0;
@@ -179,6 +180,45 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
   EXPECT_TRUE(textshown(422, 227, "0"));
   EXPECT_TRUE(textshown(376, 272, "32"));
   EXPECT_TRUE(textshown(361, 304, "Press ESC when done"));
+}
+
+TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
+  // One step on the press; a held button repeats after 400 ms, then every 100 ms.
+  struct Case {
+    int ms;
+    int steps;
+  } cases[] = {{20, 1}, {150, 1}, {300, 1}, {950, 7}};
+  for (const Case& c : cases) {
+    resetshell();
+    difficulty = 0;
+    std::string script = "10 click 390 289 " + std::to_string(c.ms) + "\n" +
+                         std::to_string(c.ms + 100) + " tap ESC 20\n" +
+                         std::to_string(c.ms + 200) + " end\n";
+    run(script, [] {
+      goptions();
+      return 0;
+    });
+    EXPECT_EQ(difficulty, c.steps) << c.ms << " ms";
+  }
+  // Two clicks are two steps.
+  resetshell();
+  difficulty = 5;
+  run("10 click 400 289 100\n300 click 400 289 100\n500 tap ESC 20\n600 end\n", [] {
+    goptions();
+    return 0;
+  });
+  EXPECT_EQ(difficulty, 3);
+}
+
+TEST_F(MenuTest, TheOptionsShowOverTheScreenTheyWereOpenedFrom) {
+  // From the main menu, over the menu's backdrop; from the in-game menu, over the game.
+  run("20 click 500 360 50\n400 end\n", mainmenu);
+  EXPECT_EQ(screenshown(), Screen::options);
+  EXPECT_EQ(shown(20, 400), colours().menu);
+  resetshell();
+  run("300 click 500 360 50\n700 end\n", IGmenu);
+  EXPECT_EQ(screenshown(), Screen::options);
+  EXPECT_NE(shown(20, 400), colours().menu);
 }
 
 TEST_F(MenuTest, LeavingTheOptionsSetsTheMenuMusicToTheNewVolume) {

@@ -1,6 +1,7 @@
 // The look of the panels: ground, frames, wells, parchment and the clickable places.
 #include "ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,17 @@ void arrow(BITMAP* b, int x0, int y0, int x1, int y1, Kind dir) {
   int len = vertical ? iy1 - iy0 : ix1 - ix0;        // from the base to the tip
   double across = vertical ? (ix1 - ix0) / 2.0 : (iy1 - iy0) / 2.0;
   double mid = vertical ? (ix0 + ix1) / 2.0 : (iy0 + iy1) / 2.0;
+  // In a small box the triangle is as deep as it is half wide, centred along its axis with
+  // dark space before its tip and behind its base, so it does not run into the lit border
+  // and still reads as an arrow in 7 pixels; a wide, flat one keeps a triangle of its height.
+  if (m == 1) {
+    if (across > len) across = len;
+    int depth = std::min(len, static_cast<int>(std::ceil(across)));
+    int lead = (len - depth + 1) / 2;
+    if (vertical) iy0 += lead, iy1 = iy0 + depth;
+    else ix0 += lead, ix1 = ix0 + depth;
+    len = depth;
+  }
   for (int k = 0; k <= len; ++k) {
     double half = len == 0 ? across : across * k / len;  // k from the tip
     int a = static_cast<int>(std::floor(mid - half + 0.5)), b2 = static_cast<int>(std::ceil(mid + half - 0.5));
