@@ -210,6 +210,10 @@ bool init_system() {
   if (recording && *recording && !recorder.active()) recorder.open(recording);
   if (hashing && *hashing && !hashes) hashes = std::fopen(hashing, "w");
   if (first && (recorder.active() || hashes)) std::atexit(endrecording);
+  // The game's texts are bytes, one a character. The library reads text as UTF-8 unless told
+  // otherwise, and some runs of bytes that are no UTF-8 (0xFF and seven continuation bytes)
+  // sent its text drawing round for ever: a world's text could hang the game.
+  set_uformat(U_ASCII);
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return false;
   install_keyboard();
   hookkeyboard();

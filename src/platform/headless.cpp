@@ -451,6 +451,7 @@ void run_intro() { ++S().intro_runs; }
 bool init_system() {
   auto& s = S();
   if (!s.allegro_up) {
+    set_uformat(U_ASCII);  // the game's texts are bytes (see allegro.cpp)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
     s.allegro_up = true;
   }

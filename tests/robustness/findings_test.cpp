@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "dialogue/dialogue.h"
 #include "people/people.h"
+#include "story/story.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "robustness/refworld.h"
@@ -183,6 +185,22 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   headless::clear_script();
   EXPECT_EQ(cast, 1);
   EXPECT_EQ(Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
+}
+
+// The script fuzz target found this in its hour: a displayed text holding the byte 0xFF
+// and seven bytes of 0x80..0xBF, which the library took for one UTF-8 character and drew
+// for ever (the game hung in the conversation). The game's texts are bytes.
+TEST_F(FindingTest, ATextOfBytesThatAreNoUtf8IsDrawn) {
+  EXPECT_EQ(get_uformat(), U_ASCII);
+  const char text[] = "Hello \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1 there";
+  EXPECT_EQ(drawanswer(text, ANSWERTOP), 1);
+  std::strcpy(scripts[3], "display \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1; ");
+  runscript("100 click 600 700 40\n+400 end\n");
+  try {
+    doscript(3);
+  } catch (const headless::ScriptEnd&) {
+  }
+  headless::clear_script();
 }
 
 // The source fuzz target found this in the world toolkit: a number in a source file too
