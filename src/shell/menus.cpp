@@ -109,6 +109,14 @@ void drawview() {
 
 bool leftdown() { return (plat::mouse_b() & 1) != 0; }
 
+// The main menu without the pointer: its backdrop, its buttons, the banner and the credit.
+void drawmainmenu(const char* banner) {
+  sprite(menu, 0, 0);
+  sprite(mainbutt, 424, 244);
+  write(10, 750, banner);
+  write(800, 750, creditline);
+}
+
 
 }  // namespace
 
@@ -143,11 +151,8 @@ int mainmenu() {
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      sprite(menu, 0, 0);
-      sprite(mainbutt, 424, 244);
+      drawmainmenu(banner);
       sprite(pointer, mx, my);
-      write(10, 750, banner);
-      write(800, 750, creditline);
       plat::present(buffer);
     }
     if (down) {
@@ -224,6 +229,8 @@ int IGmenu() {
 }
 
 void goptions(Over over) {
+  char banner[BANNER] = {};
+  if (over == Over::mainmenu) readbanner(banner);
   plat::Repaint repaint;
   int held = -1;  // passes the left button has been held, -1 while it is up
   while (!plat::key(KEY_ESC)) {
@@ -233,7 +240,7 @@ void goptions(Over over) {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
       if (over == Over::mainmenu) {
-        sprite(menu, 0, 0);
+        drawmainmenu(banner);  // the panel opens over the menu it was opened from
       } else {
         sprite(backdrop, 0, 0);
         drawview();
