@@ -78,31 +78,8 @@ Split split(int file) {
   }
 }
 
-// The tables and counters a file fills, in file order.
-struct Block {
-  void* p;
-  std::size_t size;
-};
-std::vector<Block> blocks(int file) {
-  switch (file) {
-    case refworld::World:
-      return {{&UsedCells, 4},       {&UsedDoors, 4},       {&UsedChests, 4},
-              {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
-              {&UsedArray, 4}};
-    case refworld::Objects:
-      return {{&UsedObjects, 4}, {Items, sizeof Items}};
-    case refworld::People:
-      return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
-    case refworld::Talk:
-      return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
-    case refworld::Magic:
-      return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
-    case refworld::QuestFile:
-      return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
-    default:
-      return {};
-  }
-}
+using refworld::Block;
+using refworld::blocks;
 
 void emptydatafiles();
 

@@ -16,6 +16,27 @@ namespace refworld {
 
 using namespace game;
 
+std::vector<Block> blocks(int f) {
+  switch (f) {
+    case World:
+      return {{&UsedCells, 4},       {&UsedDoors, 4},       {&UsedChests, 4},
+              {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
+              {&UsedArray, 4}};
+    case Objects:
+      return {{&UsedObjects, 4}, {Items, sizeof Items}};
+    case People:
+      return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
+    case Talk:
+      return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
+    case Magic:
+      return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
+    case QuestFile:
+      return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
+    default:
+      return {};
+  }
+}
+
 const int cells[] = {0, 1, 2, 12, -1};
 
 const char* filename(int f) {

@@ -4,12 +4,22 @@
 // Needs no test framework.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 namespace refworld {
 
 // The seven files, in the order the game reads them (the banner is read by the menus).
 enum File { World, Objects, People, Talk, Magic, QuestFile, Banner, FILES };
 // The name a file is opened by (the world file: the name in FileName).
 const char* filename(int f);
+
+// The tables and counters file f fills, in file order, as the game's tables in memory.
+struct Block {
+  void* p;
+  std::size_t size;
+};
+std::vector<Block> blocks(int f);
 
 // Puts the reference world into the game's tables and counters (after resetall()).
 void fill();

@@ -107,31 +107,8 @@ std::vector<long> lengths(int file, const std::string& bytes) {
   return out;
 }
 
-// The data tables and counters that file f fills, in file order.
-struct Block {
-  const void* p;
-  long size;
-};
-std::vector<Block> blocks(int file) {
-  switch (file) {
-    case refworld::World:
-      return {{&UsedCells, 4},       {&UsedDoors, 4},       {&UsedChests, 4},
-              {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
-              {&UsedArray, 4}};
-    case refworld::Objects:
-      return {{&UsedObjects, 4}, {Items, sizeof Items}};
-    case refworld::People:
-      return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
-    case refworld::Talk:
-      return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
-    case refworld::Magic:
-      return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
-    case refworld::QuestFile:
-      return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
-    default:
-      return {};
-  }
-}
+using refworld::Block;
+using refworld::blocks;
 
 // Whether the tables of file f hold the n bytes of `file` and zeros after them; a counter
 // is read only whole, so one that the file cuts stays 0.
@@ -139,13 +116,14 @@ bool holds(int f, const char* file, long n) {
   static const std::vector<char> zeros(sizeof Cells, 0);
   long at = 0;
   for (const Block& b : blocks(f)) {
-    long have = n - at < 0 ? 0 : (n - at > b.size ? b.size : n - at);
+    long size = static_cast<long>(b.size);
+    long have = n - at < 0 ? 0 : (n - at > size ? size : n - at);
     if (b.size == 4 && have < 4) have = 0;
     const char* p = static_cast<const char*>(b.p);
     if (std::memcmp(p, file + at, static_cast<std::size_t>(have)) != 0) return false;
-    if (std::memcmp(p + have, zeros.data(), static_cast<std::size_t>(b.size - have)) != 0)
+    if (std::memcmp(p + have, zeros.data(), static_cast<std::size_t>(size - have)) != 0)
       return false;
-    at += b.size;
+    at += size;
   }
   return true;
 }
