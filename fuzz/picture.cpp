@@ -6,45 +6,20 @@
 #include <allegro.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
+#include "mediafile.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace {
 
-std::string folder, file;  // the process's own folder, the input's file in it
 volatile unsigned long sink;  // what was read, so that the reads stay
-
-void leave() {
-  if (folder.empty()) return;
-  std::remove(file.c_str());
-  rmdir(folder.c_str());
-}
-
-void setup() {
-  if (!folder.empty()) return;
-  char tmpl[] = "/tmp/zedoza-fuzz-picture-XXXXXX";
-  if (!mkdtemp(tmpl)) std::abort();
-  folder = tmpl;
-  file = folder + "/fuzz.bmp";
-  std::atexit(leave);
-  if (!plat::init_system()) std::abort();
-  set_color_depth(32);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  setup();
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+  const std::string& file = mediafile::write("fuzz.bmp", data, size);
   BITMAP* b = game::loadpicture(file.c_str());
   if (!b) return 0;
   // Every row the picture claims is there to be read.

@@ -5,44 +5,20 @@
 #include <allegro.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
+#include "mediafile.h"
 #include "platform/platform.h"
 #include "platform/wav.h"
 
 namespace {
 
-std::string folder, file;  // the process's own folder, the input's file in it
 volatile unsigned long sink;  // what was read, so that the reads stay
-
-void leave() {
-  if (folder.empty()) return;
-  std::remove(file.c_str());
-  rmdir(folder.c_str());
-}
-
-void setup() {
-  if (!folder.empty()) return;
-  char tmpl[] = "/tmp/zedoza-fuzz-sound-XXXXXX";
-  if (!mkdtemp(tmpl)) std::abort();
-  folder = tmpl;
-  file = folder + "/fuzz.wav";
-  std::atexit(leave);
-  if (!plat::init_system()) std::abort();
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  setup();
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+  const std::string& file = mediafile::write("fuzz.wav", data, size);
   SAMPLE* s = plat::readwav(file.c_str());
   if (!s) return 0;
   // Every value the sample claims is there to be read.
