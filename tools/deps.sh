@@ -3,7 +3,8 @@
 # (deps.sh test) need, when they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev libpng-dev libsndfile1-dev)
+play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev libpng-dev libsndfile1-dev
+      zlib1g-dev)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tiled
       xvfb xdotool imagemagick x11-utils python3 dpkg-dev desktop-file-utils)
 

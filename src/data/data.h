@@ -180,6 +180,14 @@ int loadgame();
 // given) says whether the player left with Escape (or the panel could not be shown) rather
 // than choosing a slot that did not load.
 int loadgame(const char* escape, bool* gaveup);
+// What those screens do once a slot is chosen. saveslot writes slot `digit` (0..9); false
+// when it could not be written, the old save and its backup as they were. loadslot reads
+// the slot, or its backup when the slot is refused, and puts the game it holds in place
+// (its cell is not built: loadcell() does that): 0 when neither loads (nothing changed, the
+// player told), 1 the slot, 2 its backup with the slot missing, 3 its backup with the slot
+// damaged (the player told which).
+bool saveslot(int digit);
+int loadslot(int digit);
 // For tests only (null in the game): called at each step of writing a slot, 0..3 after each
 // quarter of the file, 4 once it is flushed, 5 after the backup, 6 after the rename. A true
 // from steps 0..5 makes the save fail there.

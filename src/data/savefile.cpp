@@ -3,7 +3,6 @@
 // The save and load screens; writing a slot so that a crash never loses the old save, and
 // reading one so that a damaged file changes nothing (its backup is loaded instead when it
 // is whole). Layout: docs/save-file.md.
-#include <array>
 #include <cstddef>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "data/data.h"
 #include "items/items.h"
@@ -63,32 +63,17 @@ static_assert(sizeof headertext == 57, "the header text and its NUL");
 // One image of a save file, for writing and for checking a file before it is applied.
 unsigned char image[SAVESIZE];
 
-// CRC-32 (the common one: reflected, polynomial 0xEDB88320), eight bytes a step by way of
-// eight tables; the same value as the byte-at-a-time rule, several times faster.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
-constexpr CrcTables crctables() {
-  CrcTables t{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[0][n] = c;
-  }
-  for (std::size_t s = 1; s < 8; ++s)
-    for (uint32_t n = 0; n < 256; ++n) t[s][n] = (t[s - 1][n] >> 8) ^ t[0][t[s - 1][n] & 0xFF];
-  return t;
-}
-
+// CRC-32 (the common one: reflected, polynomial 0xEDB88320), as zlib computes it: several
+// bytes a step, a save's megabyte in a fraction of a millisecond.
 uint32_t crc32(const unsigned char* p, long n) {
-  static constexpr CrcTables t = crctables();
-  uint32_t c = 0xFFFFFFFFu;
-  for (; n >= 8; p += 8, n -= 8) {
-    uint32_t a = c ^ (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-    uint32_t b = p[4] | p[5] << 8 | p[6] << 16 | static_cast<uint32_t>(p[7]) << 24;
-    c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
-        t[3][b & 0xFF] ^ t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
+  uLong c = ::crc32(0L, Z_NULL, 0);
+  while (n > 0) {
+    uInt step = n > (1L << 30) ? 1u << 30 : static_cast<uInt>(n);
+    c = ::crc32(c, p, step);
+    p += step;
+    n -= step;
   }
-  for (; n > 0; --n) c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(c);
 }
 
 void put32(unsigned char* p, uint32_t v) {
@@ -420,22 +405,9 @@ int pickslot(const char* escape) {
 
 }  // namespace
 
-void savegame() {
-  if (!loadpanel()) return;
-  drawpanel(-1, nullptr);
-  int digit = pickslot(nullptr);
-  if (!writeslot(digit)) plat::message("Error saving file. Please try again");
-}
+bool saveslot(int digit) { return writeslot(digit); }
 
-int loadgame() { return loadgame("Esc leaves without loading", nullptr); }
-
-int loadgame(const char* escape, bool* gaveup) {
-  if (gaveup) *gaveup = true;  // until a slot is chosen: no panel, or Escape
-  if (!loadpanel()) return 0;
-  drawpanel(-1, escape);
-  int digit = pickslot(escape);
-  if (digit < 0) return 0;
-  if (gaveup) *gaveup = false;
+int loadslot(int digit) {
   int from = readslot(digit);
   if (from == 0) {
     plat::message("Bad File number, try again");
@@ -450,6 +422,26 @@ int loadgame(const char* escape, bool* gaveup) {
   }
   applyimage();
   sanitize();
+  return from;
+}
+
+void savegame() {
+  if (!loadpanel()) return;
+  drawpanel(-1, nullptr);
+  int digit = pickslot(nullptr);
+  if (!saveslot(digit)) plat::message("Error saving file. Please try again");
+}
+
+int loadgame() { return loadgame("Esc leaves without loading", nullptr); }
+
+int loadgame(const char* escape, bool* gaveup) {
+  if (gaveup) *gaveup = true;  // until a slot is chosen: no panel, or Escape
+  if (!loadpanel()) return 0;
+  drawpanel(-1, escape);
+  int digit = pickslot(escape);
+  if (digit < 0) return 0;
+  if (gaveup) *gaveup = false;
+  if (loadslot(digit) == 0) return 0;
   plat::stop(music[0]);
   loadcell();
   return 1;
