@@ -12,12 +12,13 @@ namespace game {
 // of at most LEN characters, NUL-terminated in `out`. A statement runs up to and including
 // its first ';'; one that reaches LEN characters first is cut there and the next statement
 // goes on with the following character. After a statement, a space, a NUL or the end of the
-// bytes ends the script. Returns the number of statements.
+// bytes ends the script. Returns the number of statements; statements 0..n-1 are zero
+// past their text (a reader may look at any column), the rows after them are not written.
 template <int COUNT, int LEN>
 int splitstatements(const char* text, int textlen, char (&out)[COUNT][LEN + 1]) {
-  std::memset(out, 0, sizeof out);
   int pos = 0, n = 0;
   while (n < COUNT && pos < textlen && text[pos] != 0) {
+    std::memset(out[n], 0, sizeof out[n]);
     int k = 0;
     while (k < LEN && pos < textlen && text[pos] != 0) {
       char c = text[pos++];

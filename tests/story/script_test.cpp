@@ -12,6 +12,7 @@
 #include "people/people.h"
 #include "platform/headless.h"
 #include "story/screens.h"
+#include "story/statements.h"
 
 using namespace game;
 using storytest::entries;
@@ -147,6 +148,22 @@ TEST_F(ScriptTest, SplittingIntoStatements) {
     EXPECT_EQ(entries(), c.ran);
   }
   EXPECT_STREQ(screenmessage, "Your journal has been updated");
+}
+
+// Only the rows a script fills are written, and each is zero past its text: a command reads
+// columns past a short statement's end ("stage;" at column 6), which must not see the
+// statement that an earlier script left in the row.
+TEST(Statements, EachFilledRowIsZeroPastItsText) {
+  static char st[25][301];
+  std::memset(st, 'Z', sizeof st);
+  const char text[] = "stage;addentry A;";
+  ASSERT_EQ((splitstatements<25, 300>(text, sizeof text, st)), 2);
+  const char* rows[] = {"stage;", "addentry A;"};
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_STREQ(st[r], rows[r]);
+    for (std::size_t c = std::strlen(rows[r]); c < sizeof st[r]; ++c)
+      ASSERT_EQ(st[r][c], 0) << "row " << r << ", column " << c;
+  }
 }
 
 TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
