@@ -121,11 +121,7 @@ void begin() {
 }
 
 void writefile(const char* name, const void* data, std::size_t size) {
-  wrote(name);
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+  writeinput(name, data, size);
 }
 
 bool startworld() {

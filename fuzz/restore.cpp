@@ -1,13 +1,16 @@
 #include "restore.h"
 
 #include <allegro.h>
+#include <sanitizer/asan_interface.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -51,10 +54,18 @@ struct Region {
 };
 
 std::vector<Region> regions;
+std::set<const void*> wholes;  // copywhole()
 bool kept = false;
 headless::SavedState* backend = nullptr;
 
 std::set<BITMAP*> keptbitmaps, madebitmaps;
+// Pictures of a run freed (by the game or when the state is put back), kept for the next
+// picture of the same size and depth: making and freeing a picture of a megabyte or more
+// (a cell's) maps and unmaps its memory each time, which took a large part of each input.
+// While in the pool, a picture's memory is marked unusable to AddressSanitizer, so a use
+// after it was freed is still reported.
+std::vector<BITMAP*> pool;
+constexpr std::size_t POOL = 8;
 std::set<SAMPLE*> keptsamples, madesamples;
 std::set<BITMAP*> livebitmaps;  // every bitmap made and not freed
 std::set<SAMPLE*> livesamples;
@@ -65,6 +76,15 @@ struct KeptFile {
 };
 std::map<std::string, KeptFile> files;
 std::set<std::string> written;  // files written in place since the state was put back
+// Kept files an input was written over where it differs from them (writeinput()): the pages
+// written, and the file as it was left, to know that nothing else wrote it since.
+struct Patch {
+  std::vector<std::size_t> pages;
+  std::size_t size;
+  ino_t inode;
+  struct timespec mtime;
+};
+std::map<std::string, Patch> patches;
 struct timespec foldertime;
 
 const std::size_t PAGE = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -138,6 +158,7 @@ void keepregion(Region& r) {
   std::uintptr_t a = reinterpret_cast<std::uintptr_t>(r.at), e = a + r.size;
   std::uintptr_t pa = (a + PAGE - 1) / PAGE * PAGE, pe = e / PAGE * PAGE;
   if (pe <= pa || pe - pa < 4 * PAGE) return;  // small: copied whole
+  if (wholes.count(r.at)) return;
   if (r.fd < 0) {
     r.fd = memfd_create("zedoza-kept", 0);
     if (r.fd < 0) return;
@@ -170,6 +191,60 @@ void putregion(const Region& r) {
     std::perror("fuzz: letting a kept table's pages go");
     std::abort();
   }
+}
+
+bool pixels(BITMAP* b, unsigned char** at, std::size_t* size);
+
+// The two blocks of a memory picture: its record with the row pointers, and its pixels.
+std::size_t recordsize(BITMAP* b) { return sizeof(BITMAP) + sizeof(char*) * static_cast<std::size_t>(b->h); }
+
+void poison(BITMAP* b, bool unusable) {
+  unsigned char* at;
+  std::size_t size;
+  if (unusable) {
+    if (!pixels(b, &at, &size)) std::abort();
+    ASAN_POISON_MEMORY_REGION(at, size);
+    ASAN_POISON_MEMORY_REGION(b, recordsize(b));
+  } else {
+    ASAN_UNPOISON_MEMORY_REGION(b, sizeof(BITMAP));
+    ASAN_UNPOISON_MEMORY_REGION(b, recordsize(b));
+    if (!pixels(b, &at, &size)) std::abort();
+    ASAN_UNPOISON_MEMORY_REGION(at, size);
+  }
+}
+
+// A picture freed goes to the pool when it is a plain memory picture and there is room.
+void release(BITMAP* b) {
+  unsigned char* at;
+  std::size_t size;
+  if (pool.size() < POOL && is_memory_bitmap(b) && pixels(b, &at, &size) && b->dat == at) {
+    poison(b, true);
+    pool.push_back(b);
+    return;
+  }
+  __real_destroy_bitmap(b);
+}
+
+// A picture of the pool as the library makes a new one: every pixel 0, clipped to itself.
+BITMAP* reuse(int depth, int w, int h) {
+  for (std::size_t k = 0; k < pool.size(); ++k) {
+    BITMAP* b = pool[k];
+    // (The record is read only while usable.)
+    ASAN_UNPOISON_MEMORY_REGION(b, sizeof(BITMAP));
+    bool fits = b->w == w && b->h == h && bitmap_color_depth(b) == depth;
+    ASAN_POISON_MEMORY_REGION(b, sizeof(BITMAP));
+    if (!fits) continue;
+    pool.erase(pool.begin() + static_cast<long>(k));
+    poison(b, false);
+    unsigned char* at;
+    std::size_t size;
+    pixels(b, &at, &size);
+    std::memset(at, 0, size);
+    set_clip_rect(b, 0, 0, w - 1, h - 1);
+    set_clip_state(b, TRUE);
+    return b;
+  }
+  return nullptr;
 }
 
 // The pixels of a memory bitmap, one block (the library lays its rows end to end).
@@ -209,21 +284,47 @@ bool samemtime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Writes a kept file back as it was.
+// Writes a kept file back as it was: over its bytes in place where it still is (so that a
+// file in a memory file system keeps its pages), then cut to its length.
 void putfile(const std::string& name, KeptFile& k) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) std::abort();
-  if (!k.bytes.empty() && std::fwrite(k.bytes.data(), 1, k.bytes.size(), f) != k.bytes.size())
-    std::abort();
-  std::fclose(f);
+  if (!writeover(name.c_str(), k.bytes.data(), k.bytes.size())) std::abort();
   struct stat st;
+  if (stat(name.c_str(), &st) == 0) k.mtime = st.st_mtim;
+}
+
+// A kept file written over by writeinput() and by nothing since gets back the pages written
+// and its length; else the whole of it.
+void unpatch(const std::string& name, const Patch& p, KeptFile& k) {
+  struct stat st;
+  int fd = -1;
+  if (stat(name.c_str(), &st) == 0 && st.st_ino == p.inode && samemtime(st.st_mtim, p.mtime) &&
+      st.st_size == static_cast<off_t>(p.size))
+    fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    putfile(name, k);
+    return;
+  }
+  std::size_t n = k.bytes.size();
+  bool ok = true;
+  auto put = [&](std::size_t from, std::size_t to) {
+    if (ok && to > from)
+      ok = ::pwrite(fd, k.bytes.data() + from, to - from, static_cast<off_t>(from)) ==
+           static_cast<ssize_t>(to - from);
+  };
+  for (std::size_t page : p.pages) put(page, std::min(page + PAGE, n));
+  put(std::min(p.size, n), n);  // what a shorter input cut off
+  if (p.size != n) ok = ok && ::ftruncate(fd, static_cast<off_t>(n)) == 0;
+  if (::close(fd) != 0 || !ok) std::abort();
   if (stat(name.c_str(), &st) == 0) k.mtime = st.st_mtim;
 }
 
 // The folder as it was kept. The game writes a file only by way of a new one renamed over
 // it, which changes the folder's own time; the files the targets write in place are named
-// to wrote(). Only when the folder changed is every file looked at.
+// to wrote() or written by writeinput(). Only when the folder changed is every file looked
+// at.
 void putfiles() {
+  for (const auto& [name, p] : patches) unpatch(name, p, files.at(name));
+  patches.clear();
   for (const std::string& name : written) {
     auto it = files.find(name);
     if (it != files.end()) putfile(name, it->second);
@@ -321,7 +422,7 @@ void putback() {
   for (const Region& r : regions) putregion(r);
   for (BITMAP* b : madebitmaps) {
     livebitmaps.erase(b);
-    __real_destroy_bitmap(b);
+    release(b);
   }
   madebitmaps.clear();
   for (SAMPLE* s : madesamples) {
@@ -334,6 +435,57 @@ void putback() {
 
 void wrote(const char* name) {
   if (kept) written.insert(name);
+}
+
+void writeinput(const char* name, const void* data, std::size_t size) {
+  auto it = kept ? files.find(name) : files.end();
+  struct stat st;
+  if (it == files.end() || patches.count(name) || written.count(name) || stat(name, &st) != 0 ||
+      st.st_size != static_cast<off_t>(it->second.bytes.size()) ||
+      !samemtime(st.st_mtim, it->second.mtime)) {
+    wrote(name);
+    if (!writeover(name, data, size)) std::abort();
+    return;
+  }
+  const std::string& was = it->second.bytes;
+  const unsigned char* b = static_cast<const unsigned char*>(data);
+  int fd = ::open(name, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
+  Patch p;
+  p.size = size;
+  bool ok = true;
+  for (std::size_t at = 0; at < size && at < was.size(); at += PAGE) {
+    std::size_t n = std::min({PAGE, size - at, was.size() - at});
+    if (std::memcmp(b + at, was.data() + at, n) == 0) continue;
+    p.pages.push_back(at);
+    ok = ok && ::pwrite(fd, b + at, n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
+  }
+  if (size > was.size())
+    ok = ok && ::pwrite(fd, b + was.size(), size - was.size(), static_cast<off_t>(was.size())) ==
+                   static_cast<ssize_t>(size - was.size());
+  if (size != was.size()) ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  if (::close(fd) != 0 || !ok || stat(name, &st) != 0) std::abort();
+  p.inode = st.st_ino;
+  p.mtime = st.st_mtim;
+  patches[name] = std::move(p);
+}
+
+void copywhole(std::initializer_list<const void*> tables) {
+  for (const void* t : tables) wholes.insert(t);
+}
+
+bool writeover(const char* name, const void* data, std::size_t size) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = static_cast<const char*>(data);
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < size;) {
+    ssize_t w = ::pwrite(fd, p + done, size - done, static_cast<off_t>(done));
+    ok = w > 0;
+    if (ok) done += static_cast<std::size_t>(w);
+  }
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 std::vector<std::string> keptnames() {
@@ -422,12 +574,14 @@ void born(SAMPLE* s) {
 extern "C" {
 
 BITMAP* __wrap_create_bitmap(int w, int h) {
-  BITMAP* b = __real_create_bitmap(w, h);
+  BITMAP* b = fuzz::reuse(get_color_depth(), w, h);
+  if (!b) b = __real_create_bitmap(w, h);
   fuzz::born(b);
   return b;
 }
 BITMAP* __wrap_create_bitmap_ex(int depth, int w, int h) {
-  BITMAP* b = __real_create_bitmap_ex(depth, w, h);
+  BITMAP* b = fuzz::reuse(depth, w, h);
+  if (!b) b = __real_create_bitmap_ex(depth, w, h);
   fuzz::born(b);
   return b;
 }
@@ -442,7 +596,8 @@ void __wrap_destroy_bitmap(BITMAP* b) {
   fuzz::madebitmaps.erase(b);
   fuzz::livebitmaps.erase(b);
   fuzz::keptbitmaps.erase(b);
-  __real_destroy_bitmap(b);
+  if (fuzz::kept) fuzz::release(b);
+  else __real_destroy_bitmap(b);
 }
 SAMPLE* __wrap_create_sample(int bits, int stereo, int freq, int len) {
   SAMPLE* s = __real_create_sample(bits, stereo, freq, len);

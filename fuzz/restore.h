@@ -8,10 +8,12 @@
 //
 // Tables of more than a few pages are mapped copy-on-write from a memory file of their kept
 // bytes; putting them back lets the touched pages go, so an input pays only for the pages
-// it touched.
+// it touched (but for those a target names to copywhole()).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +25,22 @@ void keep();
 // Puts the kept state back.
 void putback();
 
+// Names tables (by their first byte) that every input of a target writes whole, such as
+// those a save load fills: keep() copies them instead of mapping them, and putback() copies
+// them back. Writing a mapped page costs a fault and a page's copy, and letting it go a
+// system call: for a table written whole, a plain copy is several times cheaper.
+void copywhole(std::initializer_list<const void*> tables);
+
 // Names a file of the working folder that a target writes in place (putback() writes it
 // again as kept, or removes it).
 void wrote(const char* name);
+// Writes an input as the whole of file `name` (putback() puts the file back as kept, or
+// removes it). A file that was kept is written only where it differs from what was kept,
+// and put back likewise: an input that changes a few bytes of a large file costs little.
+void writeinput(const char* name, const void* data, std::size_t size);
+// Writes `size` bytes as the whole of file `name`, over the bytes it has (no new file, so a
+// file in a memory file system keeps its pages), then cut to that length. false on an error.
+bool writeover(const char* name, const void* data, std::size_t size);
 
 // The names of the globals kept (as the source names them), for the check that none is
 // missed.

@@ -15,10 +15,11 @@
 //       the files are loaded and the pictures made as at start-up, then every cell that
 //       can be built is built, its people talked to, and played (about 60 frames in all).
 //   save, save-play   a change of a reference save (of a game under way in the yard; for
-//       save-play, in the cellar) (format in the save target below);
-//       the load screen loads it. A refused file must change nothing; an accepted one is
-//       saved to another slot (save-play plays 40 frames first) and must load back to the
-//       same state.
+//       save-play, in the cellar) (format in the save target below); save reads and applies
+//       it as the load screen does once a slot is chosen, save-play through the load screen
+//       itself, building the cell. A refused file must change nothing; an accepted one is
+//       saved to another slot (save-play plays 40 frames first, through the save screen)
+//       and must load back to the same state.
 //   script     the topic-script and quest-script interpreters (format below).
 //   recording, recording-play   a recording's text: rec::parse and rec::Player; the
 //       -play target replays the whole game from it for at most 150 frames (and a
@@ -30,6 +31,7 @@
 #include "targets.h"
 
 #include <allegro.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -214,29 +216,50 @@ const long blocksizes[] = {HEADER,
                            sizeof journal,
                            4};
 
-// (The target's own work, not the game's: not traced for coverage.)
-#if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
-#endif
-uint32_t crc32(const unsigned char* p, long n) {
-  static uint32_t table[256];
-  if (!table[1])
-    for (uint32_t k = 0; k < 256; ++k) {
-      uint32_t c = k;
-      for (int b = 0; b < 8; ++b) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[k] = c;
-    }
-  uint32_t c = 0xFFFFFFFFu;
-  for (long i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 uint32_t get32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 testsupport::SavedState before, after;
 std::string refsave;
+
+// The checksum of a changed save, worked out from the reference's: the CRC-32 of each
+// 4 KB piece of the checked bytes (after the header) is kept, those an input changed are
+// worked out again, and the pieces joined (zlib's combination of two CRCs). A whole
+// megabyte each time took as long as the game's own work.
+constexpr long PIECE = 4096, CHECKED = SAVESIZE - HEADER;
+constexpr long PIECES = (CHECKED + PIECE - 1) / PIECE;
+uLong refpieces[PIECES];
+uLong joinpiece, joinlast;  // zlib's operators for joining a piece, and the last (shorter) one
+
+long piecelength(long k) { return k == PIECES - 1 ? CHECKED - k * PIECE : PIECE; }
+
+void keeppieces() {
+  const unsigned char* body = reinterpret_cast<const unsigned char*>(refsave.data()) + HEADER;
+  for (long k = 0; k < PIECES; ++k)
+    refpieces[k] = ::crc32(0L, body + k * PIECE, static_cast<uInt>(piecelength(k)));
+  joinpiece = crc32_combine_gen(PIECE);
+  joinlast = crc32_combine_gen(piecelength(PIECES - 1));
+}
+
+uint32_t checksum(const std::vector<uint8_t>& image, const std::vector<bool>& changed) {
+  uLong c = 0;
+  for (long k = 0; k < PIECES; ++k) {
+    uLong piece = changed[k] ? ::crc32(0L, &image[HEADER + k * PIECE], static_cast<uInt>(piecelength(k)))
+                             : refpieces[k];
+    c = k == 0 ? piece : crc32_combine_op(c, piece, k == PIECES - 1 ? joinlast : joinpiece);
+  }
+  return static_cast<uint32_t>(c);
+}
+
+// The pieces joined must give the checksum of the whole.
+void checkpieces() {
+  std::vector<uint8_t> image(refsave.begin(), refsave.end());
+  uLong whole = ::crc32(0L, &image[HEADER], static_cast<uInt>(CHECKED));
+  if (checksum(image, std::vector<bool>(PIECES, false)) != whole ||
+      checksum(image, std::vector<bool>(PIECES, true)) != whole)
+    fail("save", "the checksum's pieces do not join to the whole");
+}
 
 // Presses digit `d` at once, as the save and load screens wait for it.
 void pressslot(int d) {
@@ -278,15 +301,51 @@ void savesetup() {
   refsave.assign(SAVESIZE, 0);
   if (std::fread(&refsave[0], 1, SAVESIZE, f) != static_cast<std::size_t>(SAVESIZE)) std::abort();
   std::fclose(f);
+  keeppieces();
+  checkpieces();
   startgame();
   emptydatafiles();
+  // Every input's file is written over this one, which keeps its pages.
+  writefile("Save3.svg", refsave.data(), refsave.size());
+  // A load writes these whole (the file's image, then the tables it holds).
+  copywhole({hiddensaveimage().at, NPCs, Chests, journal});
+  // The game as kept, which every input starts from (and a refused file must leave).
+  before.take();
+}
+
+// What a load must change, so that a load that changed nothing is seen.
+void disturb() {
+  Players.gold ^= 1;
+  mqStage ^= 1;
+  Players.posX ^= 64;
+}
+
+// The fast target: the slot is read and applied as the load screen does once its digit is
+// pressed, without the screens and without building the cell (save-play does both). What
+// was loaded must be inside its tables; it is saved to slot 5 and must load back the same.
+void savefile() {
+  int from = loadslot(3);
+  if (!from) {
+    if (const char* d = before.differs(false)) fail("save", "a refused save changed the game", d);
+    return;
+  }
+  if (!inrange(CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
+      !inrange(Players.journalCount, JOURNAL + 1))
+    fail("save", "a loaded save left a count or an index outside its table");
+  after.take();
+  if (!saveslot(5)) fail("save", "saving failed");
+  disturb();
+  if (loadslot(5) != 1) fail("save", "a game the game saved would not load");
+  if (const char* d = after.differs(false)) fail("save", "a saved game loaded differently", d);
 }
 
 void saverun(const char* target, int frames, const uint8_t* data, std::size_t size) {
   if (size < 1) return;
   static std::vector<uint8_t> image;
+  static std::vector<bool> changed(PIECES);
   image.resize(SAVESIZE);
   std::memcpy(image.data(), refsave.data(), SAVESIZE);
+  changed.assign(PIECES, false);
   uint8_t mode = data[0];
   std::size_t at = 1;
   long length = SAVESIZE;
@@ -301,17 +360,23 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
     long offset = start + static_cast<long>(get32(data + at + 1) % blocksizes[block]);
     std::size_t n = data[at + 5];
     at += 6;
-    for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k)
+    for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k) {
+      if (offset >= HEADER) changed[(offset - HEADER) / PIECE] = true;
       image[offset++] = data[at++];
+    }
   }
   if (mode & 2) std::memset(&image[MARKAT], 0, 8);
   if (mode & 1) {
-    uint32_t c = crc32(&image[HEADER], SAVESIZE - HEADER);
+    uint32_t c = checksum(image, changed);
     for (int k = 0; k < 4; ++k) image[CHECKAT + k] = static_cast<uint8_t>(c >> (8 * k));
   }
   image.resize(static_cast<std::size_t>(length), 0);
   writefile("Save3.svg", image.data(), image.size());
 
+  if (frames == 0) {
+    savefile();
+    return;
+  }
   before.take();
   pressslot(3);
   int loaded = 0;
@@ -326,8 +391,8 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
     return;
   }
 
-  // Play on (or not), save to slot 5, disturb the game, and load slot 5 back.
-  if (frames) play(frames);
+  // Play on, save to slot 5, disturb the game, and load slot 5 back.
+  play(frames);
   after.take();
   pressslot(5);
   try {
@@ -337,9 +402,7 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
   }
   for (const std::string& m : headless::messages())
     if (m == "Error saving file. Please try again") fail(target, "saving failed");
-  Players.gold ^= 1;
-  mqStage ^= 1;
-  Players.posX ^= 64;
+  disturb();
   pressslot(5);
   try {
     loaded = loadgame();
@@ -405,6 +468,12 @@ void scriptsetup() {
   begin();
   if (!startworld()) std::abort();
   emptydatafiles();
+  // The screens the commands open draw into a small back buffer: the game clips every
+  // drawing to it, and what they show decides nothing here (clearing and drawing the whole
+  // screen on every frame took most of each input).
+  destroy_bitmap(buffer);
+  buffer = create_bitmap(16, 16);
+  if (!buffer) std::abort();
   CurCell = 1;
   Players.posX = Players.posY = 105;
   loadcell();
