@@ -216,7 +216,8 @@ void checkinput() {
     showmessage("Not enough mana or Skill");
   if (plat::key(KEY_J) && last >= 0) open_journal(clampto(pageof(last), 996));
   shield();
-  if ((plat::mouse_b() & 1) && attacktimer > 45 - Players.strength) pattack();
+  // (In 64 bits: a hand-edited strength near the int range would wrap round.)
+  if ((plat::mouse_b() & 1) && attacktimer > 45LL - Players.strength) pattack();
   ++attacktimer;
 }
 

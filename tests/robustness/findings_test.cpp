@@ -123,7 +123,8 @@ TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
 
 // The save fuzz target found these: a player record (as a save of the older layout may hold
 // it) whose level, armour and attribute modifiers are near the int limit, struck by a
-// person and striking back; and a person whose level is as large.
+// person and striking back; and a person whose level is as large. The save-play target
+// found a strength as far out: the wait between the player's strikes overflowed.
 TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
   struct Case {
     int32_t level, armor, mod, npclevel;
@@ -135,7 +136,7 @@ TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
   for (const Case& c : cases) {
     Players.level = c.level;
     Players.armorClass = c.armor;
-    Players.agilityMod = Players.strengthMod = c.mod;
+    Players.agilityMod = Players.strengthMod = Players.strength = c.mod;
     Players.health = Players.maxHealth = 30;
     NPCs[3].level = c.npclevel;
     NPCs[3].health = INT_MAX;

@@ -1,6 +1,7 @@
 // Movement, facing and collision: the move test, the key priority, turning on a refused
 // step, scrolling, passing a cell's edge, blocking, and the line-of-sight target.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,23 @@ TEST_F(MoveTest, ReducedInputWalksButDoesNotCast) {
   EXPECT_EQ(attacktimer, timer);
   checkinput();
   EXPECT_EQ(attacktimer, timer + 1);
+}
+
+// A strike waits 45 frames less the strength since the last one; a strength no race gives
+// (a saved game edited by hand) makes the wait longer or shorter, never wraps round.
+TEST_F(MoveTest, AStrikeWaitsItsRecoveryWhateverTheStrength) {
+  struct Case {
+    int32_t strength;
+    bool strikes;
+  } cases[] = {{10, true}, {-100, false}, {INT32_MIN, false}, {INT32_MAX, true}};
+  headless::set_mouse(0, 0, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strength);
+    Players.strength = c.strength;
+    attacktimer = 100;
+    checkinput();
+    EXPECT_EQ(attacktimer, c.strikes ? 1 : 101);
+  }
 }
 
 TEST_F(MoveTest, ChangefacingReversesTheDirection) {
