@@ -64,7 +64,15 @@ std::set<BITMAP*> keptbitmaps, madebitmaps;
 // (a cell's) maps and unmaps its memory each time, which took a large part of each input.
 // While in the pool, a picture's memory is marked unusable to AddressSanitizer, so a use
 // after it was freed is still reported.
-std::vector<BITMAP*> pool;
+// Each with its size and its pixels' block (a pointer the leak check at exit sees, as it
+// does not look inside memory marked unusable); the pool is never destroyed, so that they
+// are still reachable then.
+struct Pooled {
+  BITMAP* b;
+  void* pixels;
+  int depth, w, h;
+};
+std::vector<Pooled>& pool = *new std::vector<Pooled>;
 constexpr std::size_t POOL = 8;
 std::set<SAMPLE*> keptsamples, madesamples;
 std::set<BITMAP*> livebitmaps;  // every bitmap made and not freed
@@ -73,6 +81,7 @@ std::set<SAMPLE*> livesamples;
 struct KeptFile {
   std::string bytes;
   struct timespec mtime;
+  ino_t inode;
 };
 std::map<std::string, KeptFile> files;
 std::set<std::string> written;  // files written in place since the state was put back
@@ -218,8 +227,8 @@ void release(BITMAP* b) {
   unsigned char* at;
   std::size_t size;
   if (pool.size() < POOL && is_memory_bitmap(b) && pixels(b, &at, &size) && b->dat == at) {
+    pool.push_back({b, at, bitmap_color_depth(b), b->w, b->h});
     poison(b, true);
-    pool.push_back(b);
     return;
   }
   __real_destroy_bitmap(b);
@@ -228,12 +237,9 @@ void release(BITMAP* b) {
 // A picture of the pool as the library makes a new one: every pixel 0, clipped to itself.
 BITMAP* reuse(int depth, int w, int h) {
   for (std::size_t k = 0; k < pool.size(); ++k) {
-    BITMAP* b = pool[k];
-    // (The record is read only while usable.)
-    ASAN_UNPOISON_MEMORY_REGION(b, sizeof(BITMAP));
-    bool fits = b->w == w && b->h == h && bitmap_color_depth(b) == depth;
-    ASAN_POISON_MEMORY_REGION(b, sizeof(BITMAP));
-    if (!fits) continue;
+    const Pooled& p = pool[k];
+    if (p.w != w || p.h != h || p.depth != depth) continue;
+    BITMAP* b = p.b;
     pool.erase(pool.begin() + static_cast<long>(k));
     poison(b, false);
     unsigned char* at;
@@ -271,6 +277,7 @@ void keepfiles() {
     if (st.st_size && std::fread(&k.bytes[0], 1, k.bytes.size(), f) != k.bytes.size()) std::abort();
     std::fclose(f);
     k.mtime = st.st_mtim;
+    k.inode = st.st_ino;
     files[e->d_name] = std::move(k);
   }
   closedir(d);
@@ -289,7 +296,9 @@ bool samemtime(const struct timespec& a, const struct timespec& b) {
 void putfile(const std::string& name, KeptFile& k) {
   if (!writeover(name.c_str(), k.bytes.data(), k.bytes.size())) std::abort();
   struct stat st;
-  if (stat(name.c_str(), &st) == 0) k.mtime = st.st_mtim;
+  if (stat(name.c_str(), &st) != 0) std::abort();
+  k.mtime = st.st_mtim;
+  k.inode = st.st_ino;
 }
 
 // A kept file written over by writeinput() and by nothing since gets back the pages written
@@ -337,18 +346,16 @@ void putfiles() {
   DIR* d = opendir(".");
   if (!d) std::abort();
   std::vector<std::string> extra;
-  std::set<std::string> present;
+  std::size_t present = 0;  // kept files found
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
       continue;
-    present.insert(e->d_name);
     auto it = files.find(e->d_name);
-    struct stat st;
-    if (it != files.end() && stat(e->d_name, &st) == 0 &&
-        st.st_size == static_cast<off_t>(it->second.bytes.size()) &&
-        samemtime(st.st_mtim, it->second.mtime))
-      continue;
-    extra.push_back(e->d_name);  // new, or changed (written again below)
+    if (it != files.end()) ++present;
+    // A kept name on its kept file is as kept: the game writes only new files, renamed into
+    // place, and what a target wrote in place was put back above.
+    if (it != files.end() && e->d_ino == it->second.inode) continue;
+    extra.push_back(e->d_name);  // new, or another file under a kept name (written again below)
   }
   closedir(d);
   for (const std::string& name : extra) {
@@ -356,8 +363,10 @@ void putfiles() {
     if (it == files.end()) std::remove(name.c_str());
     else putfile(name, it->second);
   }
-  for (auto& [name, k] : files)
-    if (!present.count(name)) putfile(name, k);
+  struct stat st;
+  if (present < files.size())
+    for (auto& [name, k] : files)
+      if (lstat(name.c_str(), &st) != 0) putfile(name, k);
   if (stat(".", &dir) != 0) std::abort();
   foldertime = dir.st_mtim;
 }

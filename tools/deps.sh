@@ -5,7 +5,7 @@ set -euo pipefail
 
 play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev libpng-dev libsndfile1-dev
       zlib1g-dev)
-test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev tiled
+test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libdeflate-dev tiled
       xvfb xdotool imagemagick x11-utils python3 dpkg-dev desktop-file-utils)
 
 case "${1:-}" in
