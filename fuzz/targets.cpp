@@ -245,8 +245,8 @@ void keeppieces() {
 uint32_t checksum(const std::vector<uint8_t>& image, const std::vector<bool>& changed) {
   uLong c = 0;
   for (long k = 0; k < PIECES; ++k) {
-    uLong piece = changed[k] ? ::crc32(0L, &image[HEADER + k * PIECE], static_cast<uInt>(piecelength(k)))
-                             : refpieces[k];
+    uInt n = static_cast<uInt>(piecelength(k));
+    uLong piece = changed[k] ? ::crc32(0L, &image[HEADER + k * PIECE], n) : refpieces[k];
     c = k == 0 ? piece : crc32_combine_op(c, piece, k == PIECES - 1 ? joinlast : joinpiece);
   }
   return static_cast<uint32_t>(c);
