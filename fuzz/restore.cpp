@@ -63,7 +63,7 @@ std::set<BITMAP*> keptbitmaps, madebitmaps;
 // picture of the same size and depth: making and freeing a picture of a megabyte or more
 // (a cell's) maps and unmaps its memory each time, which took a large part of each input.
 // While in the pool, a picture's memory is marked unusable to AddressSanitizer, so a use
-// after it was freed is still reported.
+// after it was freed is still reported, until the next picture of its size takes it.
 // Each with its size and its pixels' block (a pointer the leak check at exit sees, as it
 // does not look inside memory marked unusable); the pool is never destroyed, so that they
 // are still reachable then.

@@ -4,7 +4,8 @@
 // the state source files keep to themselves: the random generator, the save image, the
 // barter and container screens' choices), the pixels of every picture made by then, the
 // headless backend's state (clock, input script, recording, logs, frame count), the files
-// of the working folder; pictures and sounds made since are freed.
+// of the working folder; pictures and sounds made since are freed (pictures into a pool,
+// for the next picture of the same size).
 //
 // Tables of more than a few pages are mapped copy-on-write from a memory file of their kept
 // bytes; putting them back lets the touched pages go, so an input pays only for the pages

@@ -18,8 +18,8 @@
 //       save-play, in the cellar) (format in the save target below); save reads and applies
 //       it as the load screen does once a slot is chosen, save-play through the load screen
 //       itself, building the cell. A refused file must change nothing; an accepted one is
-//       saved to another slot (save-play plays 40 frames first, through the save screen)
-//       and must load back to the same state.
+//       saved (save: the bytes a save writes; save-play: 40 frames on, through the save
+//       screen to another slot) and must load back to the same state.
 //   script     the topic-script and quest-script interpreters (format below).
 //   recording, recording-play   a recording's text: rec::parse and rec::Player; the
 //       -play target replays the whole game from it for at most 150 frames (and a
@@ -322,7 +322,8 @@ void disturb() {
 
 // The fast target: the slot is read and applied as the load screen does once its digit is
 // pressed, without the screens and without building the cell (save-play does both). What
-// was loaded must be inside its tables; it is saved to slot 5 and must load back the same.
+// was loaded must be inside its tables; the bytes a save of it writes must load back the
+// same (save-play writes them to a slot and reads that file).
 void savefile() {
   int from = loadslot(3);
   if (!from) {
@@ -333,9 +334,9 @@ void savefile() {
       !inrange(Players.journalCount, JOURNAL + 1))
     fail("save", "a loaded save left a count or an index outside its table");
   after.take();
-  if (!saveslot(5)) fail("save", "saving failed");
+  const unsigned char* saved = saveimage();
   disturb();
-  if (loadslot(5) != 1) fail("save", "a game the game saved would not load");
+  if (!loadimage(saved, SAVESIZE)) fail("save", "a game the game saved would not load");
   if (const char* d = after.differs(false)) fail("save", "a saved game loaded differently", d);
 }
 

@@ -188,6 +188,11 @@ int loadgame(const char* escape, bool* gaveup);
 // damaged (the player told which).
 bool saveslot(int digit);
 int loadslot(int digit);
+// The same without a file: the bytes a save of the game as it stands holds (SAVESIZE of
+// them, good until the next save or load), and the game put in place from such bytes as
+// loadslot() does from a slot's file (false, nothing changed, when they are refused).
+const unsigned char* saveimage();
+bool loadimage(const unsigned char* bytes, long size);
 // For tests only (null in the game): called at each step of writing a slot, 0..3 after each
 // quarter of the file, 4 once it is flushed, 5 after the backup, 6 after the rename. A true
 // from steps 0..5 makes the save fail there.

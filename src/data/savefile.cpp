@@ -109,6 +109,14 @@ bool imagewhole() {
          get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
 }
 
+// An image that may be applied: whole, and its cell one of the world's.
+bool imageloads() {
+  if (!imagewhole()) return false;
+  int32_t cell;
+  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  return inrange(cell, CELLS);
+}
+
 // The sex of the player in the image.
 int32_t imagesex() {
   int32_t sex;
@@ -128,7 +136,7 @@ bool sheetsforimage() {
   return false;
 }
 
-void applyimage() {
+void copyblocks() {
   long at = HEADER;
   for (const Block& b : blocks) {
     std::memcpy(b.data, image + at, static_cast<std::size_t>(b.size));
@@ -174,6 +182,12 @@ void sanitize() {
   terminate(p.raceName);
   terminate(p.className);
   for (auto& entry : journal) terminate(entry);
+}
+
+// Puts the game in the image in place, brought inside the tables.
+void applyimage() {
+  copyblocks();
+  sanitize();
 }
 
 // --- reading and writing slots ---
@@ -223,10 +237,7 @@ Read readsave(const char* name) {
   unsigned char more;
   bool longer = n == SAVESIZE && readsome(fd, &more, 1) != 0;
   ::close(fd);
-  if (n != SAVESIZE || longer || !imagewhole()) return Read::refused;
-  int32_t cell;
-  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
-  return inrange(cell, CELLS) ? Read::whole : Read::refused;
+  return n == SAVESIZE && !longer && imageloads() ? Read::whole : Read::refused;
 }
 
 bool writeall(int fd, const unsigned char* p, long n) {
@@ -421,8 +432,20 @@ int loadslot(int digit) {
     plat::message(text);
   }
   applyimage();
-  sanitize();
   return from;
+}
+
+const unsigned char* saveimage() {
+  buildimage();
+  return image;
+}
+
+bool loadimage(const unsigned char* bytes, long size) {
+  if (size != SAVESIZE) return false;
+  if (bytes != image) std::memcpy(image, bytes, SAVESIZE);
+  if (!imageloads() || !sheetsforimage()) return false;
+  applyimage();
+  return true;
 }
 
 void savegame() {
