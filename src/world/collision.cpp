@@ -106,14 +106,22 @@ void attempt(int d) {
   plat::play(sfx[0], volume, pan, pitch, false);
 
   const Cell& c = curcell();
+  // The tiles walked on: a cell that cannot be built is its empty view of 8 x 7 tiles, as a
+  // load keeps the player inside it, and a cell above 1000 tiles has the rows it is built with.
+  int width = 8, height = 7;
+  if (buildable(CurCell)) {
+    width = c.width;
+    bool large = static_cast<long long>(c.width) * c.height > CELLTILES;
+    height = large ? CELLTILES / c.width : c.height;
+  }
   int oldx = x, oldy = y;
   bool edge = false;
   int neighbour = 0;
   switch (d) {
     case 1:
-      if (xtile > xpos + 4 && xpos + 8 < c.width) x += TILE;
+      if (xtile > xpos + 4 && xpos + 8 < width) x += TILE;
       Players.posX += TILE;
-      edge = xtile == c.width - 1;
+      edge = xtile == width - 1;
       neighbour = c.east;
       break;
     case 2:
@@ -123,9 +131,9 @@ void attempt(int d) {
       neighbour = c.west;
       break;
     case 3:
-      if (Players.posY > y + 400 && ypos + 7 != c.height) y += TILE;
+      if (Players.posY > y + 400 && ypos + 7 != height) y += TILE;
       Players.posY += TILE;
-      edge = ytile == c.height - 1;
+      edge = ytile == height - 1;
       neighbour = c.south;
       break;
     default:

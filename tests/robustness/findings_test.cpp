@@ -148,6 +148,20 @@ TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
   }
 }
 
+// The save-play target found this: a save whose cell is one the world cannot build (255, of
+// no tiles) shows an empty view of 640 x 560, where a load keeps the player; walking took
+// them on past its bottom edge, so the game saved there loaded back elsewhere.
+TEST_F(FindingTest, WalkingInACellThatCannotBeBuiltStaysInItsEmptyView) {
+  ASSERT_FALSE(buildable(255));
+  enter(255, 3, 5);
+  play("0 down S\n+3000 up S\n+10 down D\n+3000 up D\n+100 end\n");
+  EXPECT_EQ(CurCell, 255);
+  EXPECT_LE(Players.posY, 559);
+  EXPECT_LE(Players.posX, 639);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
 // Data reaching past what any cell holds: a door whose destination lies beyond the int
 // range in tiles, a neighbour cell a million rows tall, a spell whose animation row and
 // magnitude are past any sheet or purse. Each used to overflow; now each is taken at the

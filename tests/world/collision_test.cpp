@@ -408,6 +408,25 @@ TEST_F(ScrollTest, NoNeighbourKeepsThePlayerAndTheViewAtTheEdge) {
   }
 }
 
+// A cell the game cannot build (no tiles, as a damaged world or save may name) is shown as an
+// empty view of 8 x 7 tiles, and a load keeps the player inside it; walking stops at its
+// edges too, so a game saved there loads back where it was (found by save-play).
+TEST_F(ScrollTest, ACellThatCannotBeBuiltIsAnEmptyViewWalkingStaysIn) {
+  struct Case { int c, r, key; } cases[] = {
+      {7, 3, KEY_D}, {0, 3, KEY_A}, {3, 6, KEY_S}, {3, 0, KEY_W}};
+  makecell(1, 0, 0, 0, "Void");
+  for (auto c : cases) {
+    SCOPED_TRACE(c.key);
+    enter(1, c.c, c.r);
+    x = y = 0;
+    for (int s = 0; s < 3; ++s) walk({c.key});
+    EXPECT_EQ(col(), c.c);
+    EXPECT_EQ(row(), c.r);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+  }
+}
+
 TEST_F(ScrollTest, CrossingAnEdgeLandsOnTheNextTileFacingEast) {
   struct Case {
     int key, c, r;       // the step, from tile (c, r) of the 8 x 7 cell 1
