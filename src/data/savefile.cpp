@@ -163,14 +163,9 @@ void sanitize() {
   // The player stands inside the loaded cell, and the view's top-left corner lies in it, as
   // play keeps them (a position far outside made the figure's screen place overflow). A cell
   // that cannot be built is shown as an empty 640 x 560 view.
-  const Cell& c = Cells[CurCell];
-  long long w = 640, h = 560;
-  if (buildable(CurCell)) {
-    long long rows = static_cast<long long>(c.width) * c.height > CELLTILES ? CELLTILES / c.width
-                                                                           : c.height;
-    w = static_cast<long long>(c.width) * TILE;
-    h = rows * TILE;
-  }
+  int cols, rows;
+  playedtiles(CurCell, &cols, &rows);
+  long long w = static_cast<long long>(cols) * TILE, h = static_cast<long long>(rows) * TILE;
   p.posX = clampto(p.posX, static_cast<int>(w - 1));
   p.posY = clampto(p.posY, static_cast<int>(h - 1));
   x = clampto(x, static_cast<int>(w - 1));

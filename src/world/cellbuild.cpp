@@ -145,6 +145,16 @@ bool buildable(int cell) {
   return c && c->width >= 1 && c->height >= 1 && c->width <= CELLTILES;
 }
 
+void playedtiles(int cell, int* width, int* height) {
+  *width = 8;
+  *height = 7;
+  if (!buildable(cell)) return;
+  const Cell& c = Cells[cell];
+  *width = c.width;
+  *height = static_cast<long long>(c.width) * c.height > CELLTILES ? CELLTILES / c.width
+                                                                  : c.height;
+}
+
 void loadcell() {
   if (loading && buffer) {
     blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);

@@ -106,14 +106,8 @@ void attempt(int d) {
   plat::play(sfx[0], volume, pan, pitch, false);
 
   const Cell& c = curcell();
-  // The tiles walked on: a cell that cannot be built is its empty view of 8 x 7 tiles, as a
-  // load keeps the player inside it, and a cell above 1000 tiles has the rows it is built with.
-  int width = 8, height = 7;
-  if (buildable(CurCell)) {
-    width = c.width;
-    bool large = static_cast<long long>(c.width) * c.height > CELLTILES;
-    height = large ? CELLTILES / c.width : c.height;
-  }
+  int width, height;  // the tiles walked on (a cell that cannot be built: its empty view)
+  playedtiles(CurCell, &width, &height);
   int oldx = x, oldy = y;
   bool edge = false;
   int neighbour = 0;

@@ -133,6 +133,10 @@ bool activatorblocks(int type);
 // Whether cell n can be built: a number 0..999 whose record is at least 1 x 1 tiles and at
 // most 1000 tiles wide (a cell above 1000 tiles is built as far as its rows fit).
 bool buildable(int cell);
+// The tiles cell n is played on, width and height: those it is built with (a cell above
+// 1000 tiles keeps the rows that fit), or for one that cannot be built its empty view of
+// 8 x 7 tiles. A load keeps the player inside them, and walking stops at their edges.
+void playedtiles(int cell, int* width, int* height);
 
 // --- operations ---
 
