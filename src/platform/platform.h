@@ -9,6 +9,8 @@
 
 #include <allegro.h>
 
+#include "platform/files.h"  // the files the game reads: regular files of a bounded size
+
 namespace plat {
 
 // --- start-up and shutdown, called by the shell's start-up in this order ---
