@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -246,19 +247,43 @@ bool writeall(int fd, const unsigned char* p, long n) {
   return true;
 }
 
-// Removes what a crash may have left under a temporary name of ours: a plain file of this
-// user. Anything else there (a link, a folder, a FIFO) stays, and creating the temporary
-// fails.
-void clearstale(const char* tmp) {
-  struct stat st;
-  if (::lstat(tmp, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-    (void)::unlink(tmp);
+// A temporary name of this save's own beside `base`: `base` ".tmp" and six letters drawn at
+// random (from the process number when the system gives no random bytes), a new one for
+// each `attempt`. Two games saving one slot at once thus never write, rename or remove each
+// other's temporary; what a crash leaves under such a name is cleared when the folder is
+// next taken (desktop.h, claimfolder).
+void tempname(const char* base, int attempt, char (&tmp)[64]) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char r[6];
+  if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+    unsigned v = static_cast<unsigned>(::getpid()) * 64u + static_cast<unsigned>(attempt);
+    for (unsigned char& c : r) c = static_cast<unsigned char>(v), v /= 62;
+  }
+  char tail[7];
+  for (int k = 0; k < 6; ++k) tail[k] = letters[r[k] % 62];
+  tail[6] = 0;
+  std::snprintf(tmp, sizeof tmp, "%s.tmp%s", base, tail);
 }
 
-// Creates a temporary file new: never an existing file, and never by way of a link.
-int createtemp(const char* tmp) {
-  clearstale(tmp);
-  return ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+// Creates a temporary of this save's own, new (never an existing file, never by way of a
+// link); its name in `tmp`. -1 when none can be made.
+int createtemp(const char* base, char (&tmp)[64]) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempname(base, attempt, tmp);
+    int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// A second name of this save's own for `from`, beside `base`; its name in `tmp`.
+bool linktemp(const char* from, const char* base, char (&tmp)[64]) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempname(base, attempt, tmp);
+    if (::link(from, tmp) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 void syncfolder() {
@@ -271,10 +296,9 @@ void syncfolder() {
 // Copies a whole file by way of a temporary name, so `to` is never half written.
 bool copyfile(const char* from, const char* to) {
   char tmp[64];
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
   int in = openplain(from);
   if (in < 0) return false;
-  int out = createtemp(tmp);
+  int out = createtemp(to, tmp);
   bool ok = out >= 0;
   unsigned char chunk[65536];
   while (ok) {
@@ -306,9 +330,7 @@ bool samefile(const char* a, const char* b) {
 bool backup(const char* from, const char* to) {
   if (samefile(from, to)) return true;
   char tmp[64];
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
-  clearstale(tmp);
-  if (::link(from, tmp) == 0) {
+  if (linktemp(from, to, tmp)) {
     if (std::rename(tmp, to) == 0) {
       if (samefile(tmp, to)) (void)::unlink(tmp);
       return true;
@@ -324,14 +346,13 @@ bool backup(const char* from, const char* to) {
 // the old file itself. Only a slot that would load becomes the backup: a damaged one is
 // replaced and the backup it would have taken the place of stays.
 bool writeslot(int digit) {
-  char name[16], tmp[32], bak[24];
+  char name[16], tmp[64], bak[24];
   slotname(name, digit);
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", name);
   std::snprintf(bak, sizeof bak, "%s.bak", name);
   bool keepold = readsave(name) == Read::whole;  // uses the image: before it is built
   buildimage();
 
-  int fd = createtemp(tmp);
+  int fd = createtemp(name, tmp);
   if (fd < 0) return false;
   bool ok = true;
   constexpr long quarter = SAVESIZE / 4;
@@ -346,11 +367,9 @@ bool writeslot(int digit) {
   ok = ok && !fault(5);
   ok = ok && std::rename(tmp, name) == 0;
   if (!ok) {
-    (void)::unlink(tmp);
+    (void)::unlink(tmp);  // this save's own
     return false;
   }
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", bak);
-  clearstale(tmp);  // a crash's leftover from making the backup
   syncfolder();
   (void)fault(6);
   return true;
