@@ -155,14 +155,19 @@ bool linkfiles(const std::string& from, const std::string& folder, std::string& 
     std::string target = from + "/" + name, here = folder + "/" + name;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (lstat(here.c_str(), &st) == 0) {
-      // A real file, or a link that still leads to a file: the player's or ours, kept.
-      if (!S_ISLNK(st.st_mode) || stat(here.c_str(), &st) == 0) continue;
-      unlink(here.c_str());
-    }
-    if (symlink(target.c_str(), here.c_str()) != 0) {
-      error = "cannot link " + here + ": " + std::strerror(errno);
-      ok = false;
+    // Twice: a game starting at the same moment may make the link between the look and
+    // our own link, which then finds it there and keeps it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (lstat(here.c_str(), &st) == 0) {
+        // A real file, or a link that still leads to a file: the player's or ours, kept.
+        if (!S_ISLNK(st.st_mode) || stat(here.c_str(), &st) == 0) break;
+        unlink(here.c_str());
+      }
+      if (symlink(target.c_str(), here.c_str()) == 0) break;
+      if (errno != EEXIST || attempt == 1) {
+        error = "cannot link " + here + ": " + std::strerror(errno);
+        ok = false;
+      }
     }
   }
   closedir(d);

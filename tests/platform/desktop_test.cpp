@@ -1,11 +1,13 @@
 // The installed game's command line, its data home and the player's folder of links.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/desktop.h"
@@ -182,6 +184,39 @@ TEST_F(PlayerFolder, LinksLeftByAnOldInstallationAreMended) {
   fs::remove(installed + "/real.ovd");
   ASSERT_TRUE(link());
   EXPECT_FALSE(fs::is_symlink(player + "/real.ovd"));
+}
+
+// Two first starts at the same moment: each finds the other's links made between its look
+// and its own link, and both play.
+TEST_F(PlayerFolder, TwoFirstStartsAtOnceBothMakeTheFolder) {
+  for (int k = 0; k < 200; ++k) writefile(installed + "/file" + std::to_string(k) + ".bmp", "x");
+  for (int round = 0; round < 10; ++round) {
+    fs::remove_all(t.path() + "/home");
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child[2];
+    for (pid_t& c : child) {
+      c = fork();
+      ASSERT_GE(c, 0);
+      if (c == 0) {
+        close(go[1]);
+        char b;
+        (void)!read(go[0], &b, 1);
+        std::string error;
+        bool ok = plat::desktop::linkfiles(installed, player, error);
+        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
+        _exit(ok ? 0 : 1);
+      }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t c : child) {
+      int status = 0;
+      ASSERT_EQ(waitpid(c, &status, 0), c);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_EQ(target("file199.bmp"), installed + "/file199.bmp");
+  }
 }
 
 TEST_F(PlayerFolder, AFolderThatCannotBeMadeIsReported) {
