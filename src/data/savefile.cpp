@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -247,40 +247,12 @@ bool writeall(int fd, const unsigned char* p, long n) {
   return true;
 }
 
-// A temporary name of this save's own beside `base`: `base` ".tmp" and six letters drawn at
-// random (from the process number when the system gives no random bytes), a new one for
-// each `attempt`. Two games saving one slot at once thus never write, rename or remove each
-// other's temporary; what a crash leaves under such a name is cleared when the folder is
-// next taken (desktop.h, claimfolder).
-void tempname(const char* base, int attempt, char (&tmp)[64]) {
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char r[6];
-  if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
-    unsigned v = static_cast<unsigned>(::getpid()) * 64u + static_cast<unsigned>(attempt);
-    for (unsigned char& c : r) c = static_cast<unsigned char>(v), v /= 62;
-  }
-  char tail[7];
-  for (int k = 0; k < 6; ++k) tail[k] = letters[r[k] % 62];
-  tail[6] = 0;
-  std::snprintf(tmp, sizeof tmp, "%s.tmp%s", base, tail);
-}
-
-// Creates a temporary of this save's own, new (never an existing file, never by way of a
-// link); its name in `tmp`. -1 when none can be made.
-int createtemp(const char* base, char (&tmp)[64]) {
+// A second name of this save's own for `from`, beside `base` (plat::tempname); its name in
+// `tmp`.
+bool linktemp(const char* from, const char* base, std::string& tmp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempname(base, attempt, tmp);
-    int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// A second name of this save's own for `from`, beside `base`; its name in `tmp`.
-bool linktemp(const char* from, const char* base, char (&tmp)[64]) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempname(base, attempt, tmp);
-    if (::link(from, tmp) == 0) return true;
+    tmp = plat::tempname(base, attempt);
+    if (::link(from, tmp.c_str()) == 0) return true;
     if (errno != EEXIST) return false;
   }
   return false;
@@ -295,10 +267,10 @@ void syncfolder() {
 
 // Copies a whole file by way of a temporary name, so `to` is never half written.
 bool copyfile(const char* from, const char* to) {
-  char tmp[64];
+  std::string tmp;
   int in = openplain(from);
   if (in < 0) return false;
-  int out = createtemp(to, tmp);
+  int out = plat::createtemp(to, tmp);
   bool ok = out >= 0;
   unsigned char chunk[65536];
   while (ok) {
@@ -311,8 +283,8 @@ bool copyfile(const char* from, const char* to) {
   if (out >= 0) {
     ok = ok && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
-    ok = ok && std::rename(tmp, to) == 0;
-    if (!ok) (void)::unlink(tmp);
+    ok = ok && std::rename(tmp.c_str(), to) == 0;
+    if (!ok) (void)::unlink(tmp.c_str());
   }
   return ok;
 }
@@ -329,13 +301,13 @@ bool samefile(const char* a, const char* b) {
 // (a rename of one name of a file over another leaves both, and the temporary with them).
 bool backup(const char* from, const char* to) {
   if (samefile(from, to)) return true;
-  char tmp[64];
+  std::string tmp;
   if (linktemp(from, to, tmp)) {
-    if (std::rename(tmp, to) == 0) {
-      if (samefile(tmp, to)) (void)::unlink(tmp);
+    if (std::rename(tmp.c_str(), to) == 0) {
+      if (samefile(tmp.c_str(), to)) (void)::unlink(tmp.c_str());
       return true;
     }
-    (void)::unlink(tmp);
+    (void)::unlink(tmp.c_str());
   }
   return copyfile(from, to);
 }
@@ -344,15 +316,18 @@ bool backup(const char* from, const char* to) {
 // becomes the backup; only then does a rename put the new file in the slot's place. The
 // old save is never written again (a save always goes to a new file), so the backup may be
 // the old file itself. Only a slot that would load becomes the backup: a damaged one is
-// replaced and the backup it would have taken the place of stays.
+// replaced and the backup it would have taken the place of stays. Every temporary is this
+// save's own (plat::createtemp), so a second game saving the slot at the same moment cannot
+// rename or remove it; what a crash leaves is cleared when a game next takes the folder.
 bool writeslot(int digit) {
-  char name[16], tmp[64], bak[24];
+  char name[16], bak[24];
+  std::string tmp;
   slotname(name, digit);
   std::snprintf(bak, sizeof bak, "%s.bak", name);
   bool keepold = readsave(name) == Read::whole;  // uses the image: before it is built
   buildimage();
 
-  int fd = createtemp(name, tmp);
+  int fd = plat::createtemp(name, tmp);  // Save<d>.svg.tmpXXXXXX, this save's own
   if (fd < 0) return false;
   bool ok = true;
   constexpr long quarter = SAVESIZE / 4;
@@ -365,9 +340,9 @@ bool writeslot(int digit) {
   ok = ok && !fault(4);
   if (ok && keepold) ok = backup(name, bak);
   ok = ok && !fault(5);
-  ok = ok && std::rename(tmp, name) == 0;
+  ok = ok && std::rename(tmp.c_str(), name) == 0;
   if (!ok) {
-    (void)::unlink(tmp);  // this save's own
+    (void)::unlink(tmp.c_str());  // this save's own
     return false;
   }
   syncfolder();

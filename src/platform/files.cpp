@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,27 @@ std::string whynot(int err, long long limit) {
     default:
       return std::strerror(err);
   }
+}
+
+std::string tempname(const std::string& base, int attempt) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char r[6];
+  if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+    unsigned v = static_cast<unsigned>(::getpid()) * 64u + static_cast<unsigned>(attempt);
+    for (unsigned char& c : r) c = static_cast<unsigned char>(v % 62), v /= 62;
+  }
+  std::string name = base + ".tmp";
+  for (unsigned char c : r) name += letters[c % 62];
+  return name;
+}
+
+int createtemp(const std::string& base, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = tempname(base, attempt);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace plat

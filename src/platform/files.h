@@ -1,5 +1,6 @@
-// Opening the files the game reads: its pictures, sounds and data files, and the settings.
-// Plain POSIX, shared by the game, both backends and the desktop code.
+// Opening the files the game reads (its pictures, sounds and data files, and the settings),
+// and making the temporaries that its saves and settings are written to. Plain POSIX, shared
+// by the game, both backends and the desktop code.
 #pragma once
 
 #include <cstdio>
@@ -26,5 +27,14 @@ std::FILE* fopenregular(const char* name, long long limit);
 // is not a regular file", "it is larger than 128 MB", "it is a symbolic link", or the
 // system's own words.
 std::string whynot(int err, long long limit = filelimit);
+
+// A name for a temporary beside `base`: `base` ".tmp" and six letters drawn at random (from
+// the process number and `attempt` when the system gives no random bytes).
+std::string tempname(const std::string& base, int attempt);
+// Creates a temporary file of this process's own beside `base`, for writing: always a new
+// file (never one that was there, never by way of a link), under a name no other writer of
+// `base` uses, so two writers never write, rename or remove each other's temporary. The
+// descriptor with the name in `name`; -1 when none can be made.
+int createtemp(const std::string& base, std::string& name);
 
 }  // namespace plat
