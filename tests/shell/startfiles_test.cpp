@@ -2,6 +2,7 @@
 // a sound or a data file, and files far larger than any the game reads (sparse, so they cost
 // no disk). Each start ends at once with that file's message, never waiting and never on a
 // signal. Each start runs in a child process, so a start that hangs is seen and ended.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -105,25 +106,22 @@ Start start() {
     _exit(up ? 0 : 1);
   }
   close(out[1]);
-  int status = 0;
-  pid_t done = 0;
-  for (int waited = 0; waited < 1000 && done == 0; ++waited) {
+  // The child closes its end of the pipe only by ending: what it said, up to the end of the
+  // pipe, for at most ten seconds.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() < deadline) {
     pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 10) > 0) {
-      char buf[512];
-      ssize_t n = read(out[0], buf, sizeof buf);
-      if (n > 0) s.said.append(buf, static_cast<std::size_t>(n));
-    }
-    done = waitpid(child, &status, WNOHANG);
-  }
-  if (done == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  } else {
-    s.ended = true;
+    if (poll(&p, 1, 50) <= 0) continue;
     char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) s.said.append(buf, static_cast<std::size_t>(n));
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n > 0) s.said.append(buf, static_cast<std::size_t>(n));
+    else closed = n == 0;
   }
+  int status = 0;
+  if (!closed) kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  s.ended = closed;
   close(out[0]);
   s.signalled = WIFSIGNALED(status);
   if (WIFEXITED(status)) s.status = WEXITSTATUS(status);
