@@ -165,8 +165,10 @@ struct Door;
 struct Chest;
 int readworldfile(Cell* cells, Door* doors, Chest* chests);
 
-// The message shown when the world file (or another data file) is missing:
-// "<file> not found. Visit <website> for file".
+// The message shown when the world file (or another data file) could not be opened, called
+// right after the failed open (it reads errno): "<file> not found. Visit <website> for file"
+// when there is no such file, "<file> cannot be read: it is not a regular file" (or "it is
+// larger than 128 MB", or the system's reason) when something else is there.
 void notfoundmessage(const char* file);
 
 // --- save files (ten slots "Save0.svg" .. "Save9.svg") ---

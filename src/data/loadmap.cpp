@@ -1,5 +1,6 @@
 // Reads the six data files, whole and once, into their tables (and the world file again for
 // the scripts that reload it).
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -31,15 +32,22 @@ void readcount(std::FILE* f, int32_t* counter) {
 
 void erroropening() { plat::print("Error Making or Opening File"); }
 
+// A data file: a regular file of a size the game reads (a FIFO by its name would hang the
+// start, a folder would read as empty); null with errno when there is none.
+std::FILE* opendata(const char* file) { return plat::fopenregular(file, plat::filelimit); }
+
 }  // namespace
 
 void notfoundmessage(const char* file) {
-  std::string text = std::string(file) + " not found. Visit " + website + " for file";
+  int err = errno;
+  std::string text = err == ENOENT || err == 0
+                         ? std::string(file) + " not found. Visit " + website + " for file"
+                         : std::string(file) + " cannot be read: " + plat::whynot(err);
   plat::message(text.c_str());
 }
 
 int readworldfile(Cell* cells, Door* doors, Chest* chests) {
-  std::FILE* f = std::fopen(FileName, "rb");
+  std::FILE* f = opendata(FileName);
   if (!f) return 0;
   readcount(f, &UsedCells);
   readcount(f, &UsedDoors);
@@ -58,7 +66,7 @@ int loadmap() {
     return 0;
   }
 
-  std::FILE* f = std::fopen("OBJECTS.ovd", "rb");
+  std::FILE* f = opendata("OBJECTS.ovd");
   if (!f) {
     notfoundmessage("OBJECTS.ovd");
     return 0;
@@ -67,7 +75,7 @@ int loadmap() {
   readblock(f, Items, sizeof Items);
   std::fclose(f);
 
-  f = std::fopen("PEOPLE.ovd", "rb");
+  f = opendata("PEOPLE.ovd");
   if (!f) {
     notfoundmessage("PEOPLE.ovd");
     return 0;
@@ -76,7 +84,7 @@ int loadmap() {
   readblock(f, NPCs, sizeof NPCs);
   std::fclose(f);
 
-  f = std::fopen("TALK.ovd", "rb");
+  f = opendata("TALK.ovd");
   if (!f) {
     erroropening();
     return 0;
@@ -86,7 +94,7 @@ int loadmap() {
   readblock(f, scripts, sizeof scripts);
   std::fclose(f);
 
-  f = std::fopen("Magic.ovd", "rb");
+  f = opendata("Magic.ovd");
   if (!f) {
     erroropening();
     return 0;
@@ -95,7 +103,7 @@ int loadmap() {
   readblock(f, Spells, sizeof Spells);
   std::fclose(f);
 
-  f = std::fopen("Quests.ovd", "rb");
+  f = opendata("Quests.ovd");
   if (!f) {
     erroropening();
     return 0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -246,19 +247,15 @@ bool writeall(int fd, const unsigned char* p, long n) {
   return true;
 }
 
-// Removes what a crash may have left under a temporary name of ours: a plain file of this
-// user. Anything else there (a link, a folder, a FIFO) stays, and creating the temporary
-// fails.
-void clearstale(const char* tmp) {
-  struct stat st;
-  if (::lstat(tmp, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-    (void)::unlink(tmp);
-}
-
-// Creates a temporary file new: never an existing file, and never by way of a link.
-int createtemp(const char* tmp) {
-  clearstale(tmp);
-  return ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+// A second name of this save's own for `from`, beside `base` (plat::tempname); its name in
+// `tmp`.
+bool linktemp(const char* from, const char* base, std::string& tmp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmp = plat::tempname(base, attempt);
+    if (::link(from, tmp.c_str()) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 void syncfolder() {
@@ -270,11 +267,10 @@ void syncfolder() {
 
 // Copies a whole file by way of a temporary name, so `to` is never half written.
 bool copyfile(const char* from, const char* to) {
-  char tmp[64];
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
+  std::string tmp;
   int in = openplain(from);
   if (in < 0) return false;
-  int out = createtemp(tmp);
+  int out = plat::createtemp(to, tmp);
   bool ok = out >= 0;
   unsigned char chunk[65536];
   while (ok) {
@@ -287,8 +283,8 @@ bool copyfile(const char* from, const char* to) {
   if (out >= 0) {
     ok = ok && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
-    ok = ok && std::rename(tmp, to) == 0;
-    if (!ok) (void)::unlink(tmp);
+    ok = ok && std::rename(tmp.c_str(), to) == 0;
+    if (!ok) (void)::unlink(tmp.c_str());
   }
   return ok;
 }
@@ -305,15 +301,13 @@ bool samefile(const char* a, const char* b) {
 // (a rename of one name of a file over another leaves both, and the temporary with them).
 bool backup(const char* from, const char* to) {
   if (samefile(from, to)) return true;
-  char tmp[64];
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", to);
-  clearstale(tmp);
-  if (::link(from, tmp) == 0) {
-    if (std::rename(tmp, to) == 0) {
-      if (samefile(tmp, to)) (void)::unlink(tmp);
+  std::string tmp;
+  if (linktemp(from, to, tmp)) {
+    if (std::rename(tmp.c_str(), to) == 0) {
+      if (samefile(tmp.c_str(), to)) (void)::unlink(tmp.c_str());
       return true;
     }
-    (void)::unlink(tmp);
+    (void)::unlink(tmp.c_str());
   }
   return copyfile(from, to);
 }
@@ -322,16 +316,18 @@ bool backup(const char* from, const char* to) {
 // becomes the backup; only then does a rename put the new file in the slot's place. The
 // old save is never written again (a save always goes to a new file), so the backup may be
 // the old file itself. Only a slot that would load becomes the backup: a damaged one is
-// replaced and the backup it would have taken the place of stays.
+// replaced and the backup it would have taken the place of stays. Every temporary is this
+// save's own (plat::createtemp), so a second game saving the slot at the same moment cannot
+// rename or remove it; what a crash leaves is cleared when a game next takes the folder.
 bool writeslot(int digit) {
-  char name[16], tmp[32], bak[24];
+  char name[16], bak[24];
+  std::string tmp;
   slotname(name, digit);
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", name);
   std::snprintf(bak, sizeof bak, "%s.bak", name);
   bool keepold = readsave(name) == Read::whole;  // uses the image: before it is built
   buildimage();
 
-  int fd = createtemp(tmp);
+  int fd = plat::createtemp(name, tmp);  // Save<d>.svg.tmpXXXXXX, this save's own
   if (fd < 0) return false;
   bool ok = true;
   constexpr long quarter = SAVESIZE / 4;
@@ -344,13 +340,11 @@ bool writeslot(int digit) {
   ok = ok && !fault(4);
   if (ok && keepold) ok = backup(name, bak);
   ok = ok && !fault(5);
-  ok = ok && std::rename(tmp, name) == 0;
+  ok = ok && std::rename(tmp.c_str(), name) == 0;
   if (!ok) {
-    (void)::unlink(tmp);
+    (void)::unlink(tmp.c_str());  // this save's own
     return false;
   }
-  std::snprintf(tmp, sizeof tmp, "%s.tmp", bak);
-  clearstale(tmp);  // a crash's leftover from making the backup
   syncfolder();
   (void)fault(6);
   return true;

@@ -68,25 +68,29 @@ void hookkeyboard() {
   keyboard_callback = typed;
 }
 
+// The display choices remembered in the settings file (desktop.h: a regular file only, read
+// without waiting and never through a link, each number taken only inside its range).
 void readsettings() {
   if (display.settings.empty()) return;
-  push_config_state();
-  set_config_file(display.settings.c_str());
-  int window = get_config_int("display", "window", 0) ? 1 : 0;
-  int scale = get_config_int("display", "scale", 1);
-  pop_config_state();
+  std::string text, error;
+  if (!desktop::readconfig(display.settings, text, error))
+    std::fprintf(stderr, "zedoza: %s\n", error.c_str());
+  int window = desktop::confignumber(text, "display", "window", 0, 1, 0);
+  int scale = desktop::confignumber(text, "display", "scale", 1, desktop::maxscale, 1);
   if (display.window < 0) display.window = window;
-  if (display.scale < 1) display.scale = scale >= 1 && scale <= desktop::maxscale ? scale : 1;
+  if (display.scale < 1) display.scale = scale;
 }
 
+// The display choices written into the settings file, whatever else it holds kept; by way of
+// a new temporary and a rename.
 void writesettings() {
   if (display.settings.empty()) return;
-  push_config_state();
-  set_config_file(display.settings.c_str());
-  set_config_int("display", "window", display.window);
-  set_config_int("display", "scale", display.scale);
-  flush_config_file();
-  pop_config_state();
+  std::string text, error;
+  (void)desktop::readconfig(display.settings, text, error);  // what cannot be read is replaced
+  text = desktop::setconfignumber(text, "display", "window", display.window);
+  text = desktop::setconfignumber(text, "display", "scale", display.scale);
+  if (!desktop::writeconfig(display.settings, text, error))
+    std::fprintf(stderr, "zedoza: %s\n", error.c_str());
 }
 
 bool setmode(int window) {
@@ -119,6 +123,19 @@ void switchmode() {
   if (display.window != was) writesettings();
   if (shown) show(shown);
 }
+
+// The lock of the folder the game plays in (desktop::claimfolder), held until the end.
+int folderlock = -1;
+
+// Why the game cannot start: on standard error, and in the system's message box where one
+// can be shown before the graphics mode (a game started from the desktop's menu has no
+// terminal to read). `plain`: the line as it is, not after "zedoza: ".
+void startmessage(const std::string& text, bool plain) {
+  std::fprintf(stderr, plain ? "%s\n" : "zedoza: %s\n", text.c_str());
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return;
+  if (system_driver && system_driver->id != SYSTEM_NONE) allegro_message("%s\n", text.c_str());
+  allegro_exit();
+}
 }  // namespace
 
 int begin(int argc, char** argv) {
@@ -140,46 +157,20 @@ int begin(int argc, char** argv) {
     const char* env = std::getenv("ZEDOZA_DATA");
     if (env && *env) o.data = env;
   }
-  // An installed game plays in the player's folder; a build plays in its working folder, as
-  // it always has. Another world's folder is played in where it is.
-  std::string installed = desktop::installedfiles(gamefolder());
-  std::string player;
-  if (!installed.empty()) {
-    std::string home = desktop::datahome();
-    if (home.empty()) {
-      std::fprintf(stderr, "zedoza: no home folder to keep the saves in (set HOME)\n");
-      return 1;
-    }
-    player = home + "/zedoza";
-  }
-  std::string playin = o.data.empty() ? player : o.data;
-  if (!o.data.empty()) {
-    struct stat st;
-    if (stat(o.data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      std::fprintf(stderr, "zedoza: no world folder %s\n", o.data.c_str());
-      return 1;
-    }
-  }
+  desktop::Place place;
   std::string error;
-  if (!player.empty() && !desktop::linkfiles(installed, player, error)) {
-    std::fprintf(stderr, "zedoza: %s\n", error.c_str());
+  int status = desktop::prepare(o, gamefolder(), place, error);
+  if (status >= 0) {
+    startmessage(error, error == desktop::alreadyrunning);
+    return status;
+  }
+  folderlock = place.lock;
+  if (chdir(place.folder.c_str()) != 0) {
+    std::fprintf(stderr, "zedoza: cannot play in %s: %s\n", place.folder.c_str(),
+                 std::strerror(errno));
     return 1;
   }
-  if (!o.data.empty() &&
-      !desktop::linkfiles(installed.empty() ? gamefolder() : installed, o.data, error)) {
-    std::fprintf(stderr, "zedoza: %s\n", error.c_str());
-    return 1;
-  }
-  if (!playin.empty() && chdir(playin.c_str()) != 0) {
-    std::fprintf(stderr, "zedoza: cannot play in %s: %s\n", playin.c_str(), std::strerror(errno));
-    return 1;
-  }
-  if (!player.empty()) {
-    display.settings = player + "/" + desktop::settingsname;
-  } else {
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here)) display.settings = std::string(here) + "/" + desktop::settingsname;
-  }
+  display.settings = place.settings;
   display.window = o.window;
   display.scale = o.scale;
   display.remember = o.window >= 0 || o.scale > 0;

@@ -52,4 +52,68 @@ bool linkfiles(const std::string& from, const std::string& folder, std::string& 
 // The settings file of the display choices, kept in the player's folder.
 constexpr const char* settingsname = "zedoza.cfg";
 
+// --- one game a folder ---
+
+// The lock file of a folder a game plays in, held (flock) while the game runs: the system
+// lets it go however the process ends.
+constexpr const char* lockname = "zedoza.lock";
+// What a game started on a folder that another game plays in says, and then it ends.
+constexpr const char* alreadyrunning = "Zedoza is already running with this folder";
+
+// Takes `folder` for this process: locks its lock file (made when missing, never by way of
+// a link, never waiting), then removes what a crash left under the temporary names of saves
+// and settings (plain files of this user: "Save3.svg.tmpXXXXXX", "zedoza.cfg.tmpXXXXXX").
+// true with `lock` the descriptor, to be kept open while the game runs, or -1 when the folder
+// cannot hold a lock file (read-only: nothing can be saved there either). false with `error`
+// alreadyrunning when another process holds the folder, or why its lock file cannot be used.
+bool claimfolder(const std::string& folder, int& lock, std::string& error);
+
+// Whether `folder` may keep a player's saves and settings: it is the user's own and no one
+// else may write into it (as a login's secure-shell folder must be). false with `error`
+// saying why and how to mend it.
+bool ownfolder(const std::string& folder, std::string& error);
+
+// `path` made absolute from the working folder, so that it still holds after the game
+// changes folder ("" stays "").
+std::string absolute(const std::string& path);
+
+// --- the start ---
+
+// Where a start plays, every path absolute.
+struct Place {
+  std::string folder;    // the folder to play in: the player's, a --data world's, or the
+                         // working folder of a game run from its build
+  std::string settings;  // the settings file
+  int lock = -1;         // the folder's lock (claimfolder), -1 none
+};
+// Everything about folders before the game plays: the player's folder of an installed game
+// made and checked (ownfolder), the folder to play in taken (claimfolder), the installed
+// files linked in (linkfiles). `o.data` is the world folder asked for ("" none). -1 with
+// `place` filled when the game may start; else the exit status (1), with `error` the
+// message: alreadyrunning as it is, the others to be shown after "zedoza: ".
+int prepare(const Options& o, const std::string& programfolder, Place& place,
+            std::string& error);
+
+// --- the settings file ---
+
+// The settings file's largest size.
+constexpr long long settingslimit = 64 * 1024;
+// Reads the settings file whole into `text` ("" when there is none): a regular file only, of
+// at most settingslimit bytes, never by way of a link and never waiting. false, with `error`
+// saying why, when something else is there (its settings are then not used).
+bool readconfig(const std::string& path, std::string& text, std::string& error);
+// Writes the settings file whole: to a new temporary beside it, then renamed over it, so it
+// is never half written and nothing is written through a link (a link by its name is
+// replaced, its target left as it was). false with `error` saying why.
+bool writeconfig(const std::string& path, const std::string& text, std::string& error);
+// The value of `key` in `[section]` of a settings text ("key = value" lines, names in any
+// case, "#" comments) when it is a whole number from lo to hi, written in decimal; else
+// `fallback`.
+int confignumber(const std::string& text, const char* section, const char* key, int lo, int hi,
+                 int fallback);
+// The text with `key` of `[section]` set to `value`: its line changed in place, or added at
+// the end of the section, or the section added at the end.
+std::string setconfignumber(const std::string& text, const char* section, const char* key,
+                            int value);
+
 }  // namespace plat::desktop

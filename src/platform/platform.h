@@ -9,6 +9,8 @@
 
 #include <allegro.h>
 
+#include "platform/files.h"  // the files the game reads: regular files of a bounded size
+
 namespace plat {
 
 // --- start-up and shutdown, called by the shell's start-up in this order ---
@@ -16,9 +18,11 @@ namespace plat {
 // The real backend only, called by main() before anything else: reads the command line
 // (--help, --version, --window, --fullscreen, --scale N, --data DIR), and for an installed
 // game makes the player's folder under the XDG data home, links the installed files into it
-// and makes it the working folder (platform/desktop.h). Returns the program's exit status
-// when it is to end now (0 after --help or --version, 2 for a wrong command line, 1 when the
-// folder cannot be made), -1 when the game is to start.
+// and makes it the working folder (platform/desktop.h); only one game plays in a folder at a
+// time. Returns the program's exit status when it is to end now (0 after --help or
+// --version, 2 for a wrong command line, 1 when the folder cannot be made or used, or when
+// another game plays in it: "Zedoza is already running with this folder"), -1 when the game
+// is to start.
 int begin(int argc, char** argv);
 
 // Runs the intro program "ulvomir.exe" from the game's own folder, without a shell, and

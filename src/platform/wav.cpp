@@ -3,6 +3,7 @@
 // PCM files are read here into the very sample the library's loader makes (16-bit values
 // stored unsigned, as the library keeps them). Anything else goes to the library.
 #include "platform/wav.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,13 +20,15 @@ uint32_t le32(const unsigned char* p) {
 }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+// The whole file, when it is a regular file of a size the game reads (a FIFO would hang the
+// start, and a huge file would be more memory than there is); empty otherwise.
 std::vector<unsigned char> readall(const char* file) {
   std::vector<unsigned char> bytes;
-  std::FILE* f = std::fopen(file, "rb");
+  std::FILE* f = fopenregular(file, filelimit);
   if (!f) return bytes;
   if (std::fseek(f, 0, SEEK_END) == 0) {
     long n = std::ftell(f);
-    if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+    if (n > 0 && n <= filelimit && std::fseek(f, 0, SEEK_SET) == 0) {
       bytes.resize(static_cast<std::size_t>(n));
       if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
     }

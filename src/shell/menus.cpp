@@ -76,10 +76,10 @@ bool steps(int held) {
 constexpr int BANNER = 100;
 
 // The banner line of "real.ovd" (an int32 that is skipped, then 100 bytes of text); an
-// empty line when the file is missing.
+// empty line when the file is missing (or is no regular file of a size the game reads).
 void readbanner(char (&line)[BANNER]) {
   std::memset(line, 0, sizeof line);
-  std::FILE* f = std::fopen("real.ovd", "rb");
+  std::FILE* f = plat::fopenregular("real.ovd", plat::filelimit);
   if (!f) {
     plat::print("Error Making or Opening File");
     return;

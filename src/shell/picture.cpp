@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace game {
@@ -180,7 +181,9 @@ BITMAP* fromplain24(std::FILE* f) {
 }  // namespace
 
 BITMAP* loadpicture(const char* file) {
-  std::FILE* f = std::fopen(file, "rb");
+  // Only a regular file of a size the game reads, opened without waiting: a FIFO by the
+  // picture's name would hang the start, a huge file would be read whole by the library.
+  std::FILE* f = plat::fopenregular(file, plat::filelimit);
   if (!f) return nullptr;
   if (!libraryreads(f)) {
     std::fclose(f);

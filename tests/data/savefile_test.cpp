@@ -1,9 +1,12 @@
 // Save files: the layout, the slot keys, loading back, refusing damaged files, and a save
 // that a crash or a failure at any step cannot lose.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +37,16 @@ int32_t at32(const std::string& s, std::size_t off) {
   int32_t v;
   std::memcpy(&v, s.data() + off, 4);
   return v;
+}
+
+// The temporaries a save leaves in the folder: the names that hold ".tmp".
+std::vector<std::string> temporaries() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().find(".tmp") != std::string::npos)
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 using Saved = testsupport::SavedState;
@@ -191,7 +204,7 @@ TEST_F(SaveFileTest, SavingAgainKeepsThePreviousSaveAsTheBackup) {
   std::string second = readfile("Save3.svg");
   EXPECT_NE(first, second);
   EXPECT_EQ(readfile("Save3.svg.bak"), first);
-  EXPECT_FALSE(fileexists("Save3.svg.tmp"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>());
   EXPECT_EQ(at32(second, 976788), 5);
 }
 
@@ -367,37 +380,35 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
   EXPECT_TRUE(before->same());
 }
 
-// Temporary files are made new: a link planted under a temporary name is never followed, a
-// leftover of a crash is replaced, and a save leaves no temporary behind.
-TEST_F(SaveFileTest, TemporariesAreMadeNewAndNoneIsLeftBehind) {
+// Every save makes its temporaries new under names of its own: whatever is already under a
+// temporary-looking name (a link, a folder, another writer's unfinished file, a leftover
+// under the fixed names of older versions) is never followed, written or removed, and a
+// save leaves no temporary of its own behind.
+TEST_F(SaveFileTest, TemporariesAreTheSavesOwnAndNoneIsLeftBehind) {
   writefile("victim.txt", "keep me");
   ASSERT_EQ(symlink("victim.txt", "Save3.svg.tmp"), 0);
+  ASSERT_EQ(mkdir("Save3.svg.bak.tmp", 0755), 0);
+  writefile("Save3.svg.tmpAbCd12", "another writer's unfinished save");
+  const std::vector<std::string> planted = temporaries();
   save(3);
-  EXPECT_EQ(readfile("victim.txt"), "keep me");
-  EXPECT_FALSE(fileexists("Save3.svg"));
-  ASSERT_EQ(headless::messages().size(), 1u);
-  EXPECT_EQ(headless::messages()[0], "Error saving file. Please try again");
-  std::remove("Save3.svg.tmp");
-
-  // A crash's leftovers, plain files of ours, are replaced.
-  writefile("Save3.svg.tmp", "half a save");
-  writefile("Save3.svg.bak.tmp", "half a backup");
-  headless::start();
-  save(3);
-  EXPECT_TRUE(headless::messages().empty());
-  const std::string first = readfile("Save3.svg");
-  EXPECT_EQ(first.size(), 976792u);
-  EXPECT_FALSE(fileexists("Save3.svg.tmp"));
-  EXPECT_FALSE(fileexists("Save3.svg.bak.tmp"));
-
-  // The slot and its backup already one file (a save that failed after making the backup).
-  ASSERT_EQ(link("Save3.svg", "Save3.svg.bak"), 0);
   fill(2);
   save(3);
-  EXPECT_EQ(readfile("Save3.svg.bak"), first);
-  EXPECT_NE(readfile("Save3.svg"), first);
-  EXPECT_FALSE(fileexists("Save3.svg.tmp"));
-  EXPECT_FALSE(fileexists("Save3.svg.bak.tmp"));
+  EXPECT_TRUE(headless::messages().empty());
+  EXPECT_EQ(readfile("victim.txt"), "keep me");
+  EXPECT_EQ(readfile("Save3.svg.tmpAbCd12"), "another writer's unfinished save");
+  EXPECT_EQ(temporaries(), planted);
+  const std::string first = readfile("Save3.svg.bak");
+  EXPECT_EQ(first.size(), 976792u);
+
+  // The slot and its backup already one file (a save that failed after making the backup).
+  ASSERT_EQ(std::remove("Save3.svg.bak"), 0);
+  ASSERT_EQ(link("Save3.svg", "Save3.svg.bak"), 0);
+  const std::string second = readfile("Save3.svg");
+  fill(3);
+  save(3);
+  EXPECT_EQ(readfile("Save3.svg.bak"), second);
+  EXPECT_NE(readfile("Save3.svg"), second);
+  EXPECT_EQ(temporaries(), planted);
 }
 
 // Only plain files are read: a FIFO by the slot's name neither hangs the load screen nor the
@@ -442,15 +453,8 @@ TEST_F(SaveFileTest, AFailureAtAnyStepLeavesTheOldSaveWholeAndSaysSo) {
     ASSERT_EQ(headless::messages().size(), 1u) << "step " << step;
     EXPECT_EQ(headless::messages()[0], "Error saving file. Please try again");
     EXPECT_EQ(readfile("Save3.svg"), old) << "step " << step;
-    EXPECT_FALSE(fileexists("Save3.svg.tmp")) << "step " << step;
+    EXPECT_EQ(temporaries(), std::vector<std::string>()) << "step " << step;
   }
-  // A temporary name that cannot be created: the same message, the same old save.
-  ASSERT_EQ(mkdir("Save3.svg.tmp", 0755), 0);
-  headless::start();
-  save(3);
-  ASSERT_EQ(headless::messages().size(), 1u);
-  EXPECT_EQ(headless::messages()[0], "Error saving file. Please try again");
-  EXPECT_EQ(readfile("Save3.svg"), old);
 }
 
 TEST_F(SaveFileTest, KillingTheWriterAtAnyPointLeavesAWholeSave) {
@@ -486,6 +490,56 @@ TEST_F(SaveFileTest, KillingTheWriterAtAnyPointLeavesAWholeSave) {
     EXPECT_EQ(load(3), 1) << "step " << step;
     fill(2);
   }
+}
+
+// Two games saving one slot at the same moment (two runners in one folder, or a game and a
+// replay pointed at it): each save goes through temporaries of its own, so neither removes
+// or renames the other's unfinished file. Every save succeeds, the slot and its backup end
+// as two whole saves that are two files, and no temporary is left.
+TEST_F(SaveFileTest, TwoWritersSavingOneSlotAtOnceLoseNothing) {
+  save(3);
+  constexpr int writers = 2, saves = 40;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t child[writers];
+  for (int w = 0; w < writers; ++w) {
+    child[w] = fork();
+    ASSERT_GE(child[w], 0);
+    if (child[w] == 0) {
+      close(go[1]);
+      char c;
+      (void)!read(go[0], &c, 1);  // both start together
+      int failed = 0;
+      for (int k = 0; k < saves; ++k) {
+        fill(10 + w * saves + k);
+        headless::start();
+        save(3);
+        failed += !headless::messages().empty();
+      }
+      _exit(failed);
+    }
+  }
+  close(go[0]);
+  close(go[1]);  // end of file: both go
+  for (int w = 0; w < writers; ++w) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child[w], &status, 0), child[w]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of writer " << w << " reported failing";
+  }
+  struct stat slot, bak;
+  ASSERT_EQ(lstat("Save3.svg", &slot), 0);
+  ASSERT_EQ(lstat("Save3.svg.bak", &bak), 0);
+  EXPECT_NE(slot.st_ino, bak.st_ino) << "the slot and its backup are one file";
+  EXPECT_EQ(readfile("Save3.svg").size(), 976792u);
+  EXPECT_NE(readfile("Save3.svg"), readfile("Save3.svg.bak"));
+  headless::start();
+  forgetgame();
+  EXPECT_EQ(load(3), 1) << "the slot is whole";
+  std::remove("Save3.svg");
+  forgetgame();
+  EXPECT_EQ(load(3), 1) << "the backup is whole";
+  EXPECT_EQ(temporaries(), std::vector<std::string>());
 }
 
 TEST_F(SaveFileTest, AMissingPanelSavesNothing) {

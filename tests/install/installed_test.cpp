@@ -1,8 +1,9 @@
 // The installed game (`zedoza-installed`): installs this build into a scratch prefix, starts
 // PREFIX/bin/zedoza under Xvfb from an empty folder with a fresh home, makes a character
 // (switching to full screen with Alt+Enter on the way), saves, switches back and leaves; the save, the links and the
-// settings are found in the player's folder under the XDG data home, and nothing was written
-// into the prefix, the working folder or elsewhere in the home.
+// settings are found in the player's folder under the XDG data home, a second start on that
+// folder meanwhile is refused, and nothing was written into the prefix, the working folder or
+// elsewhere in the home.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include <sys/wait.h>
 
 #include "e2e/driver.h"
 
@@ -76,6 +79,13 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
                        "HOME='" + home + "' XDG_DATA_HOME="));
   ASSERT_TRUE(see("main-menu", 40, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons1.bmp"), 424, 244); }))
       << "the main menu, from the installed pictures; the game said:\n" << game.log();
+  // A second start while this game plays in the player's folder is refused in those words
+  // (started with no display, it has no message box to close).
+  std::string second = "cd '" + cwd + "' && env -u DISPLAY HOME='" + home + "' XDG_DATA_HOME= '" +
+                       prefix + "/bin/zedoza' 2>'" + top + "/second.log'";
+  int status = std::system(second.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a second start on the same folder";
+  EXPECT_EQ(settings(top + "/second.log"), "Zedoza is already running with this folder\n");
   game.click(MENUX, NEWGAMEY);
   ASSERT_TRUE(see("name", 5, [&](BITMAP* b) { return text(b, 487, 160, "type name"); }));
   game.type("Ana");
@@ -124,7 +134,7 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
   // The player's folder: the save, the settings, and links to the installed files only.
   int links = 0;
   for (const auto& [name, what] : snapshot(player)) {
-    if (name == "Save3.svg" || name == "zedoza.cfg") continue;
+    if (name == "Save3.svg" || name == "zedoza.cfg" || name == "zedoza.lock") continue;
     EXPECT_EQ(what, "-> " + share + "/" + name) << name << " in the player's folder";
     ++links;
   }

@@ -1,11 +1,17 @@
-// The installed game's command line, its data home and the player's folder of links.
+// The installed game's command line, its data home, the player's folder of links, and one
+// game a folder.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/desktop.h"
@@ -13,6 +19,7 @@
 
 namespace fs = std::filesystem;
 using plat::desktop::Options;
+using testsupport::fileexists;
 using testsupport::readfile;
 using testsupport::TempDir;
 using testsupport::writefile;
@@ -184,11 +191,217 @@ TEST_F(PlayerFolder, LinksLeftByAnOldInstallationAreMended) {
   EXPECT_FALSE(fs::is_symlink(player + "/real.ovd"));
 }
 
+// Two first starts at the same moment: each finds the other's links made between its look
+// and its own link, and both play.
+TEST_F(PlayerFolder, TwoFirstStartsAtOnceBothMakeTheFolder) {
+  for (int k = 0; k < 200; ++k) writefile(installed + "/file" + std::to_string(k) + ".bmp", "x");
+  for (int round = 0; round < 10; ++round) {
+    fs::remove_all(t.path() + "/home");
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child[2];
+    for (pid_t& c : child) {
+      c = fork();
+      ASSERT_GE(c, 0);
+      if (c == 0) {
+        close(go[1]);
+        char b;
+        (void)!read(go[0], &b, 1);
+        std::string error;
+        bool ok = plat::desktop::linkfiles(installed, player, error);
+        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
+        _exit(ok ? 0 : 1);
+      }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t c : child) {
+      int status = 0;
+      ASSERT_EQ(waitpid(c, &status, 0), c);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_EQ(target("file199.bmp"), installed + "/file199.bmp");
+  }
+}
+
 TEST_F(PlayerFolder, AFolderThatCannotBeMadeIsReported) {
   writefile(t.path() + "/home", "a file where the folder should be");
   std::string error;
   EXPECT_FALSE(plat::desktop::linkfiles(installed, player, error));
   EXPECT_NE(error.find("cannot make the folder " + player), std::string::npos) << error;
+}
+
+// --- one game a folder ---
+
+// A folder is taken by one process at a time, a second claim says so in the game's words,
+// and the lock goes with the process however it ends. The claim clears what a crash left
+// under the temporary names of saves and settings (plain files), and nothing else.
+TEST(OneGameAFolder, ASecondClaimIsRefusedUntilTheFirstEnds) {
+  TempDir t;
+  const char* leftovers[] = {"Save3.svg.tmpAbCd12", "Save0.svg.bak.tmpZZ99zz", "Save3.svg.tmp",
+                             "Save9.svg.bak.tmp", "zedoza.cfg.tmp123abc"};
+  const char* kept[] = {"Save3.svg.tmpAbCd123", "Save10.svg.tmpabcdef", "notes.tmpabcdef",
+                        "Save3.svg", "Save3.svg.bak", "zedoza.cfg"};
+  for (const char* f : leftovers) writefile(f, "half written");
+  for (const char* f : kept) writefile(f, "kept");
+  ASSERT_EQ(symlink("Save3.svg", "Save4.svg.tmpabcdef"), 0);  // no plain file: kept
+  int lock = -1;
+  std::string error;
+  ASSERT_TRUE(plat::desktop::claimfolder(t.path(), lock, error)) << error;
+  EXPECT_GE(lock, 0);
+  for (const char* f : leftovers) EXPECT_FALSE(fileexists(f)) << f;
+  for (const char* f : kept) EXPECT_EQ(readfile(f), "kept") << f;
+  EXPECT_TRUE(fs::is_symlink("Save4.svg.tmpabcdef"));
+
+  // A second claim, even in this process, is refused and clears nothing: those files may be
+  // the first game's saves under way.
+  writefile("Save5.svg.tmpqwerty", "the other game's save under way");
+  int second = -1;
+  EXPECT_FALSE(plat::desktop::claimfolder(t.path(), second, error));
+  EXPECT_EQ(error, "Zedoza is already running with this folder");
+  EXPECT_EQ(second, -1);
+  EXPECT_TRUE(fileexists("Save5.svg.tmpqwerty"));
+  close(lock);
+
+  // A game killed while it holds the folder lets it go.
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int l = -1;
+    std::string e;
+    bool ok = plat::desktop::claimfolder(t.path(), l, e);
+    (void)!write(held[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char said = 0;
+  ASSERT_EQ(read(held[0], &said, 1), 1);
+  EXPECT_EQ(said, 'y');
+  EXPECT_FALSE(plat::desktop::claimfolder(t.path(), second, error));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(plat::desktop::claimfolder(t.path(), second, error)) << error;
+  close(second);
+  close(held[0]);
+  close(held[1]);
+}
+
+// A lock file that is not one is neither followed nor waited on.
+TEST(OneGameAFolder, ALockFileThatIsALinkOrAFifoIsRefused) {
+  TempDir t;
+  ASSERT_EQ(symlink("elsewhere", "zedoza.lock"), 0);
+  int lock = -1;
+  std::string error;
+  EXPECT_FALSE(plat::desktop::claimfolder(t.path(), lock, error));
+  EXPECT_NE(error.find("cannot use the lock file " + t.path() + "/zedoza.lock"), std::string::npos)
+      << error;
+  EXPECT_FALSE(fs::exists("elsewhere")) << "the link was followed";
+  fs::remove("zedoza.lock");
+  ASSERT_EQ(mkfifo("zedoza.lock", 0600), 0);
+  EXPECT_FALSE(plat::desktop::claimfolder(t.path(), lock, error));
+  EXPECT_NE(error.find("it is not a regular file"), std::string::npos) << error;
+}
+
+// The real game started in a folder another holds says so, in those words alone, on
+// standard error, and ends with status 1 (no display: no message box either); the headless
+// runner does the same for its --dir.
+TEST(OneGameAFolder, TheGameAndTheRunnerRefuseAFolderInUse) {
+  TempDir t;
+  int lock = -1;
+  std::string error;
+  ASSERT_TRUE(plat::desktop::claimfolder(t.path(), lock, error)) << error;
+  testsupport::CommandRun game = testsupport::runcommand(
+      "cd '" + t.path() + "' && env -u DISPLAY '" + std::string(ZEDOZA_GAME) + "'");
+  EXPECT_EQ(game.status, 1);
+  EXPECT_EQ(game.out, "Zedoza is already running with this folder\n");
+  testsupport::CommandRun runner =
+      testsupport::runcommand(std::string(ZEDOZA_HEADLESS) + " --dir '" + t.path() + "'");
+  EXPECT_EQ(runner.status, 1);
+  EXPECT_EQ(runner.out, "zedoza-headless: " + t.path() + ": Zedoza is already running with this folder\n");
+  close(lock);
+}
+
+// An installation and a home with the player's folder, for prepare().
+class Start : public PlayerFolder {
+ protected:
+  std::string program = t.path() + "/lib/zedoza";
+  void SetUp() override {
+    PlayerFolder::SetUp();
+    fs::create_directories(program);
+  }
+  int prepare(plat::desktop::Place& place, std::string& error, const char* data = "") {
+    plat::desktop::Options o;
+    o.data = data;
+    return plat::desktop::prepare(o, program, place, error);
+  }
+};
+
+// A relative HOME or --data is taken from the folder the game was started in, and every
+// path of the start is absolute: the settings are still found after the game has changed
+// into the player's folder.
+TEST_F(Start, RelativePathsAreMadeAbsoluteBeforeTheGameChangesFolder) {
+  Env xdg("XDG_DATA_HOME", nullptr), home("HOME", "home");
+  plat::desktop::Place place;
+  std::string error;
+  ASSERT_EQ(prepare(place, error), -1) << error;
+  EXPECT_EQ(place.folder, player);
+  EXPECT_EQ(place.settings, player + "/zedoza.cfg");
+  EXPECT_EQ(target("Menu.bmp"), installed + "/Menu.bmp");
+  close(place.lock);
+
+  fs::create_directories("world");
+  ASSERT_EQ(prepare(place, error, "world"), -1) << error;
+  EXPECT_EQ(place.folder, t.path() + "/world");
+  EXPECT_EQ(place.settings, player + "/zedoza.cfg") << "the settings stay the player's";
+  EXPECT_EQ(fs::read_symlink(t.path() + "/world/Menu.bmp"), installed + "/Menu.bmp");
+  close(place.lock);
+
+  // A build (no installation) plays where it was started.
+  program = t.path() + "/build/run";
+  ASSERT_EQ(prepare(place, error), -1) << error;
+  EXPECT_EQ(place.folder, t.path());
+  EXPECT_EQ(place.settings, t.path() + "/zedoza.cfg");
+  close(place.lock);
+}
+
+// A player's folder that someone else owns, or that others may write into, is refused with
+// a message that says why and how to mend it, before anything is written there.
+TEST_F(Start, APlayersFolderOfSomeoneElseOrOpenToOthersIsRefused) {
+  Env xdg("XDG_DATA_HOME", nullptr), home("HOME", (t.path() + "/home").c_str());
+  fs::create_directories(player);
+  plat::desktop::Place place;
+  std::string error;
+  struct Case {
+    mode_t mode;
+    const char* said;
+  };
+  const Case writable[] = {
+      {0777, "other users may write into it (mode 0777); 'chmod go-w "},
+      {0720, "other users may write into it (mode 0720)"},
+      {0702, "other users may write into it (mode 0702)"},
+  };
+  for (const Case& c : writable) {
+    ASSERT_EQ(chmod(player.c_str(), c.mode), 0);
+    EXPECT_EQ(prepare(place, error), 1) << c.said;
+    EXPECT_NE(error.find("will not play in " + player + ": " + c.said), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(player)) << "written into a refused folder";
+  }
+  ASSERT_EQ(chmod(player.c_str(), 0750), 0);
+  ASSERT_EQ(prepare(place, error), -1) << error;
+  close(place.lock);
+
+  // Another user's: only root can give a folder away, so this part needs root.
+  fs::remove_all(player);
+  fs::create_directories(player);
+  if (chown(player.c_str(), 4242, 4242) != 0)
+    GTEST_SKIP() << "cannot give a folder to another user here (not root): not tested";
+  EXPECT_EQ(prepare(place, error), 1);
+  EXPECT_NE(error.find("will not play in " + player + ": it belongs to another user (uid 4242)"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(fs::is_empty(player)) << "written into a refused folder";
 }
 
 }  // namespace

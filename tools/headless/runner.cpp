@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/recording.h"
 #include "shell/shell.h"
@@ -19,7 +20,8 @@ const char* usage =
     "usage: zedoza-headless [options]\n"
     "Runs the game with no window and no sound, on a virtual clock, fed by an input script.\n"
     "\n"
-    "  --dir DIR        the game's working folder (data files, pictures, sounds); default .\n"
+    "  --dir DIR        the game's working folder (data files, pictures, sounds); default .;\n"
+    "                   its saves are written there, so a folder a game plays in is refused\n"
     "  --script FILE    the input script (docs/replay-script.md); - reads standard input;\n"
     "                   without one the game gets no input\n"
     "  --start SECONDS  the wall-clock time at the start of the run (default 1000000);\n"
@@ -135,6 +137,14 @@ int main(int argc, char** argv) {
   headless::write_checkpoint_frames(resolve(cpframes));
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zedoza-headless: cannot enter %s\n", dir.c_str());
+    return 1;
+  }
+  // The run saves into its folder as the game does, so it takes the folder as the game
+  // does: never a folder a game (or another run) plays in.
+  int lock = -1;
+  std::string error;
+  if (!plat::desktop::claimfolder(".", lock, error)) {
+    std::fprintf(stderr, "zedoza-headless: %s: %s\n", dir.c_str(), error.c_str());
     return 1;
   }
 
