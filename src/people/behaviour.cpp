@@ -145,10 +145,18 @@ void bountyencounter(const People& p, NPC& guard) {
   int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
   if (Players.gold >= Players.bounty) {
     conversation(talker);
-    Players.gold -= Players.bounty;
-    for (int i = 0; i < 200; ++i)
-      if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
-    Players.bounty = 0;
+    // The bounty is taken after the conversation, where a bribe may have spent some of the
+    // gold: it is taken as far as the gold reaches, and what is still owed stays owed (the
+    // guards go on hunting for it). Gold never goes below 0.
+    int32_t paid = Players.gold < Players.bounty ? Players.gold : Players.bounty;
+    if (paid < 0) paid = 0;
+    Players.gold -= paid;
+    Players.bounty -= paid;
+    if (Players.bounty <= 0) {
+      for (int i = 0; i < 200; ++i)
+        if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
+      Players.bounty = 0;
+    }
   } else {
     conversation(talker);
     guard.hostility = 1;

@@ -381,6 +381,37 @@ TEST_F(BountyTest, AGuardFightsWhenThePlayerCannotPay) {
   EXPECT_EQ(plays("swing.wav"), 1);
 }
 
+// Gold is checked before the guard's conversation and the bounty taken after it: a bribe in
+// between leaves less gold than the bounty. It is taken as far as the gold reaches, never
+// below 0, and what is still owed stays owed (the guards keep hunting for it).
+TEST_F(BountyTest, ABribeDuringTheBountyNeverLeavesTheGoldBelowZero) {
+  struct Case {
+    int gold, bounty;
+    const char* bribe;
+    int goldafter, owed, guard;
+  } cases[] = {
+      {100, 60, "bribe 100", 0, 60, 2},
+      {120, 100, "bribe 100", 0, 80, 2},
+      {100, 50, "bribe 10", 40, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bribe) + " with " + std::to_string(c.gold));
+    npc(BOUNTYGUARD, 20, 2, 2, npctype::guard);
+    npc(150, 20, 2, 2, npctype::guard);
+    build();
+    attackcount = 10;
+    Players.gold = c.gold;
+    Players.bounty = c.bounty;
+    testsupport::runscript(std::string("100 type ") + c.bribe +
+                           "\n+50 tap ENTER\n+3000 down ESC\n+300 up ESC\n600000 end\n");
+    updatenpcs();
+    EXPECT_EQ(Players.gold, c.goldafter);
+    EXPECT_EQ(Players.bounty, c.owed);
+    EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, c.guard);
+    EXPECT_EQ(NPCs[150].hostility, c.guard);
+  }
+}
+
 // --- in front of the player ---
 
 TEST_F(BehaviourTest, SeenpcFindsTheLivingAndCheckdeadTheDeadOnTheSameTile) {
