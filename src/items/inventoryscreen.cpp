@@ -34,11 +34,12 @@ void raisearmour() {
   if (Players.armorClass < 1) Players.armorClass = 1;
 }
 
-// Whether `it` is worn as the piece of frame `frame` of its kind: armour of one body slot,
-// a shield, a weapon, ammunition. Worn pieces are known only by their frame.
+// Whether `it` is worn as `piece` is: the same frame in the same kind of slot (armour of one
+// body slot, a shield, a weapon, ammunition). Worn pieces are known only by their frame.
 bool wornas(const Item& it, const Item& piece) {
   if (it.frame != piece.frame) return false;
-  if (piece.type == itemtype::armour) return it.type == itemtype::armour && it.subtype == piece.subtype;
+  if (piece.type == itemtype::armour)
+    return it.type == itemtype::armour && it.subtype == piece.subtype;
   if (isweapon(piece)) return isweapon(it);
   return it.type == piece.type;
 }
