@@ -145,6 +145,14 @@ void playedtiles(int cell, int* width, int* height);
 // side, and the tile ahead holds no ground, static or activator that stops a step. People
 // are not looked at. The line of fire follows the same way.
 bool wayfree(int col, int row, int direction);
+// Whether the player can stand on tile (col, row) of the current cell: a played tile whose
+// ground can be entered and whose static and activator let a step in from some side.
+bool standable(int col, int row);
+// After a load: a player off the tile grid, or on a tile whose activator stops every step (a
+// game saved seated is on the stool's tile), goes to the nearest standable tile that no live
+// person takes, and the view follows when it would not show them. Anywhere else nothing
+// changes.
+void standonfreetile();
 
 // --- operations ---
 

@@ -2,6 +2,7 @@
 // no-step-back rule, deaths with their experience and moved placements, the bounty; and who
 // stands (or lies) in front of the player.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,57 @@ TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
     }
     // The work map keeps the cell's pairing of slots and placements while it is current.
     EXPECT_EQ(actmap[s], 11) << c.what;
+  }
+}
+
+// A person who fell on a door left no body, and their placement went with them. A load of a
+// game from before the death has them alive: they stand on their tile again (or, when a
+// body has been laid there since, on the nearest tile holding nothing), and no other tile of
+// the cell changes. A load of a game in which they are dead leaves them gone, and a later
+// load of one in which they live still brings them back.
+TEST_F(BehaviourTest, ALoadBringsBackThoseWhoFellWhereNoBodyCouldLie) {
+  struct Case {
+    const char* what;
+    bool tiletaken;  // a body laid on the placement tile since
+    int wantat;
+  } cases[] = {
+      {"their own tile", false, 2 * 8 + 2},
+      {"the nearest free tile, theirs taken", true, 1 * 8 + 2},
+  };
+  const int s = 2 * 8 + 2, door = 2 * 8 + 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetpeople();
+    makecell(8, 7);
+    npc(7, 10, 0, 1);
+    place(2, 2, 11, 7);
+    place(4, 2, 6, 3);  // a door (record 3)
+    build();
+    std::vector<unsigned char> alive(saveimage(), saveimage() + SAVESIZE);
+    // Killed on the door tile.
+    Peoples[0].x = 4 * 80;
+    Peoples[0].y = 2 * 80;
+    NPCs[7].health = 0;
+    updatenpcs();
+    ASSERT_EQ(Cells[0].activatorMap[s], 0);
+    std::vector<unsigned char> dead(saveimage(), saveimage() + SAVESIZE);
+    if (c.tiletaken) place(2, 2, 12, 9);
+    Cell before = Cells[0];
+
+    ASSERT_TRUE(loadimage(dead.data(), SAVESIZE));
+    EXPECT_EQ(std::memcmp(&before, &Cells[0], sizeof before), 0) << "dead in the loaded game";
+    ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
+    Cell want = before;
+    want.activatorMap[c.wantat] = 11;
+    want.refMap[c.wantat] = 7;
+    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0);
+    EXPECT_EQ(Cells[0].activatorMap[door], 6);
+    // Once back, a further load brings nobody twice.
+    ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
+    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0) << "placed twice";
+    build();
+    EXPECT_EQ(Peoples[0].state, 1);  // the first placement of the cell
+    EXPECT_EQ(Peoples[0].npc, 7);
   }
 }
 
