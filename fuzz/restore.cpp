@@ -124,6 +124,7 @@ void listglobals() {
   // people
   KEEP(NPCs); KEEP(Peoples); KEEP(Spells); KEEP(attackcount); KEEP(pdamage); KEEP(hitdie);
   KEEP(blockdiet); KEEP(blockdie); KEEP(agnum); KEEP(clevel); KEEP(counter); KEEP(npcturn);
+  KEEP(fallen); KEEP(fallencount);
   // dialogue
   KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(shownanswer);
   KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);

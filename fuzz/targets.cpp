@@ -394,6 +394,15 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
 
   // Play on, save to slot 5, disturb the game, and load slot 5 back.
   play(frames);
+  // A game saved seated loads with the player standing on a free tile, which need not be
+  // the one they sat down from: they stand up first, as Space does, so the game saved is
+  // one that a load gives back as it was.
+  if (sitting == 1) {
+    sitting = 0;
+    Players.posX = facingx;
+    Players.posY = facingy;
+    changefacing();
+  }
   after.take();
   pressslot(5);
   try {

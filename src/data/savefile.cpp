@@ -180,10 +180,16 @@ void sanitize() {
   for (auto& entry : journal) terminate(entry);
 }
 
-// Puts the game in the image in place, brought inside the tables.
+// Puts the game in the image in place, brought inside the tables. The player of a loaded
+// game stands (whatever the running game was doing), on a tile of the grid they can stand
+// on; and the people the loaded game has alive stand in their cells, also those who fell
+// in this run where no body could lie.
 void applyimage() {
   copyblocks();
   sanitize();
+  sitting = 0;
+  standfallen();
+  standonfreetile();
 }
 
 // --- reading and writing slots ---

@@ -84,7 +84,8 @@ void forge() {
           // A row below the last entry holds no weapon: the click does nothing.
           if (!(210 + 60 * r < my && my < 270 + 60 * r) || k >= n) continue;
           packnote = false;
-          if (itemat(list[k]).value / 2 < Players.gold) {
+          // The exact price in gold pays for it, as it does in barter.
+          if (itemat(list[k]).value / 2 <= Players.gold) {
             chosen = k;
             refused = false;
           } else {

@@ -34,6 +34,42 @@ void raisearmour() {
   if (Players.armorClass < 1) Players.armorClass = 1;
 }
 
+// Whether `it` is worn as `piece` is: the same frame in the same kind of slot (armour of one
+// body slot, a shield, a weapon, ammunition). Worn pieces are known only by their frame.
+bool wornas(const Item& it, const Item& piece) {
+  if (it.frame != piece.frame) return false;
+  if (piece.type == itemtype::armour)
+    return it.type == itemtype::armour && it.subtype == piece.subtype;
+  if (isweapon(piece)) return isweapon(it);
+  return it.type == piece.type;
+}
+
+// The armour of the piece of `kind` (an armour record of the body slot, or a shield) worn as
+// frame `frame`: the first such record of the item table, 0 when none is.
+int wornarmour(const Item& kind, int32_t frame) {
+  for (const Item& it : Items)
+    if (it.frame == frame && it.type == kind.type &&
+        (kind.type != itemtype::armour || it.subtype == kind.subtype))
+      return it.armor;
+  return 0;
+}
+
+// Whether the pack still holds an item worn as `piece` is (another copy of it).
+bool packholds(const Item& piece) {
+  int n = clampto(Inventorys.count, PACK);
+  for (int k = 0; k < n; ++k)
+    if (wornas(itemat(Inventorys.items[k]), piece)) return true;
+  return false;
+}
+
+// Puts `it` on in the slot `worn` of its kind. The armour of a piece worn there before is
+// taken back, so swapping pieces never adds up armour.
+void puton(int32_t* worn, const Item& it) {
+  if (*worn != 0) Players.armorClass -= wornarmour(it, *worn);
+  *worn = it.frame;
+  Players.armorClass += it.armor;
+}
+
 // One layer of the figure: frame `f` of a sheet of 4 frames a row, drawn with its mask.
 void layer(BITMAP* sheet, int w, int h, long long f, int dx, int dy) {
   if (!sheet || !guy || f < 0) return;
@@ -170,8 +206,7 @@ void clickonitem(int slot) {
           *worn = 0;
           Players.armorClass -= it.armor;
         } else {
-          *worn = it.frame;
-          Players.armorClass += it.armor;
+          puton(worn, it);
         }
       }
     }
@@ -181,8 +216,7 @@ void clickonitem(int slot) {
         Players.shieldFrame = 0;
         Players.armorClass -= it.armor;
       } else {
-        Players.shieldFrame = it.frame;
-        Players.armorClass += it.armor;
+        puton(&Players.shieldFrame, it);
       }
     }
     if (it.type == itemtype::ammunition) {
@@ -222,6 +256,8 @@ void viewitemstats(int slot) {
 void checkeq(int id) {
   const Item& it = itemat(id);
   if (id == 0 || (it.type == 0 && it.subtype == 0) || it.frame == 0) return;
+  // A spare copy was sold: the worn piece is still in the pack, and stays on.
+  if (packholds(it)) return;
   bool armour = false;
   if (it.type == itemtype::armour) {
     int32_t* worn = bodyslot(it.subtype);

@@ -118,9 +118,19 @@ void eachplacement(F f) {
   }
 }
 
+// Keeps where a placement was that a death took out of the current cell, for a load that
+// brings the person back. A full table keeps no more (the person is then lost as before).
+void keepfallen(int s) {
+  for (int i = 0; i < fallencount; ++i)
+    if (fallen[i].cell == CurCell && fallen[i].tile == s) return;
+  if (!inrange(fallencount, FALLEN)) return;
+  fallen[fallencount++] = Fallen{CurCell, s, actmap[s], curcell().refMap[s]};
+}
+
 // Moves the placement of a fallen person from its placement tile s to the tile it fell on,
 // so that the body is found there when the cell is built again. A tile that already holds
-// an activator keeps it, and the body is then gone.
+// an activator keeps it, and the body is then gone (until a load of a game in which the
+// person lives: keepfallen()).
 void moveplacement(const People& p, int s) {
   Cell& c = curcell();
   if (p.x < 0 || p.y < 0 || p.x / TILE >= c.width || p.y / TILE >= c.height) return;
@@ -129,9 +139,39 @@ void moveplacement(const People& p, int s) {
   if (c.activatorMap[d] == 0) {
     c.activatorMap[d] = actmap[s];
     c.refMap[d] = c.refMap[s];
+  } else {
+    keepfallen(s);
   }
   c.activatorMap[s] = 0;
   c.refMap[s] = 0;
+}
+
+// Puts a fallen person's placement back into their cell when the loaded game has them
+// alive; true when the record is done with (put back, or the cell places them already).
+bool placeback(const Fallen& f) {
+  if (npcat(f.npc).health < 1) return false;  // dead in this game too: kept for another load
+  if (!buildable(f.cell)) return false;
+  Cell& c = Cells[f.cell];
+  int w, h;
+  playedtiles(f.cell, &w, &h);
+  int tiles = w * h;
+  for (int n = 0; n < tiles; ++n)
+    if (isplacement(c.activatorMap[n]) && c.refMap[n] == f.npc) return true;
+  // Their tile, or when a body has been laid there since, the nearest one with no activator.
+  int at = -1;
+  long long best = -1;
+  int fc = inrange(f.tile, tiles) ? f.tile % w : 0, fr = inrange(f.tile, tiles) ? f.tile / w : 0;
+  for (int n = 0; n < tiles; ++n) {
+    if (c.activatorMap[n] != 0 || groundsolid(c.tileMap[n])) continue;
+    long long dc = n % w - fc, dr = n / w - fr, d = dc * dc + dr * dr;
+    if (best >= 0 && d >= best) continue;
+    best = d;
+    at = n;
+  }
+  if (at < 0) return false;
+  c.activatorMap[at] = f.type;
+  c.refMap[at] = f.npc;
+  return true;
 }
 
 // A guard owed a bounty has stopped the player: it is paid if the player can, else the
@@ -145,10 +185,18 @@ void bountyencounter(const People& p, NPC& guard) {
   int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
   if (Players.gold >= Players.bounty) {
     conversation(talker);
-    Players.gold -= Players.bounty;
-    for (int i = 0; i < 200; ++i)
-      if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
-    Players.bounty = 0;
+    // The bounty is taken after the conversation, where a bribe may have spent some of the
+    // gold: it is taken as far as the gold reaches, and what is still owed stays owed (the
+    // guards go on hunting for it). Gold never goes below 0.
+    int32_t paid = Players.gold < Players.bounty ? Players.gold : Players.bounty;
+    if (paid < 0) paid = 0;
+    Players.gold -= paid;
+    Players.bounty -= paid;
+    if (Players.bounty <= 0) {
+      for (int i = 0; i < 200; ++i)
+        if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
+      Players.bounty = 0;
+    }
   } else {
     conversation(talker);
     guard.hostility = 1;
@@ -201,6 +249,13 @@ void updatenpcs() {
     return CurCell == cell;
   });
   npcturn = NOBODY;
+}
+
+void standfallen() {
+  int kept = 0;
+  for (int i = 0; i < clampto(fallencount, FALLEN); ++i)
+    if (!placeback(fallen[i])) fallen[kept++] = fallen[i];
+  fallencount = kept;
 }
 
 void drawnpc(int except) {

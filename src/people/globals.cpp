@@ -12,6 +12,9 @@ Spell Spells[spellnums];
 int32_t attackcount, pdamage, hitdie, blockdiet, blockdie, agnum = NOBODY, clevel, counter,
     npcturn = NOBODY;
 
+Fallen fallen[FALLEN];
+int32_t fallencount;
+
 NPC& npcat(long long n) {
   static NPC scratch;
   if (NPC* p = slot(NPCs, n)) return *p;
@@ -27,6 +30,8 @@ void resetpeople() {
   std::memset(Spells, 0, sizeof Spells);
   attackcount = pdamage = hitdie = blockdiet = blockdie = clevel = counter = 0;
   agnum = npcturn = NOBODY;
+  std::memset(fallen, 0, sizeof fallen);
+  fallencount = 0;
 }
 
 }  // namespace game

@@ -94,6 +94,24 @@ extern int32_t counter;         // animation frame counter of spells
 extern int32_t npcturn;         // slot the people pass is handling (or whose strike runs);
                                 // 1000 outside the pass
 
+// --- people who fell where no body could lie (memory only, like the cells' changes) ---
+
+// A placement a death took out of a cell (the person fell on a tile holding another
+// activator, so no body could be left there): where it was and what it was.
+struct Fallen {
+  int32_t cell, tile;   // the cell and the placement tile
+  int32_t type, npc;    // the placement type and its NPC record (the refMap entry)
+};
+static_assert(sizeof(Fallen) == 16);
+constexpr int FALLEN = 1000;
+extern Fallen fallen[FALLEN];   // written by the people pass, read back after a load
+extern int32_t fallencount;     // records in use
+
+// After a load: every person who fell where no body could lie, and who is alive in the
+// loaded game, stands in their cell again, on their placement tile (or, when something has
+// been put there since, the nearest tile holding no activator). Nothing else changes.
+void standfallen();
+
 // --- operations ---
 
 void updatenpcs();

@@ -280,7 +280,7 @@ void updatetile() {
   // Nothing is kept from an earlier frame or step.
   int dir = Players.direction;
   int ahead = dir == 1 ? artile : dir == 2 ? altile : dir == 3 ? adtile : dir == 4 ? autile : 0;
-  bool ondoor = curact == 6 || curact == 7 || curact == 8 || curact == 9 || curact == 23;
+  bool ondoor = isdoor(curact);  // every kind of door, the password and quest doors too
   facing = !ondoor && activatorblocks(ahead) ? ahead : curact;
   switch (Players.direction) {
     case 1: spritedir = 2; break;

@@ -1,5 +1,5 @@
 // Movement, facing and collision: the move test and its blocking table, the player's input
-// for a frame, the scrolling view, passing a cell's edge, and the line-of-sight target.
+// for a frame, the scrolling view, passing a cell's edge, and the line-of-fire target.
 #include <vector>
 
 #include "items/items.h"
@@ -240,16 +240,21 @@ void changefacing() {
   }
 }
 
+// The line of fire goes from the player's tile the way they face, as far as a step could go
+// (a wall side, a blocking static or activator, the cell's edge stops it), six tiles at
+// most; the nearest live person on it is the target, never one behind a wall.
 int findtarget() {
   int dx, dy;
   stepof(Players.direction, &dx, &dy);
   if (dx == 0 && dy == 0) return NOBODY;
-  int ox = Players.posX - 25, oy = Players.posY - 25;
-  for (int k = 0; k < CELLPEOPLE; ++k) {
-    const People& p = Peoples[k];
-    if (p.state != 1) continue;
-    for (int d = 1; d <= 6; ++d)
-      if (p.x == ox + dx * d * TILE && p.y == oy + dy * d * TILE) return k;
+  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
+  for (int d = 1; d <= 6 && wayfree(col, row, Players.direction); ++d) {
+    col += dx;
+    row += dy;
+    for (int k = 0; k < CELLPEOPLE; ++k) {
+      const People& p = Peoples[k];
+      if (p.state == 1 && p.x == col * TILE && p.y == row * TILE) return k;
+    }
   }
   return NOBODY;
 }

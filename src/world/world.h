@@ -138,6 +138,22 @@ bool buildable(int cell);
 // 8 x 7 tiles. A load keeps the player inside them, and walking stops at their edges.
 void playedtiles(int cell, int* width, int* height);
 
+// --- where the player can stand (standing.cpp) ---
+
+// Whether the move test lets a step leave tile (col, row) of the current cell in
+// `direction`: the tile ahead is one of the played tiles, the own ground has no wall on that
+// side, and the tile ahead holds no ground, static or activator that stops a step. People
+// are not looked at. The line of fire follows the same way.
+bool wayfree(int col, int row, int direction);
+// Whether the player can stand on tile (col, row) of the current cell: a played tile whose
+// ground can be entered and whose static and activator let a step in from some side.
+bool standable(int col, int row);
+// After a load: a player off the tile grid, or on a tile whose activator stops every step (a
+// game saved seated is on the stool's tile), goes to the nearest standable tile that no live
+// person takes, and the view follows when it would not show them. Anywhere else nothing
+// changes.
+void standonfreetile();
+
 // --- operations ---
 
 // Builds CurCell (callers set CurCell and the position first). It releases the previous
@@ -149,7 +165,7 @@ int collision(int direction);  // 1 when a step is allowed
 void checkinput();      // the player's input for one frame
 void checkinputa();     // reduced input while an animation plays
 void changefacing();    // reverses the direction
-int findtarget();       // live person on the six tiles ahead, 1000 = none
+int findtarget();       // nearest live person in the line of fire (six tiles), 1000 = none
 void gametext();        // message, status line, clock; talk / loot on Space
 void statbars();        // health and mana bars, with clamping
 int roundstat(int value, int maximum);

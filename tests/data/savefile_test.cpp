@@ -68,7 +68,7 @@ class SaveFileTest : public ScreenTest {
   }
   // Distinct values in every saved block.
   void fill(int seed) {
-    Players.posX = 105 + seed;
+    Players.posX = 105 + 80 * seed;  // on the grid: tile (1 + seed, 2)
     Players.posY = 185;
     Players.health = 40 + seed;
     Players.maxHealth = 60;
@@ -558,7 +558,110 @@ TEST_F(SaveFileTest, ASaveLoadedAfterDeathBringsThePlayerBack) {
   runscript("1500 down 3\n1600 up 3\n1700 end\n");
   EXPECT_EQ(die(), 1);
   EXPECT_EQ(Players.health, 41);
-  EXPECT_EQ(Players.posX, 106);
+  EXPECT_EQ(Players.posX, 185);
+}
+
+// --- where a loaded player stands ---
+
+// Seated on a stool when a game is loaded, or dead there and loading: the loaded player
+// stands where the save put them (and Space then carries them nowhere).
+TEST_F(SaveFileTest, ALoadStandsThePlayerUp) {
+  save(3);  // standing on tile (2, 2)
+  for (bool died : {false, true}) {
+    SCOPED_TRACE(died ? "died seated" : "loaded seated");
+    sitting = 1;
+    Players.posX = Players.posY = 345;
+    if (died) {
+      Players.health = 0;
+      runscript("1500 down 3\n1600 up 3\n1700 end\n");
+      ASSERT_EQ(die(), 1);
+    } else {
+      ASSERT_EQ(load(3), 1);
+    }
+    EXPECT_EQ(sitting, 0);
+    EXPECT_EQ(Players.posX, 185);
+    EXPECT_EQ(Players.posY, 185);
+  }
+}
+
+// A game saved off the tile grid (a step cut short), or on a blocking activator (the stool
+// of a game saved seated), loads onto the nearest tile the player can stand on that no live
+// person takes. Ground or a static that a door or an edge landed the player on stays.
+TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
+  enum Layer { None, Ground, Static, Activator };
+  struct Case {
+    const char* what;
+    int posx, posy;
+    Layer layer;
+    int col, row, value;  // what lies on which tile of the 8 x 7 cell
+    int wantx, wanty;
+  } cases[] = {
+      {"on the grid", 185, 185, None, 0, 0, 0, 185, 185},
+      {"20 pixels past a tile", 205, 185, None, 0, 0, 0, 185, 185},
+      {"60 pixels past it: the next tile", 245, 185, None, 0, 0, 0, 265, 185},
+      {"between four tiles: the first in reading order", 225, 225, None, 0, 0, 0, 185, 185},
+      {"before the first column", 3, 185, None, 0, 0, 0, 25, 185},
+      {"on a stool", 185, 185, Activator, 2, 2, 3, 185, 105},
+      {"on a bed", 185, 185, Activator, 2, 2, 1, 185, 105},
+      {"on a door", 185, 185, Activator, 2, 2, 6, 185, 185},
+      {"on water a landing left them on", 185, 185, Ground, 2, 2, 24, 185, 185},
+      {"on a blocking static", 185, 185, Static, 2, 2, 1, 185, 185},
+      {"off the grid by water: the tile beside it", 205, 185, Ground, 2, 2, 24, 265, 185},
+      {"off the grid by a fence, which a step east enters", 205, 185, Static, 2, 2, 20, 185, 185},
+      {"nearest a chest: the tile after it", 245, 185, Activator, 3, 2, 10, 185, 185},
+      {"nearest a live person: the tile after", 245, 185, Activator, 3, 2, 11, 185, 185},
+      {"nearest a body: onto it", 245, 185, Activator, 3, 2, 12, 265, 185},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cell& cell = Cells[7];
+    std::memset(cell.tileMap, 0, sizeof cell.tileMap);
+    std::memset(cell.staticMap, 0, sizeof cell.staticMap);
+    std::memset(cell.activatorMap, 0, sizeof cell.activatorMap);
+    std::memset(cell.refMap, 0, sizeof cell.refMap);
+    int n = c.row * 8 + c.col;
+    if (c.layer == Ground) cell.tileMap[n] = c.value;
+    if (c.layer == Static) cell.staticMap[n] = c.value;
+    if (c.layer == Activator) {
+      cell.activatorMap[n] = c.value;
+      cell.refMap[n] = 20;
+    }
+    NPCs[20].health = 10;
+    Players.posX = c.posx;
+    Players.posY = c.posy;
+    x = y = 0;
+    save(3);
+    ASSERT_EQ(load(3), 1);
+    EXPECT_EQ(Players.posX, c.wantx);
+    EXPECT_EQ(Players.posY, c.wanty);
+    EXPECT_EQ(x, 0);  // the cell fits the view, which stays
+    EXPECT_EQ(y, 0);
+  }
+}
+
+// The view stays as saved while it shows the player on their new tile, and is centred on
+// them (as far as the cell allows) when it would not.
+TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
+  Cells[7].width = 20;
+  Cells[7].height = 10;
+  struct Case {
+    int posx, posy, x, y;
+    int wantx, wanty;
+  } cases[] = {
+      {1225, 505, 640, 160, 640, 160},  // tile (15, 6) shown by the saved view
+      {1226, 505, 0, 0, 880, 240},      // off the grid, out of the view: centred
+      {1546, 745, 0, 0, 960, 240},      // by the last tile: the view at the cell's corner
+  };
+  for (const Case& c : cases) {
+    Players.posX = c.posx;
+    Players.posY = c.posy;
+    x = c.x;
+    y = c.y;
+    save(3);
+    ASSERT_EQ(load(3), 1);
+    EXPECT_EQ(x, c.wantx) << c.posx;
+    EXPECT_EQ(y, c.wanty) << c.posx;
+  }
 }
 
 // On the death screen a slot that does not load offers the slots again (an empty slot must

@@ -98,6 +98,35 @@ TEST_F(BarterTest, SellingTheWornSwordTakesItOffAndPaysItsValue) {
   EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
 }
 
+// A worn piece comes off on a sale only when the pack keeps no copy of it: selling the spare
+// of two swords, or of two helmets, leaves the one in hand (or on the head) worn.
+TEST_F(BarterTest, SellingASpareCopyKeepsTheWornOneOn) {
+  struct Case {
+    const char* what;
+    int id;
+    int32_t Player::*field;
+    int armour, after;  // the class before and after the second sale
+  } cases[] = {
+      {"swords", 5, &Player::weaponFrame, 4, 4},
+      {"helmets", 16, &Player::headFrame, 7, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setpack({c.id, c.id, 28});
+    setcontainer(NPCs[MERCHANT].items, {29});
+    Players.*c.field = Items[c.id].frame;
+    Players.armorClass = c.armour;
+    run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
+    EXPECT_EQ(pack(), (std::vector<int>{c.id, 28}));
+    EXPECT_EQ(Players.*c.field, Items[c.id].frame);
+    EXPECT_EQ(Players.armorClass, c.armour);
+    run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
+    EXPECT_EQ(pack(), (std::vector<int>{28}));
+    EXPECT_EQ(Players.*c.field, 0);
+    EXPECT_EQ(Players.armorClass, c.after);
+  }
+}
+
 TEST_F(BarterTest, AMerchantWithNothingShowsOneBlackColumnAndTakesAFreeItem) {
   setpack({29});
   Items[29].value = 0;

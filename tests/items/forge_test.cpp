@@ -64,9 +64,11 @@ TEST_F(ForgeTest, CraftThirtyOneOffersDamageOneToFive) {
   EXPECT_TRUE(lineshown("Forge blade 5 for 8 gold"));
 }
 
-TEST_F(ForgeTest, ThePriceMustBeBelowTheGold) {
+// The exact price pays, as in barter; one gold less is refused with "Not enough gold".
+TEST_F(ForgeTest, ThePriceIsPaidWithAtLeastThePrice) {
   Items[2].value = 7;  // costs 3
-  struct Case { int gold; bool forged; int left; } cases[] = {{3, false, 3}, {4, true, 1}};
+  struct Case { int gold; bool forged; int left; } cases[] = {
+      {2, false, 2}, {3, true, 0}, {4, true, 1}};
   for (auto c : cases) {
     Players.gold = c.gold;
     setpack({});

@@ -70,13 +70,16 @@ TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
   const int cap = Items[12].frame, helmet = Items[16].frame, sword = Items[5].frame,
             arrows = Items[9].frame, shield = Items[15].frame;
   const Case cases[] = {
-      {"second helmet over the cap", 16, cap, 0, 0, 0, 0, 2, helmet, 0, 0, 0, 0, 6},
+      // The cap's armour (2) is taken back, the helmet's (4) added.
+      {"second helmet over the cap", 16, cap, 0, 0, 0, 0, 2, helmet, 0, 0, 0, 0, 4},
       {"helmet off", 16, helmet, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 2},
       {"sword in hand", 5, 0, 0, 0, 0, 0, 3, 0, sword, 0, 0, 0, 3},
       {"sword put away", 5, 0, sword, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3},
       {"bow replaces the sword", 6, 0, sword, 0, 0, 0, 3, 0, Items[6].frame, 0, 0, 0, 3},
       {"shield on", 15, 0, 0, 0, 0, 0, 0, 0, 0, shield, 0, 0, 3},
       {"shield off", 15, 0, 0, shield, 0, 0, 5, 0, 0, 0, 0, 0, 2},
+      {"iron shield over the wooden one", 25, 0, 0, shield, 0, 0, 3,
+       0, 0, Items[25].frame, 0, 0, 5},
       {"arrows readied", 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, arrows, 1, 1},
       {"arrows put back", 9, 0, 0, 0, arrows, 1, 1, 0, 0, 0, 0, 0, 1},
       {"bread does nothing", 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
@@ -97,6 +100,35 @@ TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
     EXPECT_EQ(Players.quiverFrame, c.equiver) << c.what;
     EXPECT_EQ(Players.armorClass, c.earmour) << c.what;
     EXPECT_EQ(pack(), std::vector<int>{c.id}) << c.what;
+  }
+}
+
+// Putting one piece on over another of its slot and back again, over and over, leaves the
+// armour class where it began: each piece's armour counts only while it is worn.
+TEST_F(InventoryTest, SwappingPiecesOfOneSlotNeverAddsUpArmour) {
+  struct Case {
+    const char* what;
+    int worn, other;  // item ids: the one worn, the one put on over it
+    int32_t Player::*field;
+    int armour, between;  // the class with `worn` on, and with `other` on
+  } cases[] = {
+      {"helmets", 12, 16, &Player::headFrame, 2, 4},
+      {"shirts", 13, 17, &Player::torsoFrame, 3, 6},
+      {"shields", 15, 25, &Player::shieldFrame, 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setpack({c.worn, c.other});
+    Players.*c.field = Items[c.worn].frame;
+    Players.armorClass = c.armour;
+    run("300 click " + cell(0, 1) + "\n");
+    EXPECT_EQ(Players.*c.field, Items[c.other].frame);
+    EXPECT_EQ(Players.armorClass, c.between);
+    std::string swaps;
+    for (int k = 0; k < 4; ++k) swaps += "+300 click " + cell(0, (k + 1) % 2) + "\n";
+    run("300 click " + cell(0, 0) + "\n" + swaps);
+    EXPECT_EQ(Players.*c.field, Items[c.worn].frame);
+    EXPECT_EQ(Players.armorClass, c.armour);
   }
 }
 

@@ -2,6 +2,7 @@
 // no-step-back rule, deaths with their experience and moved placements, the bounty; and who
 // stands (or lies) in front of the player.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,57 @@ TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
   }
 }
 
+// A person who fell on a door left no body, and their placement went with them. A load of a
+// game from before the death has them alive: they stand on their tile again (or, when a
+// body has been laid there since, on the nearest tile holding nothing), and no other tile of
+// the cell changes. A load of a game in which they are dead leaves them gone, and a later
+// load of one in which they live still brings them back.
+TEST_F(BehaviourTest, ALoadBringsBackThoseWhoFellWhereNoBodyCouldLie) {
+  struct Case {
+    const char* what;
+    bool tiletaken;  // a body laid on the placement tile since
+    int wantat;
+  } cases[] = {
+      {"their own tile", false, 2 * 8 + 2},
+      {"the nearest free tile, theirs taken", true, 1 * 8 + 2},
+  };
+  const int s = 2 * 8 + 2, door = 2 * 8 + 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetpeople();
+    makecell(8, 7);
+    npc(7, 10, 0, 1);
+    place(2, 2, 11, 7);
+    place(4, 2, 6, 3);  // a door (record 3)
+    build();
+    std::vector<unsigned char> alive(saveimage(), saveimage() + SAVESIZE);
+    // Killed on the door tile.
+    Peoples[0].x = 4 * 80;
+    Peoples[0].y = 2 * 80;
+    NPCs[7].health = 0;
+    updatenpcs();
+    ASSERT_EQ(Cells[0].activatorMap[s], 0);
+    std::vector<unsigned char> dead(saveimage(), saveimage() + SAVESIZE);
+    if (c.tiletaken) place(2, 2, 12, 9);
+    Cell before = Cells[0];
+
+    ASSERT_TRUE(loadimage(dead.data(), SAVESIZE));
+    EXPECT_EQ(std::memcmp(&before, &Cells[0], sizeof before), 0) << "dead in the loaded game";
+    ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
+    Cell want = before;
+    want.activatorMap[c.wantat] = 11;
+    want.refMap[c.wantat] = 7;
+    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0);
+    EXPECT_EQ(Cells[0].activatorMap[door], 6);
+    // Once back, a further load brings nobody twice.
+    ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
+    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0) << "placed twice";
+    build();
+    EXPECT_EQ(Peoples[0].state, 1);  // the first placement of the cell
+    EXPECT_EQ(Peoples[0].npc, 7);
+  }
+}
+
 // --- the bounty ---
 
 class BountyTest : public BehaviourTest {
@@ -379,6 +431,37 @@ TEST_F(BountyTest, AGuardFightsWhenThePlayerCannotPay) {
   EXPECT_EQ(plays("swing.wav"), 0);
   updatenpcs();  // the strike counter still allows it
   EXPECT_EQ(plays("swing.wav"), 1);
+}
+
+// Gold is checked before the guard's conversation and the bounty taken after it: a bribe in
+// between leaves less gold than the bounty. It is taken as far as the gold reaches, never
+// below 0, and what is still owed stays owed (the guards keep hunting for it).
+TEST_F(BountyTest, ABribeDuringTheBountyNeverLeavesTheGoldBelowZero) {
+  struct Case {
+    int gold, bounty;
+    const char* bribe;
+    int goldafter, owed, guard;
+  } cases[] = {
+      {100, 60, "bribe 100", 0, 60, 2},
+      {120, 100, "bribe 100", 0, 80, 2},
+      {100, 50, "bribe 10", 40, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bribe) + " with " + std::to_string(c.gold));
+    npc(BOUNTYGUARD, 20, 2, 2, npctype::guard);
+    npc(150, 20, 2, 2, npctype::guard);
+    build();
+    attackcount = 10;
+    Players.gold = c.gold;
+    Players.bounty = c.bounty;
+    testsupport::runscript(std::string("100 type ") + c.bribe +
+                           "\n+50 tap ENTER\n+3000 down ESC\n+300 up ESC\n600000 end\n");
+    updatenpcs();
+    EXPECT_EQ(Players.gold, c.goldafter);
+    EXPECT_EQ(Players.bounty, c.owed);
+    EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, c.guard);
+    EXPECT_EQ(NPCs[150].hostility, c.guard);
+  }
 }
 
 // --- in front of the player ---

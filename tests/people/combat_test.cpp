@@ -151,6 +151,41 @@ TEST_F(CombatTest, TheBowDealsItsDamageWithoutARoll) {
   }
 }
 
+// Shooting west at the wolf next to the player: the merchant far down the row, earlier in
+// the table, stays unhurt and friendly; with a wall between, even a lone merchant is safe.
+TEST_F(CombatTest, AShotHitsTheNearestInLineAndNobodyBehindAWall) {
+  struct Case {
+    const char* what;
+    bool wolf, wall;
+    int wolfhealth, merchanthealth;
+  } cases[] = {
+      {"the wolf before the merchant", true, false, 45, 50},
+      {"the wolf, a wall behind it", true, true, 45, 50},
+      {"the merchant alone, behind a wall", false, true, 50, 50},
+      {"the merchant alone, in the open", false, false, 50, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    makecell(8, 7);
+    standat(6, 3, 2);
+    npc(1, 50, 0, 3);  // the merchant, slot 0 (the leftmost placement of the row)
+    place(1, 3, 11, 1);
+    npc(2, 50, 1, 3);  // the wolf
+    if (c.wolf) place(5, 3, 11, 2);
+    if (c.wall) Cells[0].staticMap[3 * 8 + 3] = 1;
+    build();
+    headless::start();
+    Players.weaponFrame = 3;
+    Players.ammoFrame = 1;
+    Players.agilityMod = 1;
+    Players.skills[Ranged] = 40;  // 5 damage
+    pattack();
+    EXPECT_EQ(NPCs[2].health, c.wolfhealth);
+    EXPECT_EQ(NPCs[1].health, c.merchanthealth);
+    EXPECT_EQ(NPCs[1].hostility, c.merchanthealth < 50 ? 1 : 0);
+  }
+}
+
 TEST_F(CombatTest, ABowWithoutReadiedArrowsOnlyResetsTheTimer) {
   foeinfront(1);
   Players.weaponFrame = 3;

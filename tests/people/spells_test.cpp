@@ -114,21 +114,20 @@ TEST_F(SpellTest, AScrollsSpellNumberOutsideTheTableCastsNothing) {
   EXPECT_EQ(Players.mana, 100);
 }
 
-TEST_F(SpellTest, TheLowestSlotInLineIsHitAtOnceNotTheNearest) {
+TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
   for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
   npc(30, 40, 0, 1);
   npc(70, 40, 0, 1);
   Peoples[3] = People{4 * 80, 3 * 80, 1, 0, 0, 30, 3 * 8 + 4};  // four tiles away
   Peoples[7] = People{1 * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + 1};  // one tile away
   actmap[3 * 8 + 4] = actmap[3 * 8 + 1] = 11;
-  if (findtarget() == NOBODY) GTEST_SKIP() << "the line-of-fire lookup is not built in this tree";
   spell(5, 1, 2, 12, 0);
   Players.mana = 100;
   ASSERT_EQ(castspell(5), 1);
-  EXPECT_EQ(NPCs[30].health, 28);
-  EXPECT_EQ(NPCs[30].hostility, 1);
-  EXPECT_EQ(NPCs[70].health, 40);
-  EXPECT_EQ(NPCs[70].hostility, 0);
+  EXPECT_EQ(NPCs[70].health, 28);
+  EXPECT_EQ(NPCs[70].hostility, 1);
+  EXPECT_EQ(NPCs[30].health, 40);
+  EXPECT_EQ(NPCs[30].hostility, 0);
   // The impact's last frame lies on the victim's tile.
-  EXPECT_EQ(at(4 * 80 + 360 + 70, 3 * 80 + 50 + 70), framecolour(6, 1));
+  EXPECT_EQ(at(1 * 80 + 360 + 70, 3 * 80 + 50 + 70), framecolour(6, 1));
 }

@@ -1,5 +1,5 @@
 // Movement, facing and collision: the move test, the key priority, turning on a refused
-// step, scrolling, passing a cell's edge, blocking, and the line-of-sight target.
+// step, scrolling, passing a cell's edge, blocking, and the line-of-fire target.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -165,11 +165,17 @@ TEST_F(MoveTest, FacingIsWhatIsInFrontNow) {
   Players.direction = 1;
   updatetile();
   EXPECT_EQ(facing, 0);
-  // Standing on a door faces the door even with a chest ahead.
+  // Standing on a door of any kind (the password and quest doors too) faces the door even
+  // with a chest ahead; a forge stood on gives way to the chest.
   Players.direction = 3;
-  Cells[1].activatorMap[12] = 6;
-  updatetile();
-  EXPECT_EQ(facing, 6);
+  struct Case { int under, faced; } cases[] = {
+      {6, 6}, {7, 7}, {8, 8}, {9, 9}, {23, 23}, {24, 24}, {25, 25}, {26, 26}, {27, 27},
+      {19, 10}};
+  for (const Case& c : cases) {
+    Cells[1].activatorMap[12] = c.under;
+    updatetile();
+    EXPECT_EQ(facing, c.faced) << "standing on " << c.under;
+  }
 }
 
 // At a cell's edge the tile ahead is outside the cell and holds nothing: not the far end of
@@ -310,10 +316,10 @@ TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   auto place = [](int k, int c, int r, int state) { Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0}; };
   Players.direction = 1;
   place(3, 8, 10, 1);  // six tiles east
-  place(5, 4, 10, 1);  // two tiles east, later in the table
   EXPECT_EQ(findtarget(), 3);
-  place(3, 9, 10, 1);  // seven tiles: too far
+  place(5, 4, 10, 1);  // two tiles east, later in the table: the nearer one is hit
   EXPECT_EQ(findtarget(), 5);
+  place(3, 9, 10, 1);  // seven tiles: too far
   place(5, 4, 10, 0);  // a body
   EXPECT_EQ(findtarget(), NOBODY);
   place(6, 3, 11, 1);  // diagonal
@@ -326,6 +332,50 @@ TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   place(120, 2, 9, 1);  // slots above 99 take no part
   EXPECT_EQ(findtarget(), NOBODY);
   Players.direction = 0;
+  EXPECT_EQ(findtarget(), NOBODY);
+}
+
+// The line of fire goes only where a step could: the first wall side, blocking static or
+// activator, or the cell's edge ends it, and nobody beyond is hit (a shot at a wolf must not
+// reach the merchant behind the wall).
+TEST_F(MoveTest, TheLineOfFireStopsWhereAStepWould) {
+  enum Layer { Own, Ground, Static, Activator };
+  struct Case {
+    const char* what;
+    Layer layer;
+    int col, value;  // on row 10, the player on column 2 facing east, the person on 6
+    bool hit;
+  } cases[] = {
+      {"nothing between", Ground, 4, 0, true},
+      {"a wall on the east side of a tile between", Own, 4, 8, false},
+      {"a wall on the east side of the player's tile", Own, 2, 8, false},
+      {"a wall on the west side of a tile between", Own, 4, 1, true},  // entered from the west
+      {"water between", Ground, 4, 24, false},
+      {"a blocking static between", Static, 4, 1, false},
+      {"a fence, which stops only north and south", Static, 4, 20, true},
+      {"a chest between", Activator, 4, 10, false},
+      {"a door between", Activator, 4, 6, true},
+      {"the person behind a chest on their own tile", Activator, 6, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cell& cell = makecell(2, 20, 20);
+    int32_t* layer = c.layer == Static      ? cell.staticMap
+                     : c.layer == Activator ? cell.activatorMap
+                                            : cell.tileMap;
+    layer[10 * 20 + c.col] = c.value;
+    enter(2, 2, 10);
+    Players.direction = 1;
+    for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+    Peoples[4] = People{6 * TILE, 10 * TILE, 1, 0, 0, 0, 0};
+    EXPECT_EQ(findtarget(), c.hit ? 4 : NOBODY);
+  }
+  // The cell's edge: a person on the next row's first tile is not "ahead" of the last column.
+  makecell(2, 5, 5);
+  enter(2, 4, 1);
+  Players.direction = 1;
+  for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+  Peoples[0] = People{5 * TILE, 1 * TILE, 1, 0, 0, 0, 0};
   EXPECT_EQ(findtarget(), NOBODY);
 }
 
