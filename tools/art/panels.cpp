@@ -235,23 +235,26 @@ bool savepanel() {
   const char* f = "saveg.bmp";
   Bmp b(base(f, 3, 111));
   ui::well(b, 3, 21, 90, 37);
-  ui::heading(b, 200, 8, "Choose a slot");
-  // The ten slot keys, in the order of the keyboard's number row.
+  ui::heading(b, 354, 8, "Choose a slot");
+  textc(b, 354, 26, pal::textdim, "by its number key");
+  // The heads of the columns the game writes in each slot's row.
+  text(b, px(f, 338), py(f, 178), pal::textdim, "Name");
+  text(b, px(f, 600) - textwidth("Level"), py(f, 178), pal::textdim, "Level");
+  text(b, px(f, 616), py(f, 178), pal::textdim, "Class");
+  text(b, px(f, 712), py(f, 178), pal::textdim, "Place");
+  text(b, px(f, 882), py(f, 178), pal::textdim, "Saved");
+  ui::places(b, f);
+  // The number key of each row, on a key cap at the row's start.
   const char* keys = "1234567890";
   for (int k = 0; k < 10; ++k) {
-    int x0 = 26 + k * 36, y0 = 50;
+    int x0 = px(f, 319), y0 = py(f, 192 + 12 * k);
     Bmp l(layer(b->w, b->h));
-    rect(l, x0, y0, x0 + 28, y0 + 26, {190, 180, 160});
-    rect(l, x0 + 3, y0 + 2, x0 + 25, y0 + 20, {220, 210, 188});
-    bevel(l, 2, 0.7);
-    rim(l, pal::ink);
+    rect(l, x0, y0, x0 + 13, y0 + 8, {200, 190, 168});
+    bevel(l, 1, 0.6);
     stamp(b, l, 0, 0);
-    textc(b, x0 + 14, y0 + 8, pal::ink, std::string(1, keys[k]));
+    text(b, x0 + 3, y0 + 1, pal::ink, std::string(1, keys[k]));
   }
-  // Both screens take a number key; only the load screen can be left, and it says so itself
-  // on the line below (places.h), so the save screen promises no way out it does not have.
-  textc(b, 200, 92, pal::textdim, "Press a number key for the slot");
-  return finish(b, f);
+  return output(b, f);
 }
 
 bool passwordpanel() {

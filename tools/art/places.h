@@ -51,7 +51,7 @@ constexpr Panel panels[] = {
     {"Chest.bmp", 164, 4, 240, 289},
     {"Craft.bmp", 300, 200, 290, 350},
     {"journal.bmp", 200, 75, 640, 600},
-    {"saveg.bmp", 312, 134, 400, 130},
+    {"saveg.bmp", 312, 134, 708, 196},
     {"pword.bmp", 312, 134, 400, 100},
     {"levelup.bmp", 300, 300, 300, 40},
     {"Backdrop.bmp", 0, 0, 1024, 768},
@@ -179,10 +179,23 @@ constexpr Place table[] = {
     {"journal.bmp", K::Light, 235, 405, 455, 600, "entry 2"},
     {"journal.bmp", K::Light, 525, 120, 745, 300, "entry 3"},
     {"journal.bmp", K::Light, 525, 405, 745, 600, "entry 4"},
-    // Save and load, password, level-up: the game's lines on them.
+    // Save and load: "Save" and the slot; the ten slots in the order of the number keys, a
+    // row each, written at y = 191 + 12k in columns (name, level, class, place, date) that
+    // share one dark area across the rows' borders; what Escape does.
     {"saveg.bmp", K::Dark, 318, 160, 365, 167, "Save and the slot"},
-    // The load screen's way out (the save screen is left only by a slot).
-    {"saveg.bmp", K::Dark, 408, 240, 615, 247, "Esc leaves without loading"},
+    {"saveg.bmp", K::Row, 316, 190, 1015, 202, "slot 1"},
+    {"saveg.bmp", K::Row, 316, 202, 1015, 214, "slot 2"},
+    {"saveg.bmp", K::Row, 316, 214, 1015, 226, "slot 3"},
+    {"saveg.bmp", K::Row, 316, 226, 1015, 238, "slot 4"},
+    {"saveg.bmp", K::Row, 316, 238, 1015, 250, "slot 5"},
+    {"saveg.bmp", K::Row, 316, 250, 1015, 262, "slot 6"},
+    {"saveg.bmp", K::Row, 316, 262, 1015, 274, "slot 7"},
+    {"saveg.bmp", K::Row, 316, 274, 1015, 286, "slot 8"},
+    {"saveg.bmp", K::Row, 316, 286, 1015, 298, "slot 9"},
+    {"saveg.bmp", K::Row, 316, 298, 1015, 310, "slot 0"},
+    {"saveg.bmp", K::Dark, 338, 191, 1009, 309, "slot lines"},
+    {"saveg.bmp", K::Dark, 338, 316, 545, 323, "what Escape does"},
+    // Password, level-up: the game's lines on them.
     {"pword.bmp", K::Dark, 332, 164, 539, 171, "typed word"},
     {"levelup.bmp", K::Dark, 340, 305, 547, 312, "new level"},
     {"levelup.bmp", K::Dark, 340, 325, 523, 332, "Press enter to continue"},
