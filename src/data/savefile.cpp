@@ -226,7 +226,7 @@ long readsome(int fd, unsigned char* p, long n) {
 enum class Read { whole, missing, refused };
 
 // Reads a save file into the image: whole only for a file that may be applied. `modified`
-// (when given) gets the time the file read was last written, -1 when it is not known.
+// (when given) gets the modification time of the file read, -1 when there is none.
 Read readsave(const char* name, long long* modified = nullptr) {
   if (modified) *modified = -1;
   int fd = openplain(name);
