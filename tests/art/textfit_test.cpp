@@ -206,7 +206,7 @@ class TextFitTest : public GameTest {
     SCOPED_TRACE(s.name);
     Picture shown = play(s, false), ground = play(s, true);
     ASSERT_TRUE(shown && ground);
-    if (const char* keep = std::getenv("TEXTFIT_SHOTS")) {
+    if (const char* keep = std::getenv("TEXTFIT_SHOTS")) {  // a folder to keep the frames in, to look at
       static int n = 0;
       save_bitmap((std::string(keep) + "/" + std::to_string(n++) + ".bmp").c_str(), shown.get(), nullptr);
     }
