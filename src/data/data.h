@@ -174,6 +174,9 @@ void notfoundmessage(const char* file);
 // --- save files (ten slots "Save0.svg" .. "Save9.svg") ---
 
 constexpr long SAVESIZE = 976792;
+// The save screen and the load screen list the ten slots with what each holds (read from
+// the files when the screen opens); a digit key chooses a slot, Escape leaves.
+// The save screen: a slot written, or nothing when the player left it with Escape.
 void savegame();
 // The load screen: 1 when a game was loaded, 0 when the player left it with Escape or the
 // load failed.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <fcntl.h>
@@ -231,10 +232,14 @@ long readsome(int fd, unsigned char* p, long n) {
 
 enum class Read { whole, missing, refused };
 
-// Reads a save file into the image: whole only for a file that may be applied.
-Read readsave(const char* name) {
+// Reads a save file into the image: whole only for a file that may be applied. `modified`
+// (when given) gets the modification time of the file read, -1 when there is none.
+Read readsave(const char* name, long long* modified = nullptr) {
+  if (modified) *modified = -1;
   int fd = openplain(name);
   if (fd < 0) return errno == ENOENT ? Read::missing : Read::refused;
+  struct stat st;
+  if (modified && ::fstat(fd, &st) == 0) *modified = st.st_mtime;
   long n = readsome(fd, image, SAVESIZE);
   unsigned char more;
   bool longer = n == SAVESIZE && readsome(fd, &more, 1) != 0;
@@ -341,6 +346,11 @@ bool writeslot(int digit) {
     long from = part * quarter, to = part == 3 ? SAVESIZE : from + quarter;
     ok = writeall(fd, image + from, to - from) && !fault(part);
   }
+  // The file is dated by the game's clock, which a replay of a recorded session and a
+  // headless run read as the run that made them did: the slot lists show the same dates.
+  long now = plat::time_seconds();
+  const timespec when[2] = {{now, 0}, {now, 0}};
+  (void)::futimens(fd, when);  // failing, the file keeps the time the system gave it
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault(4);
@@ -377,33 +387,113 @@ bool loadpanel() {
   return ui != nullptr;
 }
 
-// The panel with "Save" and the slot once one is chosen, and on the load screen what Escape
-// does (`escape`: null on the save screen, which is left only by a slot).
-void drawpanel(int digit, const char* escape) {
+// The slots in the order of the keyboard's number row, as the panel lists them.
+constexpr int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+
+// What a slot holds, as its row of the panel shows it: the texts of the columns, each cut to
+// its column's width (a name longer than a column would run into the next one).
+struct SlotRow {
+  char name[27];   // the character's name, or what the slot holds instead of a game
+  char level[7];
+  char klass[12];
+  char place[21];  // the name of the cell the game was saved in
+  char saved[17];  // the date and time of the file, as YYYY-MM-DD HH:MM
+};
+// Where the columns are written on the panel (the artwork's rows hold them), and the row pitch.
+constexpr int ROWY = 191, ROWPITCH = 12;
+constexpr int NAMEX = 338, LEVELEND = 600, CLASSX = 616, PLACEX = 712, SAVEDX = 882;
+constexpr int ESCAPEX = 338, ESCAPEY = 316;
+
+// Copies up to N - 1 characters of `from` (which need not be terminated within n bytes).
+template <std::size_t N>
+void cut(char (&to)[N], const char* from, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 1 < N && k < n && from[k]; ++k) to[k] = from[k];
+  to[k] = 0;
+}
+template <std::size_t N>
+void cut(char (&to)[N], const char* from) {
+  cut(to, from, std::strlen(from));
+}
+
+// A slot's row, from its file read by the loader's own reading and checks: a game the loader
+// would load, or why it would not. Overwrites the image.
+void readrow(int digit, SlotRow& row) {
+  row = {};
+  char name[16], bak[24];
+  slotname(name, digit);
+  std::snprintf(bak, sizeof bak, "%s.bak", name);
+  long long modified;
+  Read r = readsave(name, &modified);
+  if (r != Read::whole) {
+    // Loading such a slot loads its backup when the backup is whole.
+    bool backup = readsave(bak) == Read::whole;
+    if (r == Read::missing) cut(row.name, backup ? "empty (backup available)" : "empty");
+    else cut(row.name, backup ? "damaged (backup available)" : "damaged");
+    return;
+  }
+  const unsigned char* p = image + HEADER;
+  cut(row.name, reinterpret_cast<const char*>(p + offsetof(Player, name)), sizeof Players.name);
+  cut(row.klass, reinterpret_cast<const char*>(p + offsetof(Player, className)),
+      sizeof Players.className);
+  int32_t level, cell;
+  std::memcpy(&level, p + offsetof(Player, level), sizeof level);
+  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
+  // A number too long for its column is not shown cut short: it would show another number.
+  cut(row.level, std::strlen(number) < sizeof row.level ? number : "?");
+  if (const Cell* c = slot(Cells, cell)) cut(row.place, c->name, sizeof c->name);
+  std::tm when;
+  const std::time_t t = static_cast<std::time_t>(modified);
+  if (modified >= 0 && ::localtime_r(&t, &when)) {
+    char date[32];
+    if (std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &when) > 0) cut(row.saved, date);
+  }
+}
+
+// Every slot's row, read once when a screen opens (the screen waits without reading again).
+void readrows(SlotRow (&rows)[10]) {
+  for (int d = 0; d < 10; ++d) readrow(d, rows[d]);
+}
+
+// White text (textout_ex: the library's textprintf_ex takes heap memory on every call).
+void writetext(int tx, int ty, const char* text) {
+  if (text) textout_ex(buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
+}
+
+// The panel with "Save" and the slot once one is chosen, what each slot holds, and what
+// Escape does.
+void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
   if (buffer) {
     draw_sprite(buffer, ui, 312, 134);
-    int white = makecol(255, 255, 255);
-    if (digit < 0) {
-      textprintf_ex(buffer, font, 318, 160, white, -1, "%s", "Save");
-    } else {
-      textprintf_ex(buffer, font, 318, 160, white, -1, "Save%d", digit);
+    char save[8] = "Save";
+    if (digit >= 0) save[4] = static_cast<char>('0' + digit);
+    writetext(318, 160, save);
+    for (int k = 0; k < 10; ++k) {
+      const SlotRow& r = rows[order[k]];
+      int ty = ROWY + ROWPITCH * k;
+      writetext(NAMEX, ty, r.name);
+      writetext(LEVELEND - 8 * static_cast<int>(std::strlen(r.level)), ty, r.level);
+      writetext(CLASSX, ty, r.klass);
+      writetext(PLACEX, ty, r.place);
+      writetext(SAVEDX, ty, r.saved);
     }
-    if (escape) textprintf_ex(buffer, font, 408, 240, white, -1, "%s", escape);
+    writetext(ESCAPEX, ESCAPEY, escape);
   }
   plat::present(buffer);
 }
 
-// Waits for a digit key (1..9 then 0 tested, the last one down wins). -1 when Escape is
-// down in the same pass and the screen lets Escape leave (`escape` says what it does).
-int pickslot(const char* escape) {
-  static const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+// Waits for a digit key (1..9 then 0 tested, the last one down wins); -1 when Escape is down
+// in the same pass.
+int pickslot(const char* escape, const SlotRow (&rows)[10]) {
   plat::Repaint repaint;  // the panel is drawn again only when its line changes
   for (;;) {
     int found = -1;
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
-    if (escape && plat::key(KEY_ESC)) return -1;
-    if (repaint.due(found, 0)) drawpanel(found, escape);
+    if (plat::key(KEY_ESC)) return -1;
+    if (repaint.due(found, 0)) drawpanel(found, escape, rows);
     if (found >= 0) return found;
     plat::pace();
   }
@@ -445,8 +535,11 @@ bool loadimage(const unsigned char* bytes, long size) {
 
 void savegame() {
   if (!loadpanel()) return;
-  drawpanel(-1, nullptr);
-  int digit = pickslot(nullptr);
+  SlotRow rows[10];
+  readrows(rows);
+  drawpanel(-1, "Esc leaves without saving", rows);
+  int digit = pickslot("Esc leaves without saving", rows);
+  if (digit < 0) return;
   if (!saveslot(digit)) plat::message("Error saving file. Please try again");
 }
 
@@ -455,8 +548,10 @@ int loadgame() { return loadgame("Esc leaves without loading", nullptr); }
 int loadgame(const char* escape, bool* gaveup) {
   if (gaveup) *gaveup = true;  // until a slot is chosen: no panel, or Escape
   if (!loadpanel()) return 0;
-  drawpanel(-1, escape);
-  int digit = pickslot(escape);
+  SlotRow rows[10];
+  readrows(rows);
+  drawpanel(-1, escape, rows);
+  int digit = pickslot(escape, rows);
   if (digit < 0) return 0;
   if (gaveup) *gaveup = false;
   if (loadslot(digit) == 0) return 0;

@@ -52,7 +52,8 @@ void containerscreen(bool chestscreen) {
       clear_to_color(buffer, black());
       sprite(buffer, backdrop, 0, 0);
       mapview(560);
-      maskedpart(chest, buffer, 0, 0, 164, 4, 240, chestscreen ? 289 : 270);
+      // The frame's whole width: its line for the item's name holds the longest name.
+      maskedpart(chest, buffer, 0, 0, 164, 4, chest ? chest->w : 0, chestscreen ? 289 : 270);
       part(inventor, buffer, offset, 0, 170, 10, 60 * gridcolumns(inventor), 248);
       drawpointer(mx, my);
       if (chestscreen && pointed >= 0) showcstats(pointed);

@@ -213,6 +213,7 @@ int IGmenu() {
             return 1;
           case InGame::save:
             savegame();
+            plat::waitkeyrelease(KEY_ESC);  // the Escape that left the save screen stays there
             break;
           case InGame::load:
             if (loadgame() == 1) return 0;

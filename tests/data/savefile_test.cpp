@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,7 +135,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_TRUE(headless::messages().empty());
 }
 
-TEST_F(SaveFileTest, TheLastDigitDownWinsAndEscapeDoesNotLeaveTheSaveScreen) {
+TEST_F(SaveFileTest, TheLastDigitDownWinsAndEscapeLeavesWithoutSaving) {
   headless::set_key(KEY_2, true);
   headless::set_key(KEY_7, true);
   savegame();
@@ -152,10 +153,22 @@ TEST_F(SaveFileTest, TheLastDigitDownWinsAndEscapeDoesNotLeaveTheSaveScreen) {
   headless::set_key(KEY_9, false);
   headless::set_key(KEY_0, false);
 
+  // Escape leaves at once, even with a digit down in the same pass; nothing is written.
+  const std::string before = readfile("Save7.svg");
   runscript("0 down ESC\n300 up ESC\n500 down 4\n600 end\n");
   savegame();
-  EXPECT_TRUE(fileexists("Save4.svg"));
-  EXPECT_GE(headless::now_ms(), 500);
+  EXPECT_LT(headless::now_ms(), 100);
+  headless::clear_script();
+  headless::set_key(KEY_ESC, true);
+  headless::set_key(KEY_7, true);
+  fill(2);
+  savegame();
+  headless::set_key(KEY_ESC, false);
+  headless::set_key(KEY_7, false);
+  EXPECT_FALSE(fileexists("Save4.svg"));
+  EXPECT_EQ(readfile("Save7.svg"), before);
+  EXPECT_FALSE(fileexists("Save7.svg.bak"));
+  EXPECT_TRUE(headless::messages().empty());
 }
 
 TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
@@ -167,15 +180,124 @@ TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
   EXPECT_TRUE(headless::messages().empty());
 }
 
-TEST_F(SaveFileTest, OnlyTheLoadScreenSaysEscapeLeavesIt) {
-  const char* way = "Esc leaves without loading";
-  runscript("0 down ESC\n300 up ESC\n500 down 4\n600 end\n");
+TEST_F(SaveFileTest, EachScreenSaysWhatEscapeDoes) {
+  runscript("0 down 4\n100 end\n");
   savegame();
   EXPECT_TRUE(screens::textshown(318, 160, "Save4"));
-  EXPECT_FALSE(screens::textshown(408, 240, way));
+  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without saving"));
   runscript("0 down ESC\n100 end\n");
   EXPECT_EQ(loadgame(), 0);
-  EXPECT_TRUE(screens::textshown(408, 240, way));
+  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without loading"));
+}
+
+// A slot's row of the list as the panel shows it (rows in the order of the number keys).
+struct Row {
+  std::string name, level, klass, place, saved;
+};
+Row rowshown(int digit) {
+  int y = 191 + 12 * ((digit + 9) % 10);
+  std::string level = screens::textat(552, y, 6);
+  level.erase(0, level.find_first_not_of(' ') == std::string::npos ? level.size() : level.find_first_not_of(' '));
+  return {screens::textat(338, y, 26), level, screens::textat(616, y, 11), screens::textat(712, y, 20),
+          screens::textat(882, y, 16)};
+}
+
+// Both screens list what every slot holds, read from the files by the loader's own checks:
+// the games of two characters, empty slots, damaged ones with and without a backup, and files
+// that are not saves at all (a FIFO, a huge file, a link). What a row says is what loading
+// that slot does.
+TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
+  std::strcpy(Cells[7].name, "Quarry Road");
+  std::strcpy(Cells[8].name, "The Dreaming Shrine and more");
+  Players.level = 4;
+  std::strcpy(Players.className, "Mage");
+  save(3);
+  std::tm when = {};
+  when.tm_year = 2031 - 1900, when.tm_mon = 1, when.tm_mday = 3, when.tm_hour = 4, when.tm_min = 5;
+  when.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Save3.svg", times, 0), 0);
+
+  fill(2);
+  std::strcpy(Players.name, "Oswin Longname of the Vale");  // the longest name creation takes
+  Players.level = 12;
+  std::strcpy(Players.className, "Battle-mage");
+  CurCell = 8;
+  headless::start(1900000000);
+  save(0);
+  // A save is dated by the game's clock (a replay's saves carry the recorded session's dates).
+  struct stat st;
+  ASSERT_EQ(stat("Save0.svg", &st), 0);
+  EXPECT_EQ(st.st_mtime, plat::time_seconds());
+  std::time_t zero = st.st_mtime;
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", std::localtime(&zero));
+
+  save(5);
+  save(5);
+  ASSERT_EQ(truncate("Save5.svg", 1000), 0);  // damaged, its backup whole
+  std::string bad = readfile("Save3.svg");
+  bad[5000] ^= 1;
+  writefile("Save7.svg", bad);                 // the checksum does not match
+  writefile("Save6.svg", std::string(976792, 'x'));  // not a save
+  ASSERT_EQ(mkfifo("Save8.svg", 0644), 0);
+  writefile("Save9.svg.bak", readfile("Save3.svg"));  // the slot gone, its backup left
+  int huge = open("Save1.svg", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(huge, 0);
+  ASSERT_EQ(ftruncate(huge, 4LL << 30), 0);
+  close(huge);
+  ASSERT_EQ(symlink("Save3.svg", "Save4.svg"), 0);
+
+  runscript("0 down ESC\n100 end\n");
+  EXPECT_EQ(loadgame(), 0);
+  struct Want {
+    int digit;
+    Row row;
+  };
+  auto only = [](const char* name) { return Row{name, "", "", "", ""}; };
+  const Want want[] = {
+      {3, {"Tamsin", "4", "Mage", "Quarry Road", "2031-02-03 04:05"}},
+      // The place cut to its column.
+      {0, {"Oswin Longname of the Vale", "12", "Battle-mage", "The Dreaming Shrine", date}},
+      {5, only("damaged (backup available)")},
+      {7, only("damaged")},
+      {6, only("damaged")},
+      {8, only("damaged")},
+      {9, only("empty (backup available)")},
+      {1, only("damaged")},
+      {2, only("empty")},
+      {4, {"Tamsin", "4", "Mage", "Quarry Road", "2031-02-03 04:05"}},  // a link, as loading follows it
+  };
+  for (const Want& w : want) {
+    Row r = rowshown(w.digit);
+    EXPECT_EQ(r.name, w.row.name) << "slot " << w.digit;
+    EXPECT_EQ(r.level, w.row.level) << "slot " << w.digit;
+    EXPECT_EQ(r.klass, w.row.klass) << "slot " << w.digit;
+    EXPECT_EQ(r.place, w.row.place) << "slot " << w.digit;
+    EXPECT_EQ(r.saved, w.row.saved) << "slot " << w.digit;
+  }
+  // The save screen shows the same list.
+  runscript("0 down ESC\n100 end\n");
+  savegame();
+  EXPECT_EQ(rowshown(0).name, "Oswin Longname of the Vale");
+  EXPECT_EQ(rowshown(5).name, "damaged (backup available)");
+
+  // Loading each slot does what its row said.
+  headless::clear_script();
+  for (const Want& w : want) {
+    forgetgame();
+    makecell(7);
+    headless::start();
+    bool loads = w.row.name.find("backup available") != std::string::npos ||
+                 (w.row.name != "empty" && w.row.name != "damaged");
+    EXPECT_EQ(load(w.digit), loads ? 1 : 0) << "slot " << w.digit;
+    if (loads && !w.row.level.empty()) {
+      EXPECT_EQ(std::string(Players.name), w.row.name) << "slot " << w.digit;
+    }
+    if (!loads) {
+      EXPECT_EQ(headless::messages(), std::vector<std::string>{"Bad File number, try again"});
+    }
+  }
 }
 
 TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
@@ -676,8 +798,8 @@ TEST_F(SaveFileTest, AfterDeathOnlyEscapeEndsTheGame) {
   Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down ESC\n1800 up ESC\n1900 end\n");
   EXPECT_EQ(die(), 0);
-  EXPECT_TRUE(screens::textshown(408, 240, "Esc ends the game"));
-  EXPECT_FALSE(screens::textshown(408, 240, "Esc leaves without loading"));
+  EXPECT_TRUE(screens::textshown(338, 316, "Esc ends the game"));
+  EXPECT_FALSE(screens::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // The head and torso sheets are the loaded player's, whichever the run had in use: a female

@@ -11,11 +11,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "e2e/driver.h"
 
@@ -34,6 +37,18 @@ constexpr int STATUSX = 360, STATUSY = 746;
 constexpr std::size_t PLAYER = 200, POSX = 0, POSY = 4, DIRECTION = 8, GOLD = 476, JOURNALCOUNT = 4556;
 constexpr std::size_t CHECKSUM = 112;  // our CRC-32 of everything after the header
 constexpr std::size_t PACK = 344772, CURCELL = 472776, SAVESIZE = 976792;
+
+// The save and load screens' row of a slot (in the order of the number keys) and its columns.
+int slotrow(int digit) { return 191 + 12 * ((digit + 9) % 10); }
+constexpr int SLOTNAME = 338, SLOTCLASS = 616, SLOTPLACE = 712, SLOTSAVED = 882;
+// The date and time a file was last written, as the slot lists show it.
+std::string saved(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&st.st_mtime));
+  return text;
+}
 
 // A journal line as the book breaks it: at the first space from the 27th character on.
 std::string firstline(const std::string& entry) {
@@ -399,7 +414,8 @@ TEST_F(Play, TheInGameMenuSavesToASlot) {
   ASSERT_TRUE(see("in-game-menu", 5, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons2.bmp"), 424, 244); }));
   game().click(MENUX, SAVEY);
   ASSERT_TRUE(see("save", 5, [&](BITMAP* b) {
-    return e2e::shows(b, pic("saveg.bmp"), 312, 134, 0.6) && text(b, 318, 160, "Save");
+    return e2e::shows(b, pic("saveg.bmp"), 312, 134, 0.6) && text(b, 318, 160, "Save") &&
+           text(b, SLOTNAME, slotrow(3), "empty") && text(b, 338, 316, "Esc leaves without saving");
   }));
   game().key("3", 150);
   std::string slot = folder() + "/Save3.svg";
@@ -433,7 +449,14 @@ TEST_F(Play, TheSlotLoadsInANewRunOfTheGame) {
   game().key("Escape", 100);
   ASSERT_TRUE(see("menu-2", 15, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons1.bmp"), 424, 244); }));
   game().click(MENUX, LOADY);
-  ASSERT_TRUE(see("load", 5, [&](BITMAP* b) { return text(b, 318, 160, "Save"); }));
+  // The slot's row says whose game it holds, where and when it was saved.
+  const std::string when = saved(folder() + "/Save3.svg");
+  ASSERT_TRUE(see("load", 5, [&](BITMAP* b) {
+    return text(b, 318, 160, "Save") && text(b, SLOTNAME, slotrow(3), "Brin") &&
+           text(b, 600 - 8, slotrow(3), "1") && text(b, SLOTCLASS, slotrow(3), "Knight") &&
+           text(b, SLOTPLACE, slotrow(3), "Brindle Square") && text(b, SLOTSAVED, slotrow(3), when) &&
+           text(b, SLOTNAME, slotrow(4), "empty") && text(b, 338, 316, "Esc leaves without loading");
+  }));
   game().key("3", 150);
   // The same place, the same view, the same people as when the game was saved.
   ASSERT_TRUE(see("loaded", 8, [&](BITMAP* b) { return inplay(b); }));

@@ -265,6 +265,12 @@ TEST_F(MenuTest, TheInGameMenuSavesAndStaysAndLoadsAndGoesBack) {
   Players.gold = 0;
   EXPECT_EQ(run("300 click 500 320\n600 tap 3\n1000 end\n", IGmenu), 0);
   EXPECT_EQ(Players.gold, 31);
+  // Save, then Escape held: the save screen closes without saving, and the menu stays until
+  // the next Escape.
+  Players.gold = 5;
+  EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n1500 end\n", IGmenu), waiting);
+  EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
+  EXPECT_FALSE(fileexists("Save3.svg.bak")) << "a save was made";
   // Options, then Escape: the options close and wait for it to be let go, so the menu stays
   // until the next Escape.
   EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+100 up ESC\n1500 end\n", IGmenu), waiting);

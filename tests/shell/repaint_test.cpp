@@ -86,6 +86,9 @@ class RepaintTest : public GameTest {
   Shown play(const Screen& s, bool everypass) {
     quit();
     resetall();
+    // Both runs begin with the same folder: the save screens list the slots' files.
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      if (e.path().filename().string().rfind("Save", 0) == 0) std::filesystem::remove(e.path());
     refworld::fill();
     Shown out;
     if (init() != 1) {
@@ -149,8 +152,8 @@ const Screen screens[] = {
      "+300 tap ESC\n+500 click 500 320\n+400 tap ESC\n+400 move 200 200\n+300 click 500 410\n"
      "+300 end\n",
      [] { mainmenu(); }},
-    {"in-game menu: save, options, load", [] { standat(beforechest); },
-     "300 move 600 600\n+300 click 500 270\n+300 tap 3 100\n+400 click 500 360\n+300 tap ESC\n"
+    {"in-game menu: save left with Escape, save, options, load", [] { standat(beforechest); },
+     "300 move 600 600\n+300 click 500 270\n+300 tap ESC 100\n+400 click 500 270\n+300 tap 3 100\n+400 click 500 360\n+300 tap ESC\n"
      "+400 click 500 320\n+300 tap 3 100\n+500 end\n",
      [] { IGmenu(); }},
     {"inventory: an item worn, the stats page and back, page arrows, a spell",

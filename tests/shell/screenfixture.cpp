@@ -98,6 +98,31 @@ bool textshown(int x, int y, const std::string& text) {
   return ok;
 }
 
+std::string textat(int x, int y, int chars) {
+  BITMAP* f = headless::last_frame();
+  if (!f) return "";
+  const int white = makecol(255, 255, 255);
+  BITMAP* glyph = create_bitmap(8, 8);
+  std::string out;
+  for (int k = 0; k < chars; ++k) {
+    char found = '?';
+    for (int c = ' '; c <= '~' && found == '?'; ++c) {
+      clear_to_color(glyph, 0);
+      char one[2] = {static_cast<char>(c), 0};
+      textout_ex(glyph, font, one, 0, 0, white, -1);
+      bool same = true;
+      for (int yy = 0; yy < 8 && same; ++yy)
+        for (int xx = 0; xx < 8 && same; ++xx)
+          same = (getpixel(glyph, xx, yy) == white) == (getpixel(f, x + 8 * k + xx, y + yy) == white);
+      if (same) found = static_cast<char>(c);
+    }
+    out += found;
+  }
+  destroy_bitmap(glyph);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 void writebmp(const char* name, BITMAP* b) { save_bitmap(name, b, nullptr); }
 
 BITMAP* panel(int w, int h, int colour) {
@@ -230,7 +255,7 @@ void ScreenTest::TearDown() {
 }
 
 void ScreenTest::writepanels() {
-  BITMAP* s = panel(400, 60, made.saveg);
+  BITMAP* s = panel(708, 196, made.saveg);  // the size of the real one: it covers its list
   label(s, 120, 26, "press a digit: slot 0-9");
   screens::writebmp("saveg.bmp", s);
   destroy_bitmap(s);

@@ -1,6 +1,7 @@
 // The panels of the screens: each sized for where the game draws it, with every button,
 // arrow, row, slot and area laid exactly over the rectangle the game clicks (places.h).
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "art.h"
@@ -51,21 +52,44 @@ bool menubuttons(const char* file, bool ingame) {
 bool options() {
   const char* f = "Options.bmp";
   Bmp b(base(f, 4, 21));
-  ui::heading(b, 135, 8, "Options");
-  // Each value sits in a well of its own; its name follows the arrows that change it.
+  ui::heading(b, b->w / 2, 8, "Options");
+  // The game writes each value where it always has, and its arrows lie where they always
+  // have, at a different place in every row; so each row is a band of its own, the values
+  // in wells of one size, and the names in one column at the right, reached by a dotted
+  // line from the row's last arrow.
   struct Row {
-    int vx, vy, wellend, labelx;
+    int vx, vy;    // where the value is written
+    int arrowend;  // the right end of the row's arrows (0: none)
+    int top;       // the band's top edge
     const char* name;
   };
   const Row rows[] = {
-      {422, 227, 448, 470, "game speed"}, {378, 243, 402, 428, "sound effects"},
-      {388, 257, 412, 438, "music volume"}, {376, 272, 393, 400, "colour depth"},
-      {361, 288, 386, 412, "difficulty"},
+      {422, 227, 464, 223, "game speed"},   {378, 243, 421, 238, "sound effects"},
+      {388, 257, 431, 254, "music volume"}, {376, 272, 0, 268, "colour depth"},
+      {361, 288, 405, 284, "difficulty"},
   };
-  for (const Row& r : rows) {
-    ui::well(b, px(f, r.vx) - 3, py(f, r.vy) - 3, px(f, r.wellend), py(f, r.vy) + 9);
-    text(b, px(f, r.labelx), py(f, r.vy), pal::textdim, r.name);
+  const int namex = 474, bandend = 300;
+  for (int k = 0; k < 5; ++k) {
+    const Row& r = rows[k];
+    int top = py(f, r.top), bottom = py(f, k < 4 ? rows[k + 1].top : bandend);
+    if (k % 2 == 0)
+      for (int y = top + 1; y < bottom; ++y)
+        for (int x = 5; x < b->w - 5; ++x) put(b, x, y, darken(get(b, x, y), 0.12));
+    for (int x = 5; x < b->w - 5; ++x) put(b, x, top, {64, 56, 66});
+    // A well for three digits, short of the arrows that follow it.
+    int firstarrow = 0;
+    for (const places::Place& p : places::table)
+      if (std::strcmp(p.file, f) == 0 && (p.kind == places::Kind::Up || p.kind == places::Kind::Down) &&
+          p.y0 <= r.vy + 4 && r.vy + 4 <= p.y1 && (firstarrow == 0 || p.x0 < firstarrow))
+        firstarrow = p.x0;
+    int wellend = r.vx + 26;
+    if (firstarrow) wellend = std::min(wellend, firstarrow - 2);
+    ui::well(b, px(f, r.vx) - 3, py(f, r.vy) - 3, px(f, wellend), py(f, r.vy) + 10);
+    int from = (r.arrowend ? r.arrowend : wellend) + 5;
+    for (int x = from; x < namex - 4; x += 3) put(b, px(f, x), py(f, r.vy) + 5, pal::golddark);
+    text(b, px(f, namex), py(f, r.vy), pal::textdim, r.name);
   }
+  for (int x = 5; x < b->w - 5; ++x) put(b, x, py(f, bandend), {64, 56, 66});
   // Little pictures before the rows: an hourglass, a bell, a note, a palette, a skull.
   auto icon = [&](int y, int kind) {
     int x = 8;
@@ -126,15 +150,18 @@ bool sleepmenu() {
 bool pausemenu() {
   const char* f = "Pausemenu.bmp";
   Bmp b(base(f, 3, 61));
-  // The figure's frame (the figure itself covers its inside), the grid window behind the slots.
-  ui::well(b, 9, 9, 158, 258, {6, 6, 8});
+  // The figure's frame (the figure itself covers its inside, and the line under it that says
+  // what a click on it does runs a pixel past the figure on either side), the grid window
+  // behind the slots.
+  ui::well(b, 7, 9, 160, 258, {6, 6, 8});
   ui::well(b, 169, 9, 350, 258, {6, 6, 8});
   // The gold and the item lines under the figure, the pack's name between its arrows.
   ui::well(b, px(f, 14), py(f, 268), px(f, 346), py(f, 330));
   text(b, px(f, 236), py(f, 271), pal::textdim, "your pack");
-  // The stats page: parchment down to the panel's bottom edge, where the last lines fall.
-  ui::parchment(b, 6, py(f, 345), 349, b->h - 1, 62);
-  ui::rule(b, 14, 341, py(f, 340));
+  // The stats page: parchment that runs on past the panel's bottom edge, where the frame over
+  // the map view goes on with it: the last line falls below the panel.
+  ui::parchment(b, 6, py(f, 345), 339, b->h - 1 + 16, 62);
+  ui::rule(b, 14, 331, py(f, 340));
   return finish(b, f);
 }
 
@@ -151,7 +178,25 @@ bool barter() {
       }
   textc(b, 93, 247, pal::textdim, "your pack");
   textc(b, 274, 247, pal::textdim, "for sale");
-  ui::well(b, 12, 278, 357, 306);
+  // The offer runs as long as the longest item's name and price: the panel is wider than
+  // the two grids, and a pair of scales stands beside the merchant's goods.
+  ui::well(b, 12, 278, 417, 306);
+  Bmp l(layer(b->w, b->h));
+  int cx = 396;
+  rect(l, cx - 1, 60, cx + 1, 200, pal::wood);
+  rect(l, cx - 10, 200, cx + 10, 206, pal::wood);
+  stroke(l, cx - 22, 70, cx + 22, 70, 1.5, pal::golddark);
+  for (int side : {-1, 1}) {
+    int px0 = cx + side * 20;
+    stroke(l, px0, 70, px0 - 8, 108, 0.6, pal::golddark);
+    stroke(l, px0, 70, px0 + 8, 108, 0.6, pal::golddark);
+    poly(l, {{px0 - 11.0, 108.0}, {px0 + 11.0, 108.0}, {px0 + 7.0, 114.0}, {px0 - 7.0, 114.0}}, pal::gold);
+  }
+  disc(l, cx, 58, 3, pal::gold);
+  bevel(l, 2, 0.8);
+  rim(l, pal::ink);
+  stamp(b, l, 0, 0);
+  for (int k = 0; k < 5; ++k) disc(b, cx - 6 + 3 * k, 230 - (k % 2) * 2, 4, k % 2 ? pal::goldlit : pal::gold);
   return finish(b, f);
 }
 
@@ -172,7 +217,8 @@ bool chestpanel() {
     for (int r = 0; r < 4; ++r) ui::slot(b, 9 + 60 * c, 7 + 62 * r, 67 + 60 * c, 65 + 62 * r);
   for (int cx : {2, b->w - 12})
     for (int cy : {2, b->h - 12}) rect(b, cx, cy, cx + 9, cy + 9, pal::irondark), put(b, cx + 4, cy + 4, pal::ironlit);
-  ui::well(b, 14, 271, 236, 286);
+  // The item's name under the grid, as long as the longest name.
+  ui::well(b, 14, 271, 252, 286);
   return finish(b, f);
 }
 
@@ -182,7 +228,8 @@ bool craft() {
   ui::well(b, 8, 8, 251, 251, {6, 6, 8});
   // The scroll groove between the two arrows.
   ui::well(b, px(f, 560), py(f, 222), px(f, 565), py(f, 437), {14, 10, 12});
-  ui::well(b, 6, 247, 283, 272);
+  // The price line, as long as the longest weapon's name and its price.
+  ui::well(b, 6, 247, 323, 272);
   ui::heading(b, 90, 282, "The Forge");
   text(b, 12, 298, pal::textdim, "Choose a weapon,");
   text(b, 12, 308, pal::textdim, "then press Forge;");
@@ -216,11 +263,12 @@ bool journal() {
   bevel(cover, 8, 0.7);
   stamp(b, cover, 0, 0);
   box(b, 6, 6, p.w - 7, p.h - 7, pal::golddark);
-  ui::parchment(b, 14, 12, 318, p.h - 13, 102);
-  ui::parchment(b, 322, 12, p.w - 15, p.h - 13, 103);
-  for (int x = 312; x <= 328; ++x)
+  // The pages meet under a narrow spine: the right page's lines begin 5 pixels from it.
+  ui::parchment(b, 14, 12, 322, p.h - 13, 102);
+  ui::parchment(b, 318, 12, p.w - 15, p.h - 13, 103, 6);
+  for (int x = 316; x <= 324; ++x)
     for (int y = 12; y < p.h - 12; ++y) {
-      double t = std::fabs(x - 320) / 8.0;
+      double t = std::fabs(x - 320) / 4.0;
       put(b, x, y, mix({90, 70, 50}, get(b, x, y), t));
     }
   ui::heading(b, 166, 24, "Journal");
@@ -235,23 +283,26 @@ bool savepanel() {
   const char* f = "saveg.bmp";
   Bmp b(base(f, 3, 111));
   ui::well(b, 3, 21, 90, 37);
-  ui::heading(b, 200, 8, "Choose a slot");
-  // The ten slot keys, in the order of the keyboard's number row.
+  ui::heading(b, 354, 8, "Choose a slot");
+  textc(b, 354, 26, pal::textdim, "by its number key");
+  // The heads of the columns the game writes in each slot's row.
+  text(b, px(f, 338), py(f, 178), pal::textdim, "Name");
+  text(b, px(f, 600) - textwidth("Level"), py(f, 178), pal::textdim, "Level");
+  text(b, px(f, 616), py(f, 178), pal::textdim, "Class");
+  text(b, px(f, 712), py(f, 178), pal::textdim, "Place");
+  text(b, px(f, 882), py(f, 178), pal::textdim, "Saved");
+  ui::places(b, f);
+  // The number key of each row, on a key cap at the row's start.
   const char* keys = "1234567890";
   for (int k = 0; k < 10; ++k) {
-    int x0 = 26 + k * 36, y0 = 50;
+    int x0 = px(f, 319), y0 = py(f, 192 + 12 * k);
     Bmp l(layer(b->w, b->h));
-    rect(l, x0, y0, x0 + 28, y0 + 26, {190, 180, 160});
-    rect(l, x0 + 3, y0 + 2, x0 + 25, y0 + 20, {220, 210, 188});
-    bevel(l, 2, 0.7);
-    rim(l, pal::ink);
+    rect(l, x0, y0, x0 + 13, y0 + 8, {200, 190, 168});
+    bevel(l, 1, 0.6);
     stamp(b, l, 0, 0);
-    textc(b, x0 + 14, y0 + 8, pal::ink, std::string(1, keys[k]));
+    text(b, x0 + 3, y0 + 1, pal::ink, std::string(1, keys[k]));
   }
-  // Both screens take a number key; only the load screen can be left, and it says so itself
-  // on the line below (places.h), so the save screen promises no way out it does not have.
-  textc(b, 200, 92, pal::textdim, "Press a number key for the slot");
-  return finish(b, f);
+  return output(b, f);
 }
 
 bool passwordpanel() {

@@ -42,16 +42,16 @@ struct Place {
 constexpr Panel panels[] = {
     {"MButtons1.bmp", 424, 244, 178, 246},
     {"MButtons2.bmp", 424, 244, 178, 246},
-    {"Options.bmp", 300, 200, 270, 122},
+    {"Options.bmp", 300, 200, 290, 122},
     {"Chara.bmp", 312, 134, 400, 412},
     {"noyes.bmp", 487, 404, 155, 33},
     {"Sleepmenu.bmp", 400, 150, 350, 225},
     {"Pausemenu.bmp", 2, 9, 356, 750},
-    {"barter.bmp", 300, 100, 370, 312},
-    {"Chest.bmp", 164, 4, 240, 289},
-    {"Craft.bmp", 300, 200, 290, 350},
+    {"barter.bmp", 300, 100, 430, 312},
+    {"Chest.bmp", 164, 4, 256, 289},
+    {"Craft.bmp", 300, 200, 330, 350},
     {"journal.bmp", 200, 75, 640, 600},
-    {"saveg.bmp", 312, 134, 400, 130},
+    {"saveg.bmp", 312, 134, 708, 196},
     {"pword.bmp", 312, 134, 400, 100},
     {"levelup.bmp", 300, 300, 300, 40},
     {"Backdrop.bmp", 0, 0, 1024, 768},
@@ -135,7 +135,8 @@ constexpr Place table[] = {
     {"Pausemenu.bmp", K::Slot, 293, 82, 351, 140, "slot 9"},
     {"Pausemenu.bmp", K::Slot, 293, 144, 351, 202, "slot 10"},
     {"Pausemenu.bmp", K::Slot, 293, 206, 351, 264, "slot 11"},
-    {"Pausemenu.bmp", K::Dark, 38, 271, 141, 278, "gold"},
+    {"Pausemenu.bmp", K::Dark, 10, 254, 161, 261, "what a click on the figure does"},
+    {"Pausemenu.bmp", K::Dark, 38, 271, 165, 278, "gold"},
     {"Pausemenu.bmp", K::Dark, 20, 282, 340, 325, "item lines"},
     {"Pausemenu.bmp", K::Light, 15, 355, 300, 758, "stats page"},
     // Barter: the two grid panels and their arrows, the offer lines.
@@ -145,7 +146,7 @@ constexpr Place table[] = {
     {"barter.bmp", K::Right, 470, 344, 481, 356, "your pack right"},
     {"barter.bmp", K::Left, 486, 344, 497, 356, "goods left"},
     {"barter.bmp", K::Right, 651, 344, 662, 356, "goods right"},
-    {"barter.bmp", K::Dark, 320, 385, 640, 402, "offer"},
+    {"barter.bmp", K::Dark, 320, 385, 711, 402, "offer"},
     // Chest and loot: the grid's arrows and cells, the item's name.
     {"Chest.bmp", K::Left, 166, 264, 174, 273, "left"},
     {"Chest.bmp", K::Right, 332, 263, 341, 273, "right"},
@@ -161,7 +162,7 @@ constexpr Place table[] = {
     {"Chest.bmp", K::Slot, 293, 73, 351, 131, "slot 9"},
     {"Chest.bmp", K::Slot, 293, 135, 351, 193, "slot 10"},
     {"Chest.bmp", K::Slot, 293, 197, 351, 255, "slot 11"},
-    {"Chest.bmp", K::Dark, 182, 276, 399, 283, "item name"},
+    {"Chest.bmp", K::Dark, 182, 276, 413, 283, "item name"},
     // Forge: the four list rows, the arrows, the forge button, the price line.
     {"Craft.bmp", K::Row, 311, 211, 549, 269, "entry 0"},
     {"Craft.bmp", K::Row, 311, 271, 549, 329, "entry 1"},
@@ -170,7 +171,7 @@ constexpr Place table[] = {
     {"Craft.bmp", K::Up, 559, 211, 566, 218, "list up"},
     {"Craft.bmp", K::Down, 559, 441, 566, 448, "list down"},
     {"Craft.bmp", K::Button, 521, 521, 569, 539, "Forge"},
-    {"Craft.bmp", K::Dark, 310, 450, 581, 467, "price"},
+    {"Craft.bmp", K::Dark, 310, 450, 621, 467, "price"},
     // Journal: close and the two page turns; the four entries' pages.
     {"journal.bmp", K::Button, 535, 641, 579, 659, "Close"},
     {"journal.bmp", K::Button, 756, 636, 799, 649, "Next"},
@@ -179,12 +180,25 @@ constexpr Place table[] = {
     {"journal.bmp", K::Light, 235, 405, 455, 600, "entry 2"},
     {"journal.bmp", K::Light, 525, 120, 745, 300, "entry 3"},
     {"journal.bmp", K::Light, 525, 405, 745, 600, "entry 4"},
-    // Save and load, password, level-up: the game's lines on them.
+    // Save and load: "Save" and the slot; the ten slots in the order of the number keys, a
+    // row each, written at y = 191 + 12k in columns (name, level, class, place, date) that
+    // share one dark area across the rows' borders; what Escape does.
     {"saveg.bmp", K::Dark, 318, 160, 365, 167, "Save and the slot"},
-    // The load screen's way out (the save screen is left only by a slot).
-    {"saveg.bmp", K::Dark, 408, 240, 615, 247, "Esc leaves without loading"},
+    {"saveg.bmp", K::Row, 316, 190, 1015, 202, "slot 1"},
+    {"saveg.bmp", K::Row, 316, 202, 1015, 214, "slot 2"},
+    {"saveg.bmp", K::Row, 316, 214, 1015, 226, "slot 3"},
+    {"saveg.bmp", K::Row, 316, 226, 1015, 238, "slot 4"},
+    {"saveg.bmp", K::Row, 316, 238, 1015, 250, "slot 5"},
+    {"saveg.bmp", K::Row, 316, 250, 1015, 262, "slot 6"},
+    {"saveg.bmp", K::Row, 316, 262, 1015, 274, "slot 7"},
+    {"saveg.bmp", K::Row, 316, 274, 1015, 286, "slot 8"},
+    {"saveg.bmp", K::Row, 316, 286, 1015, 298, "slot 9"},
+    {"saveg.bmp", K::Row, 316, 298, 1015, 310, "slot 0"},
+    {"saveg.bmp", K::Dark, 338, 191, 1009, 309, "slot lines"},
+    {"saveg.bmp", K::Dark, 338, 316, 545, 323, "what Escape does"},
+    // Password, level-up: the game's lines on them.
     {"pword.bmp", K::Dark, 332, 164, 539, 171, "typed word"},
-    {"levelup.bmp", K::Dark, 340, 305, 547, 312, "new level"},
+    {"levelup.bmp", K::Dark, 340, 305, 587, 312, "new level"},
     {"levelup.bmp", K::Dark, 340, 325, 523, 332, "Press enter to continue"},
     // The frame over the map view: the view itself, and where the frame loop, the
     // conversation and the item screens write over it.
@@ -194,10 +208,10 @@ constexpr Place table[] = {
     {"Backdrop.bmp", K::Dark, 360, 734, 440, 741, "clock"},
     {"Backdrop.bmp", K::Dark, 900, 5, 999, 19, "health bar"},
     {"Backdrop.bmp", K::Dark, 900, 25, 999, 39, "mana bar"},
-    {"Backdrop.bmp", K::Dark, 358, 620, 1000, 660, "conversation lines"},
-    {"Backdrop.bmp", K::Dark, 360, 670, 500, 677, "Click to continue"},
+    {"Backdrop.bmp", K::Dark, 358, 620, 1000, 757, "conversation lines"},
+    {"Backdrop.bmp", K::Dark, 45, 70, 212, 729, "topics"},
     {"Backdrop.bmp", K::Dark, 170, 300, 305, 307, "Your pack is full"},
-    {"Backdrop.bmp", K::Light, 15, 759, 250, 762, "last stats line"},
+    {"Backdrop.bmp", K::Light, 15, 759, 300, 762, "last stats line"},
     // The main menu's banner and credit lines.
     {"Menu.bmp", K::Dark, 10, 750, 400, 757, "banner"},
     {"Menu.bmp", K::Dark, 800, 750, 1000, 757, "credit"},

@@ -53,12 +53,14 @@ bool backdrop() {
   textc(b, 281, hy, pal::wooddark, "- Controls -");
   hy += 18;
   for (const char* line : help) text(b, 230, hy, pal::ink, line), hy += 12;
-  ui::parchment(b, 8, 740, 341, 767, 144);
+  // The strip of hints; under the pack's screen, the last line of the stats page falls on it.
+  ui::parchment(b, 8, 740, 341, 767, 144, 6);
   text(b, 14, 746, pal::ink, "Say: ask (topic), barter, bribe $, join");
   // The view: a carved frame, the hole, the health and mana bars, the message panel.
   ui::frame(b, 352, 42, 1007, 617, 8);
   eraserect(b, 360, 50, 999, 609);
-  ui::well(b, 352, 620, 1007, 763, {10, 8, 12});
+  // The game clears the status line and the conversation's lines to black.
+  ui::well(b, 352, 620, 1007, 763, {0, 0, 0});
   ui::well(b, 892, 2, 1005, 42, {10, 8, 12});
   text(b, 836, 9, pal::textdim, "Health");
   text(b, 852, 29, pal::textdim, "Mana");

@@ -51,14 +51,14 @@ void well(BITMAP* b, int x0, int y0, int x1, int y1, Rgb fill) {
   for (int x = x0 + 1; x < x1; ++x) put(b, x, y0 + 1, darken(fill, 0.3));
 }
 
-void parchment(BITMAP* b, int x0, int y0, int x1, int y1, unsigned seed) {
+void parchment(BITMAP* b, int x0, int y0, int x1, int y1, unsigned seed, int edge) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       double n = fbm(x, y, 40, seed, 4);
       // Darker towards the edges, as old paper is.
-      double ex = std::min(x - x0, x1 - x) / 14.0, ey = std::min(y - y0, y1 - y) / 14.0;
-      double edge = std::min(1.0, std::min(ex, ey));
-      Rgb c = mix(pal::parchmentdark, pal::parchment, 0.35 + 0.65 * edge);
+      double ex = std::min(x - x0, x1 - x) / double(edge), ey = std::min(y - y0, y1 - y) / double(edge);
+      double in = std::min(1.0, std::min(ex, ey));
+      Rgb c = mix(pal::parchmentdark, pal::parchment, 0.35 + 0.65 * in);
       c = scale(c, 0.93 + 0.12 * n);
       if ((hash(x, y, seed + 5) & 255) < 3) c = darken(c, 0.12);  // flecks
       put(b, x, y, c);

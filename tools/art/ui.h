@@ -15,8 +15,8 @@ void ground(BITMAP* b, int x0, int y0, int x1, int y1, unsigned seed);
 void frame(BITMAP* b, int x0, int y0, int x1, int y1, int w);
 // A sunken well for text: `fill`, shaded along the top and left, lit along the bottom and right.
 void well(BITMAP* b, int x0, int y0, int x1, int y1, Rgb fill = {18, 14, 20});
-// Parchment for black text, with a darker, uneven edge.
-void parchment(BITMAP* b, int x0, int y0, int x1, int y1, unsigned seed);
+// Parchment for black text, darker over the `edge` pixels along its sides.
+void parchment(BITMAP* b, int x0, int y0, int x1, int y1, unsigned seed, int edge = 14);
 // A thin gold rule with a diamond at its middle.
 void rule(BITMAP* b, int x0, int x1, int y);
 // A heading in gold.
