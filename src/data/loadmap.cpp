@@ -8,6 +8,7 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
 
@@ -35,7 +36,7 @@ void erroropening() { plat::print("Error Making or Opening File"); }
 
 void notfoundmessage(const char* file) {
   std::string text = std::string(file) + " not found. Visit " + website + " for file";
-  plat::message(text.c_str());
+  messagebox(text.c_str());
 }
 
 int readworldfile(Cell* cells, Door* doors, Chest* chests) {

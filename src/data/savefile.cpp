@@ -132,7 +132,7 @@ bool sheetsforimage() {
   if (!missing) return true;
   char text[64];
   std::snprintf(text, sizeof text, "Error loading %s file", missing);
-  plat::message(text);
+  messagebox(text);
   return false;
 }
 
@@ -373,7 +373,7 @@ int readslot(int digit) {
 bool loadpanel() {
   if (ui) destroy_bitmap(ui);
   ui = loadpicture("saveg.bmp");
-  if (!ui) plat::message("Bitmap not found");
+  if (!ui) messagebox("Bitmap not found");
   return ui != nullptr;
 }
 
@@ -416,7 +416,7 @@ bool saveslot(int digit) { return writeslot(digit); }
 int loadslot(int digit) {
   int from = readslot(digit);
   if (from == 0) {
-    plat::message("Bad File number, try again");
+    messagebox("Bad File number, try again");
     return 0;
   }
   if (!sheetsforimage()) return 0;
@@ -424,7 +424,7 @@ int loadslot(int digit) {
     char text[64];
     std::snprintf(text, sizeof text, "Save %d was %s: the save before it was loaded", digit,
                   from == 2 ? "not found" : "damaged");
-    plat::message(text);
+    messagebox(text);
   }
   applyimage();
   return from;
@@ -447,7 +447,7 @@ void savegame() {
   if (!loadpanel()) return;
   drawpanel(-1, nullptr);
   int digit = pickslot(nullptr);
-  if (!saveslot(digit)) plat::message("Error saving file. Please try again");
+  if (!saveslot(digit)) messagebox("Error saving file. Please try again");
 }
 
 int loadgame() { return loadgame("Esc leaves without loading", nullptr); }

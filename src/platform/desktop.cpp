@@ -105,6 +105,14 @@ Options parse(int argc, const char* const* argv) {
   return o;
 }
 
+int fitscale(int wanted, int width, int height) {
+  if (wanted < 1) return 1;
+  if (width <= 0 || height <= 0) return wanted;
+  int s = wanted;
+  while (s > 1 && (1024LL * s > width || 768LL * s > height)) --s;
+  return s;
+}
+
 std::string datahome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return xdg;
