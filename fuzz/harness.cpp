@@ -208,11 +208,15 @@ void tour(int total) {
     game::Players.posX = 105;  // tile (1, 1)
     game::Players.posY = 105;
     game::x = game::y = 0;
+    // Enter closes a message box the cell opens (one that cannot be built whole).
+    script("50 tap ENTER 40\n+200 tap ENTER 40\n+300 end\n");
     try {
       game::loadcell();
     } catch (const headless::ScriptEnd&) {
+      headless::clear_script();
       continue;
     }
+    headless::clear_script();
     talktopeople(2);
     if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
     game::Players.posX = game::Players.posY = 105;

@@ -141,7 +141,8 @@ void listglobals() {
   KEEPPIC(loada); KEEPPIC(backdrop); KEEPPIC(pointer); KEEPPIC(pause); KEEPPIC(sleep);
   KEEPPIC(slider); KEEPPIC(things); KEEPPIC(chest); KEEPPIC(statbar); KEEPPIC(block);
   KEEPPIC(menu); KEEPPIC(noyes); KEEPPIC(mainbutt); KEEPPIC(igbutt); KEEPPIC(chara);
-  KEEPPIC(ammo); KEEPPIC(book); KEEPPIC(steal); KEEPPIC(ui); KEEPPIC(guy);
+  KEEPPIC(ammo); KEEPPIC(book); KEEPPIC(steal); KEEPPIC(ui); KEEPPIC(guy); KEEPPIC(msgpanel);
+  KEEPPIC(msgunder);
   KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
   KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
   KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty); KEEP(pan); KEEP(pitch);

@@ -44,6 +44,7 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "platform/recording.h"
 #include "restore.h"
 #include "robustness/refworld.h"
@@ -263,8 +264,10 @@ void checkpieces() {
 
 // Presses digit `d` at once, as the save and load screens wait for it.
 void pressslot(int d) {
-  char text[64];
-  std::snprintf(text, sizeof text, "0 down %d\n+40 up %d\n+300 end\n", d, d);
+  char text[96];
+  // Enter closes the message boxes a refused or damaged slot opens.
+  std::snprintf(text, sizeof text,
+                "0 down %d\n+40 up %d\n+100 tap ENTER 40\n+200 tap ENTER 40\n+300 end\n", d, d);
   script(text);
 }
 
@@ -325,6 +328,8 @@ void disturb() {
 // was loaded must be inside its tables; the bytes a save of it writes must load back the
 // same (save-play writes them to a slot and reads that file).
 void savefile() {
+  // Without the screens: its messages go to the system's box, which waits for nobody.
+  plat::set_text_mode();
   int from = loadslot(3);
   if (!from) {
     if (const char* d = before.differs(false)) fail("save", "a refused save changed the game", d);

@@ -9,6 +9,7 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
 
@@ -43,7 +44,7 @@ void notfoundmessage(const char* file) {
   std::string text = err == ENOENT || err == 0
                          ? std::string(file) + " not found. Visit " + website + " for file"
                          : std::string(file) + " cannot be read: " + plat::whynot(err);
-  plat::message(text.c_str());
+  messagebox(text.c_str());
 }
 
 int readworldfile(Cell* cells, Door* doors, Chest* chests) {

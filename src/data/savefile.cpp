@@ -134,7 +134,7 @@ bool sheetsforimage() {
   if (!missing) return true;
   char text[64];
   std::snprintf(text, sizeof text, "Error loading %s file", missing);
-  plat::message(text);
+  messagebox(text);
   return false;
 }
 
@@ -383,7 +383,7 @@ int readslot(int digit) {
 bool loadpanel() {
   if (ui) destroy_bitmap(ui);
   ui = loadpicture("saveg.bmp");
-  if (!ui) plat::message("Bitmap not found");
+  if (!ui) messagebox("Bitmap not found");
   return ui != nullptr;
 }
 
@@ -506,7 +506,7 @@ bool saveslot(int digit) { return writeslot(digit); }
 int loadslot(int digit) {
   int from = readslot(digit);
   if (from == 0) {
-    plat::message("Bad File number, try again");
+    messagebox("Bad File number, try again");
     return 0;
   }
   if (!sheetsforimage()) return 0;
@@ -514,7 +514,7 @@ int loadslot(int digit) {
     char text[64];
     std::snprintf(text, sizeof text, "Save %d was %s: the save before it was loaded", digit,
                   from == 2 ? "not found" : "damaged");
-    plat::message(text);
+    messagebox(text);
   }
   applyimage();
   return from;
@@ -540,7 +540,7 @@ void savegame() {
   drawpanel(-1, "Esc leaves without saving", rows);
   int digit = pickslot("Esc leaves without saving", rows);
   if (digit < 0) return;
-  if (!saveslot(digit)) plat::message("Error saving file. Please try again");
+  if (!saveslot(digit)) messagebox("Error saving file. Please try again");
 }
 
 int loadgame() { return loadgame("Esc leaves without loading", nullptr); }

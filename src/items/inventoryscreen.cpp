@@ -281,12 +281,11 @@ void checkeq(int id) {
 void pausegame() {
   replace(guy, create_bitmap(148, 248));
   if (!guy) {
-    plat::set_text_mode();
-    plat::message("Error creating player");
+    messagebox("Error creating player");  // play goes on, so the graphics mode stays
     return;
   }
   if (!makespelllist()) {
-    plat::message("Error creating bitmap");
+    messagebox("Error creating bitmap");
     replace(guy, nullptr);
     return;
   }

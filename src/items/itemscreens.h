@@ -34,11 +34,8 @@ inline void mapview(int height) { part(scroll, buffer, x, y, 360, 50, 640, heigh
 // The pointer picture at the mouse position.
 inline void drawpointer(int mx, int my) { sprite(buffer, pointer, mx, my); }
 
-// A grid picture could not be made: leave graphics mode and say so.
-inline void gridfailed() {
-  plat::set_text_mode();
-  plat::message("Error creating inventory");
-}
+// A grid picture could not be made: say so (play goes on, so the graphics mode stays).
+inline void gridfailed() { messagebox("Error creating inventory"); }
 
 // Frees the picture held in b and holds n instead.
 inline void replace(BITMAP*& b, BITMAP* n) {

@@ -250,7 +250,7 @@ void levelup() {
   if (ui) destroy_bitmap(ui);
   ui = loadpicture("levelup.bmp");
   if (!ui) {
-    plat::message(text);
+    messagebox(text);
     return;
   }
   plat::Repaint repaint;  // the panel does not change while it waits

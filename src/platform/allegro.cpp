@@ -13,9 +13,13 @@
 #include <ctime>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The window's class and the X errors of a window taken away (below) are X's own.
+#include <xalleg.h>
 
 namespace plat {
 
@@ -34,13 +38,14 @@ void endrecording() {
 
 std::string gamefolder() { return desktop::programfolder(); }
 
-// The display: a window or full screen, each game pixel drawn scale x scale. `remember` when
-// the command line made the choice, which then goes into the settings file (as Alt+Enter's
-// does).
+// The display: a window or full screen, each game pixel drawn scale x scale. A choice the
+// command line made goes into the settings file (as Alt+Enter's does) once it could be set:
+// a scale too large for the desktop is played at the largest that fits, and not remembered.
 struct Display {
   int window = -1;
-  int scale = 0;
-  bool remember = false;
+  int scale = 0;      // the scale asked for, then (once the mode is set) the one in use
+  int keptscale = 0;  // the scale the settings file keeps (0: none to write)
+  bool windowgiven = false, scalegiven = false;  // by the command line
   bool set = false;  // a graphics mode is set (Alt+Enter waits for one)
   std::string settings;  // the settings file ("" none)
 };
@@ -76,9 +81,10 @@ void readsettings() {
   if (!desktop::readconfig(display.settings, text, error))
     std::fprintf(stderr, "zedoza: %s\n", error.c_str());
   int window = desktop::confignumber(text, "display", "window", 0, 1, 0);
-  int scale = desktop::confignumber(text, "display", "scale", 1, desktop::maxscale, 1);
+  int scale = desktop::confignumber(text, "display", "scale", 1, desktop::maxscale, 0);
   if (display.window < 0) display.window = window;
-  if (display.scale < 1) display.scale = scale;
+  if (scale >= 1) display.keptscale = scale;
+  if (display.scale < 1) display.scale = display.keptscale > 0 ? display.keptscale : 1;
 }
 
 // The display choices written into the settings file, whatever else it holds kept; by way of
@@ -88,7 +94,8 @@ void writesettings() {
   std::string text, error;
   (void)desktop::readconfig(display.settings, text, error);  // what cannot be read is replaced
   text = desktop::setconfignumber(text, "display", "window", display.window);
-  text = desktop::setconfignumber(text, "display", "scale", display.scale);
+  if (display.keptscale > 0)
+    text = desktop::setconfignumber(text, "display", "scale", display.keptscale);
   if (!desktop::writeconfig(display.settings, text, error))
     std::fprintf(stderr, "zedoza: %s\n", error.c_str());
 }
@@ -136,6 +143,66 @@ void startmessage(const std::string& text, bool plain) {
   if (system_driver && system_driver->id != SYSTEM_NONE) allegro_message("%s\n", text.c_str());
   allegro_exit();
 }
+
+// The window's close button, seen by the library's input thread: the game ends in the next
+// pass of the main one (closecheck).
+volatile int closewanted = 0;
+void closebutton() { closewanted = 1; }
+END_OF_FUNCTION(closebutton)
+void (*leavegame)() = nullptr;
+
+// A window destroyed by something other than the game (a window manager's rough close, a
+// tool) makes every later X call on it fail, the first of them the shared-memory copy of the
+// next frame; X's default answer to that is to end the program on the spot with an error.
+// Here the game ends as its close button would end it. Any other X error gets X's answer.
+int (*xerrors)(::Display*, XErrorEvent*) = nullptr;
+volatile int windowgone = 0;
+int xerror(::Display* d, XErrorEvent* e) {
+  // Once the window is gone, the library's own tidying up of it fails too.
+  if (windowgone || e->error_code == BadWindow || e->error_code == BadDrawable) {
+    windowgone = 1;
+    closewanted = 1;
+    return 0;
+  }
+  return xerrors ? xerrors(d, e) : 0;
+}
+
+long long nowms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// A screen that waits draws nothing until something changes, and a window that is gone
+// sends nothing: twice a second the window is asked for (an X error, above, when it is gone).
+void lookforwindow() {
+  static long long last = 0;
+  long long now = nowms();
+  if (!display.set || !_xwin.display || _xwin.window == None || now - last < 500) return;
+  last = now;
+  XWindowAttributes attributes;
+  XLOCK();
+  XGetWindowAttributes(_xwin.display, _xwin.window, &attributes);
+  XUNLOCK();
+}
+
+// Ends the program when the window was closed: the game's own shutdown (leaving the game),
+// then exit status 0.
+void closecheck() {
+  lookforwindow();
+  if (!closewanted) return;
+  closewanted = 0;
+  if (windowgone) std::fputs("zedoza: the window was closed from outside: leaving the game\n", stderr);
+  void (*leave)() = leavegame;
+  leavegame = nullptr;
+  if (leave)
+    leave();
+  else
+    allegro_exit();
+  std::exit(0);
+}
+
+std::string failure;  // why the library could not start ("" when it did)
 }  // namespace
 
 int begin(int argc, char** argv) {
@@ -173,7 +240,8 @@ int begin(int argc, char** argv) {
   display.settings = place.settings;
   display.window = o.window;
   display.scale = o.scale;
-  display.remember = o.window >= 0 || o.scale > 0;
+  display.windowgiven = o.window >= 0;
+  display.scalegiven = o.scale > 0;
   return -1;
 }
 
@@ -205,7 +273,27 @@ bool init_system() {
   // otherwise, and some runs of bytes that are no UTF-8 (0xFF and seven continuation bytes)
   // sent its text drawing round for ever: a world's text could hang the game.
   set_uformat(U_ASCII);
-  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return false;
+  // The window's class and name, which a dock matches to the desktop entry (its
+  // StartupWMClass); set before the library makes the window.
+  xwin_set_window_name("zedoza", "zedoza");
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    // The library says nothing when there is no display to open: say what it would need.
+    const char* name = std::getenv("DISPLAY");
+    failure = "cannot open the display";
+    if (allegro_error[0])
+      failure += std::string(": ") + allegro_error;
+    else if (!name || !*name)
+      failure += ": DISPLAY is not set";
+    else
+      failure += std::string(" ") + name + ": no X server answers there";
+    return false;
+  }
+  failure.clear();
+  set_window_title("Zedoza");
+  LOCK_VARIABLE(closewanted);
+  LOCK_FUNCTION(closebutton);
+  set_close_button_callback(closebutton);
+  if (_xwin.display) xerrors = XSetErrorHandler(xerror);
   install_keyboard();
   hookkeyboard();
   install_timer();
@@ -214,7 +302,25 @@ bool init_system() {
   return true;
 }
 
-bool init_sound() { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0; }
+bool init_sound() {
+  // Without a sound device the library and the sound system's own library print pages of
+  // their attempts; one plain line says what it means.
+  std::fflush(stderr);
+  int kept = dup(2), quiet = open("/dev/null", O_WRONLY);
+  if (kept >= 0 && quiet >= 0) dup2(quiet, 2);
+  if (quiet >= 0) close(quiet);
+  bool up = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
+  std::fflush(stderr);
+  if (kept >= 0) {
+    dup2(kept, 2);
+    close(kept);
+  }
+  if (up && (!digi_driver || digi_driver->id == DIGI_NONE))
+    std::fputs("zedoza: no sound device: playing without sound\n", stderr);
+  return up;
+}
+
+void on_close(void (*leave)()) { leavegame = leave; }
 
 void shutdown() {
   display.set = false;
@@ -225,11 +331,23 @@ void shutdown() {
 }
 
 bool set_graphics() {
-  if (display.scale < 1) display.scale = 1;
+  int wanted = display.scale < 1 ? 1 : display.scale;
+  int width = 0, height = 0;
+  if (get_desktop_resolution(&width, &height) != 0) width = height = 0;
+  display.scale = desktop::fitscale(wanted, width, height);
+  if (display.scale < wanted)
+    std::fprintf(stderr,
+                 "zedoza: scale %d (%d x %d) does not fit the desktop of %d x %d: playing at "
+                 "scale %d\n",
+                 wanted, 1024 * wanted, 768 * wanted, width, height, display.scale);
+  else if (display.scalegiven)
+    display.keptscale = wanted;
   int first = display.window > 0 ? 1 : 0;
   if (!setmode(first) && !setmode(!first)) return false;
   display.set = true;
-  if (display.remember) writesettings();
+  bool windowkept = display.windowgiven && display.window == first;
+  bool scalekept = display.scalegiven && display.scale == wanted;
+  if (windowkept || scalekept) writesettings();
   return true;
 }
 
@@ -237,8 +355,10 @@ void set_text_mode() {
   display.set = false;
   set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
 }
-const char* last_error() { return allegro_error; }
+bool graphics_on() { return display.set; }
+const char* last_error() { return failure.empty() ? allegro_error : failure.c_str(); }
 void present(BITMAP* buffer) {
+  closecheck();
   if (switchwanted) switchmode();
   show(buffer);
   if (hashes) std::fprintf(hashes, "%llx\n", rec::framehash(buffer));
@@ -246,7 +366,12 @@ void present(BITMAP* buffer) {
 }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
 
-void message(const char* text) { allegro_message("%s", text); }
+void message(const char* text) {
+  std::fprintf(stderr, "zedoza: %s\n", text);
+  // Without the library (no display) its box would only print the text again.
+  if (system_driver && system_driver->id != SYSTEM_NONE) allegro_message("%s", text);
+}
+void shown_message(const char*) {}
 void print(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
@@ -294,15 +419,15 @@ int mouse_b() {
 }
 
 void rest(int ms) {
+  closecheck();
   switchmode();
   ::rest(ms < 0 ? 0 : ms);
 }
 void pace() {
+  closecheck();
   switchmode();
   static long long last = 0;
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  long long now = ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+  long long now = nowms();
   long long wait = pace_ms - (now - last);
   if (wait < 1 || wait > pace_ms) wait = 1;
   ::rest(static_cast<int>(wait));

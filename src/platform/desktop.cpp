@@ -62,7 +62,8 @@ const char* help() {
          "\n"
          "  --window       play in a window of 1024 x 768 (remembered)\n"
          "  --fullscreen   play full screen, the default (remembered)\n"
-         "  --scale N      draw every pixel N x N, for large displays (1 to 8, remembered)\n"
+         "  --scale N      draw every pixel N x N, for large displays (1 to 8; the largest\n"
+         "                 that fits the desktop; remembered)\n"
          "  --data DIR     play the world in DIR: its data files, and its saves kept there\n"
          "                 (also ZEDOZA_DATA=DIR)\n"
          "  --help         this text\n"
@@ -111,6 +112,14 @@ Options parse(int argc, const char* const* argv) {
     }
   }
   return o;
+}
+
+int fitscale(int wanted, int width, int height) {
+  if (wanted < 1) return 1;
+  if (width <= 0 || height <= 0) return wanted;
+  int s = wanted;
+  while (s > 1 && (1024LL * s > width || 768LL * s > height)) --s;
+  return s;
 }
 
 std::string datahome() {

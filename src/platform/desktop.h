@@ -20,6 +20,11 @@ struct Options {
 constexpr int maxscale = 8;
 Options parse(int argc, const char* const* argv);
 
+// The largest scale from 1 to `wanted` whose 1024 x 768 x scale picture fits a desktop of
+// width x height pixels; 1 when none does (the game is never drawn smaller), `wanted` when
+// the desktop's size is unknown (0 or less).
+int fitscale(int wanted, int width, int height);
+
 // The usage line and the help text (for --help; the usage line also for a wrong option).
 const char* usage();
 const char* help();

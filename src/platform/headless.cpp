@@ -52,6 +52,8 @@ struct State {
   int intro_runs = 0;
   bool text_mode = false, gfx = false;
   bool allegro_up = false;
+  long long close_us = -1;       // when the window's close button is pressed (-1 never)
+  void (*leave)() = nullptr;     // the game's answer to it (plat::on_close)
   std::string shot_dir;
 
   bool replaying = false;
@@ -395,6 +397,7 @@ void start(long start_seconds) {
   s.intro_runs = 0;
   s.text_mode = false;
   s.gfx = false;
+  s.close_us = -1;
   s.hashes.clear();
   s.last_pace_ms = 0;
   s.checkpoints.clear();
@@ -420,6 +423,19 @@ BITMAP* last_frame() { return S().last; }
 int intro_runs() { return S().intro_runs; }
 bool in_text_mode() { return S().text_mode; }
 bool graphics_set() { return S().gfx && !S().text_mode; }
+void close_window_at(long ms) { S().close_us = ms < 0 ? -1 : static_cast<long long>(ms) * 1000; }
+
+namespace {
+// The window's close button, once its time has come: the game's shutdown, then the end.
+void closecheck() {
+  auto& s = S();
+  if (s.close_us < 0 || s.now < s.close_us) return;
+  s.close_us = -1;
+  void (*leave)() = s.leave;
+  if (leave) leave();
+  throw WindowClosed{};
+}
+}  // namespace
 
 struct SavedState {
   State state;
@@ -470,10 +486,13 @@ bool set_graphics() {
 }
 
 void set_text_mode() { S().text_mode = true; }
+bool graphics_on() { return headless::graphics_set(); }
+void on_close(void (*leave)()) { S().leave = leave; }
 const char* last_error() { return S().fail_gfx ? "Unable to set the graphics mode" : ""; }
 
 void present(BITMAP* buffer) {
   auto& s = S();
+  headless::closecheck();
   if (!buffer) return;
   if (s.keep_last || s.keep_hashes || s.keep_checkpoints) {
     if (!s.last) s.last = create_bitmap_ex(32, 1024, 768);
@@ -490,6 +509,7 @@ void set_mouse_focus(int, int) {}
 bool repaint_every_pass() { return S().every_pass; }
 
 void message(const char* text) { S().messages.emplace_back(text ? text : ""); }
+void shown_message(const char* text) { S().messages.emplace_back(text ? text : ""); }
 void print(const char* text) { S().printed.emplace_back(text ? text : ""); }
 
 bool key(int scancode) {
@@ -513,6 +533,7 @@ int readkey() {
   }
   for (;;) {
     headless::poll();
+    headless::closecheck();
     if (!s.typed.empty()) {
       int k = s.typed.front();
       s.typed.pop_front();
@@ -521,7 +542,9 @@ int readkey() {
       return k;
     }
     // Nothing typed yet: jump to the next scripted event instead of spinning.
-    if (s.next < s.script.size()) {
+    if (s.close_us >= 0 && (s.next >= s.script.size() || s.close_us < s.script[s.next].t_us)) {
+      s.now = std::max(s.now, s.close_us);
+    } else if (s.next < s.script.size()) {
       s.now = std::max(s.now, s.script[s.next].t_us);
     } else {
       throw headless::ScriptEnd{};
@@ -561,6 +584,7 @@ void rest(int ms) {
   auto& s = S();
   if (ms > 0) s.now += static_cast<long long>(ms) * 1000;
   headless::apply_due();
+  headless::closecheck();
   headless::check_end();
 }
 

@@ -14,6 +14,11 @@ namespace headless {
 // Game code neither throws nor catches; whoever started the run catches it.
 struct ScriptEnd {};
 
+// Thrown out of a seam call once the window's close button was pressed
+// (close_window_at), after the game's answer to it (plat::on_close) has run: the real game
+// would end there with status 0.
+struct WindowClosed {};
+
 // Thrown out of a seam call when a replayed recording no longer matches the calls the game
 // makes (the game or the data changed since it was recorded).
 struct ReplayOutOfStep {
@@ -81,6 +86,9 @@ void set_shot_dir(const std::string& dir);
 
 // The run ends (ScriptEnd) after this many presented frames; 0 = no limit.
 void set_frame_limit(int frames);
+// Presses the window's close button when the virtual clock reaches `ms` (counted from
+// start(), which cancels it; -1 cancels it too).
+void close_window_at(long ms);
 // Makes set_graphics() or init_sound() fail, for the failure paths of start-up.
 void fail_graphics(bool fail);
 void fail_sound(bool fail);

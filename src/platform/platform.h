@@ -36,6 +36,13 @@ bool init_sound();
 // Removes the sound system and shuts the library down.
 void shutdown();
 
+// The window's close button (or the window taken from the game by something else) ends the
+// game the way leaving it from the in-game menu does: the next pass of a waiting loop, rest
+// or present after it calls `leave` (the game's own shutdown) and ends the program with
+// status 0. The headless backend closes the window when told (headless::close_window_at)
+// and throws headless::WindowClosed out of that seam call instead of ending the program.
+void on_close(void (*leave)());
+
 // --- graphics mode and the screen ---
 
 // 1024 x 768 in 32-bit colour, full screen; falls back to a window of that size. The real
@@ -46,6 +53,9 @@ void shutdown();
 bool set_graphics();
 // Back to text mode (before a message box that ends the program).
 void set_text_mode();
+// Whether a graphics mode is set (and text mode was not set since): the game then shows its
+// messages in its own screen.
+bool graphics_on();
 // The library's own text for the last failure.
 const char* last_error();
 // Copies the whole 1024 x 768 back buffer to the screen (each pixel N x N when scaled; the
@@ -56,8 +66,14 @@ void set_mouse_focus(int x, int y);
 
 // --- messages ---
 
-// The library's message box.
+// The system's message box, for messages while no graphics mode is set (before it is set,
+// or after the game went back to text mode); the real backend also writes the text on
+// standard error. While a graphics mode is set the game draws its messages itself
+// (game::messagebox): the system's box could not be reached in full screen.
 void message(const char* text);
+// A message the game shows in its own screen: the headless backend records it together
+// with the system's boxes (headless::messages()); the real backend has nothing to do.
+void shown_message(const char* text);
 // Text on standard output, with no line end added.
 void print(const char* text);
 

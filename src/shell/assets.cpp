@@ -95,7 +95,7 @@ const Sound sounds[] = {
 // Ends start-up: back to text mode when asked, then the message box. Always 0.
 int fail(const char* message, bool textmode) {
   if (textmode) plat::set_text_mode();
-  plat::message(message);
+  messagebox(message);
   if (healthsheet) destroy_bitmap(healthsheet);
   healthsheet = nullptr;
   return 0;

@@ -13,7 +13,7 @@ namespace game {
 BITMAP *buffer, *loading, *tiles, *statics, *barter, *spellsk, *activators, *peoplepx, *blood,
     *options, *craft, *shields, *spellhit, *spells, *loada, *backdrop, *pointer, *pause, *sleep,
     *slider, *things, *chest, *statbar, *block, *menu, *noyes, *mainbutt, *igbutt, *chara, *ammo,
-    *book, *steal, *ui, *guy;
+    *book, *steal, *ui, *guy, *msgpanel, *msgunder;
 BITMAP* avatar[8];
 BITMAP* sword[32];
 BITMAP* heads[5];

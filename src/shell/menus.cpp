@@ -163,9 +163,7 @@ int mainmenu() {
         switch (b->action) {
           case Main::newgame:
             if (newgame() == 1) return 1;
-            // Creation fails only after the display went back to text mode: a menu cannot
-            // be drawn any more, so the game ends.
-            return 0;
+            break;  // creation failed, its message shown: the menu again
           case Main::quit:
             return 0;
           case Main::load:

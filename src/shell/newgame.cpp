@@ -99,10 +99,8 @@ void drawpanel(const char* name, const char* prompt) {
   if (prompt) write(487, 184, prompt);
 }
 
-void failed(const char* text) {
-  plat::set_text_mode();
-  plat::message(text);
-}
+// The main menu comes back after the message, so the graphics mode stays.
+void failed(const char* text) { messagebox(text); }
 
 
 // The head and torso sheets of the chosen sex; false (message shown) when one is missing.

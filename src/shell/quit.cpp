@@ -30,7 +30,7 @@ void quit() {
                      &peoplepx, &blood, &options, &craft, &shields, &spellhit, &spells, &loada,
                      &backdrop, &pointer, &pause, &sleep, &slider, &things, &chest, &statbar,
                      &block, &menu, &noyes, &mainbutt, &igbutt, &chara, &ammo, &book, &steal,
-                     &ui, &guy, &scroll, &inventor, &entrys})
+                     &ui, &guy, &msgpanel, &msgunder, &scroll, &inventor, &entrys})
     release(*b);
   release(avatar);
   release(sword);

@@ -58,6 +58,8 @@ extern BITMAP* book;            // "journal.bmp"
 extern BITMAP* steal;           // "steal.bmp": the theft mark
 extern BITMAP* ui;              // panels loaded by a screen when it opens
 extern BITMAP* guy;             // the player figure (creation, inventory, barter stock)
+extern BITMAP* msgpanel;        // "message.bmp" while a message box is open
+extern BITMAP* msgunder;        // the screen under an open message box
 extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor, dmgspell,
                                 // mine, mineyay
 extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav"
@@ -73,6 +75,13 @@ BITMAP* loadpicture(const char* file);
 // figure always shows the player's sex. Null when done, else the file that could not be
 // loaded (the sheets in use are then kept, all of them).
 const char* usesheets(int32_t sex);
+
+// Shows a message that the player closes. While a graphics mode is set: a panel in the
+// game's own screen ("message.bmp", or a plain frame when that picture is missing) with the
+// text and a line saying how to go on, closed by Enter, Space, Escape or a click whose press
+// does not reach the screen under it. Otherwise (before the graphics mode is set, or after
+// the game went back to text mode) the system's message box.
+void messagebox(const char* text);
 
 // Cuts frame `frame` out of a sheet of `columns` frames a row into a new bitmap.
 BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, int columns,

@@ -8,9 +8,13 @@ namespace game {
 
 bool startup() {
   plat::run_intro();
-  if (!plat::init_system()) return false;
+  plat::on_close(shutdowngame);  // the window's close button leaves the game as Leave Game does
+  if (!plat::init_system()) {
+    messagebox(plat::last_error());  // no display to open, or the library refused
+    return false;
+  }
   if (!plat::init_sound()) {
-    plat::message("Error initializing sound system");
+    messagebox("Error initializing sound system");
     quit();
     plat::shutdown();
     return false;
@@ -23,7 +27,7 @@ bool startup() {
   }
   if (!plat::set_graphics()) {
     plat::set_text_mode();
-    plat::message(plat::last_error());
+    messagebox(plat::last_error());
     plat::shutdown();
     return false;
   }

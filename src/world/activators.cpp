@@ -226,7 +226,7 @@ void openPDoor() {
   if (ui) destroy_bitmap(ui);
   ui = loadpicture("pword.bmp");
   if (!ui) {
-    plat::message("Bitmap not found");
+    messagebox("Bitmap not found");
     pwrd = 0;
     return;
   }

@@ -91,7 +91,7 @@ int builtsize(Cell& c) {
     std::snprintf(text, sizeof text, "Cell %d cannot be built: it is %d x %d tiles",
                   static_cast<int>(CurCell), static_cast<int>(c.width),
                   static_cast<int>(c.height));
-    plat::message(text);
+    messagebox(text);
     return 0;
   }
   long long size = static_cast<long long>(c.width) * c.height;
@@ -100,7 +100,7 @@ int builtsize(Cell& c) {
     std::snprintf(text, sizeof text,
                   "Cell %d is larger than 1000 tiles: only its first %d rows are used",
                   static_cast<int>(CurCell), static_cast<int>(c.height));
-    plat::message(text);
+    messagebox(text);
   }
   return c.width * c.height;
 }
@@ -108,7 +108,7 @@ int builtsize(Cell& c) {
 // Ends the game when the cell bitmap cannot be made: nothing can be drawn without it.
 [[noreturn]] void nobackground() {
   plat::set_text_mode();
-  plat::message("Error creating virtual background");
+  messagebox("Error creating virtual background");
   shutdowngame();
   std::exit(1);
 }

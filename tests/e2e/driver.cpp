@@ -96,12 +96,12 @@ std::string missingtools() {
 
 Pic loadpic(const std::string& path) { return Pic(load_bitmap(path.c_str(), nullptr)); }
 
-Display::Display() {
+Display::Display(const std::string& screen) {
   for (int n = 90; n < 120; ++n) {
     std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     if (fs::exists(lock)) continue;
     name_ = ":" + std::to_string(n);
-    pid_ = spawn("exec Xvfb " + name_ + " -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1");
+    pid_ = spawn("exec Xvfb " + name_ + " -screen 0 " + screen + " -nolisten tcp >/dev/null 2>&1");
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     for (int i = 0; i < 100 && !fs::exists(socket); ++i) sleepms(50);
     if (fs::exists(socket)) return;
@@ -138,6 +138,7 @@ Game::~Game() {
 
 bool Game::start(const std::string& env) {
   stop();
+  status_ = -1;
   pid_ = spawn("cd '" + folder_ + "' && DISPLAY=" + display_.name() + " " + env +
                " exec ./zedoza >>game.log 2>&1");
   return pid_ > 0;
@@ -145,6 +146,7 @@ bool Game::start(const std::string& env) {
 
 bool Game::run(const std::string& command, const std::string& cwd, const std::string& env) {
   stop();
+  status_ = -1;
   pid_ = spawn("cd '" + cwd + "' && DISPLAY=" + display_.name() + " " + env + " exec " + command +
                " >>'" + folder_ + "/game.log' 2>&1");
   return pid_ > 0;
@@ -155,6 +157,7 @@ bool Game::running() {
   int status;
   if (waitpid(pid_, &status, WNOHANG) == pid_) {
     pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return false;
   }
   return true;

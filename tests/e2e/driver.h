@@ -32,11 +32,11 @@ struct FreeBitmap {
 using Pic = std::unique_ptr<BITMAP, FreeBitmap>;
 Pic loadpic(const std::string& path);
 
-// An Xvfb display of 1024 x 768 x 24 on a free display number from :90 up; stopped on
-// destruction.
+// An Xvfb display of 1024 x 768 x 24 (or the screen given, "WxHxD") on a free display
+// number from :90 up; stopped on destruction.
 class Display {
  public:
-  Display();
+  explicit Display(const std::string& screen = "1024x768x24");
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
@@ -67,6 +67,8 @@ class Game {
   bool running();
   // Waits up to `seconds` for the game to end by itself; true when it did.
   bool waitexit(double seconds);
+  // How the last run ended: its exit status, -1 while it runs or when a signal ended it.
+  int status() const { return status_; }
   void stop();
   const std::string& folder() const { return folder_; }
   std::string log() const;  // what the game wrote on its standard output and error
@@ -96,6 +98,7 @@ class Game {
   const Display& display_;
   std::string folder_, shotdir_;
   pid_t pid_ = -1;
+  int status_ = -1;
   int shots_ = 0;
 };
 

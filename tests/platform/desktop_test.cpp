@@ -75,6 +75,24 @@ TEST(DesktopCommandLine, OptionsAreReadAndWrongOnesNamed) {
   EXPECT_TRUE(parseline({"--version"}).version);
 }
 
+TEST(DesktopCommandLine, TheScaleIsTheLargestThatFitsTheDesktop) {
+  struct Case {
+    int wanted, width, height, fits;
+  };
+  const Case cases[] = {
+      {2, 1920, 1080, 1},  // 2048 x 1536 would leave the screen
+      {2, 2048, 1536, 2},  // exactly the desktop
+      {3, 2560, 1600, 2},
+      {8, 3840, 2160, 2},  // the height decides
+      {4, 4096, 1535, 1},
+      {1, 800, 600, 1},    // never smaller than the game's own size
+      {3, 0, 0, 3},        // the desktop's size unknown: as asked
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::desktop::fitscale(c.wanted, c.width, c.height), c.fits)
+        << c.wanted << " on " << c.width << " x " << c.height;
+}
+
 // Sets an environment variable for one test, and puts the old value back.
 class Env {
  public:

@@ -47,7 +47,9 @@ class FindingTest : public RefWorldTest {
     Players.posX = col * TILE + 25;
     Players.posY = row * TILE + 25;
     x = y = 0;
+    runscript("50 tap ENTER 40\n");  // closes the message box of a cell not built whole
     loadcell();
+    headless::clear_script();
   }
 
 };
@@ -182,8 +184,9 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   Cells[0].north = 5;
   std::memset(Cells[0].staticMap, 0, sizeof Cells[0].staticMap);
   enter(0, 0, 0);
-  play("0 down W\n+30 up W\n+100 end\n");
+  play("0 down W\n+30 up W\n+100 tap ENTER 40\n+100 end\n");  // Enter: the message box
   EXPECT_EQ(CurCell, 5);
+  EXPECT_NE(scroll, nullptr);
   EXPECT_EQ(Players.posY, 1000 * TILE - 55);
 
   // Casting: a damage spell at the caster with a huge row and magnitude.

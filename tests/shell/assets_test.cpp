@@ -46,6 +46,8 @@ class AssetMissing : public AssetsTest, public ::testing::WithParamInterface<Mis
 TEST_P(AssetMissing, EndsWithItsMessage) {
   const Missing& m = GetParam();
   ASSERT_EQ(std::remove(m.file), 0);
+  // A message shown without leaving the graphics mode is the game's own box: Enter closes it.
+  testsupport::runscript("300 tap ENTER 50\n+300 end\n");
   EXPECT_EQ(init(), 0);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], m.message);

@@ -151,17 +151,22 @@ TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
   EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
 }
 
-TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationInTextMode) {
+TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationWithItsMessageAndTheMenuComesBack) {
   writefemalesheets("FEheads.bmp");
   EXPECT_EQ(create("Ada", "f", {}), 0);
-  EXPECT_TRUE(headless::in_text_mode());
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading FEheads.bmp file");
 
-  // From the main menu the game then ends instead of drawing a menu in text mode.
-  runscript("20 click 500 270 50\n400 type Ada\n+20 tap ENTER 20\n+50 type f\n+2000 end\n");
-  EXPECT_EQ(mainmenu(), 0);
-  EXPECT_LT(headless::now_ms(), 1000);
+  // In the game's own screen: the graphics mode stays, the box is closed, and the main menu
+  // is drawn again (a menu in text mode was a dead screen).
+  ASSERT_TRUE(plat::set_graphics());
+  runscript("20 click 500 270 50\n400 type Ada\n+20 tap ENTER 20\n+50 type f\n"
+            "+600 tap SPACE 50\n+600 end\n");
+  EXPECT_THROW(mainmenu(), headless::ScriptEnd);
+  EXPECT_FALSE(headless::in_text_mode());
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error loading FEheads.bmp file");
+  EXPECT_EQ(screens::shown(430, 250), screens::colours().mainbutt) << "the menu is not back";
 }
 
 TEST_F(NewGameTest, NoGoesBackToTheRaceListAndTheNextPreviewReplacesTheFirst) {

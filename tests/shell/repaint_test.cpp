@@ -97,6 +97,7 @@ class RepaintTest : public GameTest {
     }
     if (s.setup) s.setup();
     testsupport::runscript(s.script);
+    if (!plat::set_graphics()) ADD_FAILURE() << "no graphics mode";  // the run's start left none
     headless::keep_checkpoints(true);
     headless::set_repaint_every_pass(everypass);
     try {
@@ -155,6 +156,10 @@ const Screen screens[] = {
     {"in-game menu: save left with Escape, save, options, load", [] { standat(beforechest); },
      "300 move 600 600\n+300 click 500 270\n+300 tap ESC 100\n+400 click 500 270\n+300 tap 3 100\n+400 click 500 360\n+300 tap ESC\n"
      "+400 click 500 320\n+300 tap 3 100\n+500 end\n",
+     [] { IGmenu(); }},
+    {"message box: an empty slot on the load screen, the pointer moved, a click", nullptr,
+     "300 move 600 600\n+300 click 500 320\n+300 tap 6 100\n+400 move 700 500\n"
+     "+300 move 720 520\n+300 click 720 520\n+400 click 500 410\n+300 end\n",
      [] { IGmenu(); }},
     {"inventory: an item worn, the stats page and back, page arrows, a spell",
      [] {

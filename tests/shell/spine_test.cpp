@@ -2,6 +2,7 @@
 // countdowns, welcome entries and death.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "people/people.h"
@@ -232,4 +233,39 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
     EXPECT_EQ(Players.posX, TILE + 25);
     EXPECT_EQ(Players.direction, 1);  // facing the stool again
   }
+}
+
+// The window's close button ends the game as leaving it does, whatever screen waits: every
+// picture and sound released, and the end of the program (WindowClosed in the headless run).
+TEST_F(SpineTest, TheCloseButtonLeavesTheGameFromPlayAndFromEveryKindOfScreen) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  } cases[] = {
+      {"play", [] { for (;;) frame(); }},
+      {"the in-game menu", [] { IGmenu(); }},
+      {"the options", [] { goptions(); }},
+      {"creation, waiting for a typed name", [] { newgame(); }},
+      {"a message box", [] { messagebox("Bad File number, try again"); }},
+  };
+  for (const Case& c : cases) {
+    quit();
+    resetall();
+    testsupport::runscript("100 move 500 500\n+20000 end\n");
+    play();
+    headless::close_window_at(800);
+    EXPECT_THROW(c.open(), headless::WindowClosed) << c.what;
+    EXPECT_LT(headless::now_ms(), 1000) << c.what;
+    for (BITMAP* b : {buffer, backdrop, pointer, menu, msgpanel, msgunder, ui, guy})
+      EXPECT_EQ(b, nullptr) << c.what << ": a picture left behind";
+    EXPECT_EQ(music[0], nullptr) << c.what;
+  }
+  // From the start: the intro, the splash and the main menu.
+  quit();
+  resetall();
+  testsupport::runscript("100 move 500 500\n+20000 end\n");
+  headless::close_window_at(6000);
+  EXPECT_THROW(gamemain(), headless::WindowClosed);
+  EXPECT_GT(headless::frames(), 0);
+  EXPECT_EQ(buffer, nullptr);
 }

@@ -94,6 +94,9 @@ Start start() {
   if (child == 0) {
     close(out[0]);
     bool up = false;
+    // A picture or a sound is missing once the graphics mode is set: the game's own message
+    // box shows it, and Enter closes it.
+    testsupport::runscript("300 tap ENTER 50\n+300 end\n");
     try {
       up = startup();
     } catch (...) {

@@ -337,12 +337,22 @@ bool leveluppanel() {
   return finish(b, f);
 }
 
+// The message box: the message in a well of its own, a rule, and below it how to go on.
+bool messagepanel() {
+  const char* f = "message.bmp";
+  Bmp b(base(f, 4, 141));
+  ui::well(b, px(f, 288), py(f, 325), px(f, 735), py(f, 400));
+  ui::rule(b, 60, b->w - 61, py(f, 412));
+  return finish(b, f);
+}
+
 }  // namespace
 
 bool panels() {
   return menubuttons("MButtons1.bmp", false) && menubuttons("MButtons2.bmp", true) && options() &&
          chara() && noyes() && sleepmenu() && pausemenu() && barter() && chestpanel() && craft() &&
-         journal() && savepanel() && passwordpanel() && leveluppanel();
+         journal() && savepanel() && passwordpanel() && leveluppanel() &&
+         messagepanel();
 }
 
 }  // namespace art

@@ -56,6 +56,7 @@ constexpr Panel panels[] = {
     {"levelup.bmp", 300, 300, 300, 40},
     {"Backdrop.bmp", 0, 0, 1024, 768},
     {"Menu.bmp", 0, 0, 1024, 768},
+    {"message.bmp", 272, 309, 480, 150},
 };
 
 using K = Kind;
@@ -215,6 +216,9 @@ constexpr Place table[] = {
     // The main menu's banner and credit lines.
     {"Menu.bmp", K::Dark, 10, 750, 400, 757, "banner"},
     {"Menu.bmp", K::Dark, 800, 750, 1000, 757, "credit"},
+    // The message box: up to five lines of the message, each centred, and how to go on.
+    {"message.bmp", K::Dark, 296, 333, 727, 392, "message lines"},
+    {"message.bmp", K::Dark, 384, 424, 639, 431, "Press Enter or click to continue"},
 };
 
 }  // namespace places

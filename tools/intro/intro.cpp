@@ -1,8 +1,10 @@
 // ulvomir.exe: the self-running intro the game starts before its own start-up. A few seconds
 // of animated title over a night sky; any key ends it sooner. It never waits on anything:
-// without a display it ends at once, and a watchdog ends it whatever happens.
+// without a display it ends at once, and a watchdog ends it whatever happens. Its window is
+// the game's (class zedoza, titled Zedoza), and closing it ends the intro.
 #include <allegro.h>
 #include <unistd.h>
+#include <xalleg.h>
 
 #include <cerrno>
 #include <cmath>
@@ -123,13 +125,29 @@ void drawframe(BITMAP* buf, BITMAP* back, std::vector<Ember>& stars, const std::
   if (t > 5.4) fade(buf, static_cast<int>((t - 5.4) / 1.0 * 255));
 }
 
+// The window's close button, or the window taken away by something else (every later X call
+// on it fails): the intro ends.
+volatile int closed = 0;
+void closebutton() { closed = 1; }
+END_OF_FUNCTION(closebutton)
+int xerror(Display*, XErrorEvent*) {
+  closed = 1;
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   // Whatever the machine does, the game is not kept waiting: the watchdog ends the intro.
   std::signal(SIGALRM, [](int) { _exit(0); });
   alarm(WATCHDOG);
+  xwin_set_window_name("zedoza", "zedoza");
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return 0;
+  set_window_title("Zedoza");
+  LOCK_VARIABLE(closed);
+  LOCK_FUNCTION(closebutton);
+  set_close_button_callback(closebutton);
+  if (_xwin.display) XSetErrorHandler(xerror);
   install_timer();
   bool keys = install_keyboard() == 0;
   set_color_depth(32);
@@ -147,7 +165,7 @@ int main() {
   for (int f = 0; f < FRAMES; ++f) {
     drawframe(buf, back, stars, word, f);
     blit(buf, screen, 0, 0, 0, 0, W, H);
-    if (keys && keypressed()) break;
+    if ((keys && keypressed()) || closed) break;
     rest(FRAMEMS);
   }
   for (BITMAP* l : word) destroy_bitmap(l);
