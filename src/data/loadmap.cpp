@@ -103,7 +103,18 @@ int loadmap() {
   readcount(f, &UsedQuests);
   readblock(f, Quests, sizeof Quests);
   std::fclose(f);
+  readwelcome();
   return 1;
+}
+
+void readwelcome() {
+  Welcomes = Welcome{-1, {}};
+  std::FILE* f = std::fopen("Welcome.ovd", "rb");
+  if (!f) return;  // the world gives no entries of its own
+  readcount(f, &Welcomes.count);
+  readblock(f, Welcomes.entries, sizeof Welcomes.entries);
+  std::fclose(f);
+  if (Welcomes.count > WELCOMES) Welcomes.count = WELCOMES;
 }
 
 }  // namespace game
