@@ -23,7 +23,9 @@ const char* usage =
     "usage: zedoza-world COMMAND ...\n"
     "The world toolkit: world sources (docs/world-source.md) and the game's data files.\n"
     "\n"
-    "  new DIR                   write a small starter world into DIR (empty or new)\n"
+    "  new DIR                   write a small starter world into DIR (empty or new unless\n"
+    "                            --force); its tilesets show the installed sheets, or those\n"
+    "                            of --sheets DIR\n"
     "  compile SOURCE OUTDIR     compile the source folder into the data files in OUTDIR:\n"
     "                            all of them, or none when it has faults (those check\n"
     "                            reports; warnings do not stop it). --force writes a world\n"
@@ -41,9 +43,9 @@ const char* usage =
     "  check PATH                check a source folder (with world.json) or a folder of data\n"
     "                            files, and list every problem found\n"
     "  preview PATH OUTDIR       draw every cell of a source or data folder as\n"
-    "                            OUTDIR/cell-NNN.png; --sheets DIR uses the game's sheets\n"
-    "                            (colour blocks without them), --no-labels leaves out the\n"
-    "                            reference numbers\n"
+    "                            OUTDIR/cell-NNN.png with the game's sheets (the installed\n"
+    "                            ones, or --sheets DIR; colour blocks where none can be read);\n"
+    "                            --no-labels leaves out the reference numbers\n"
     "  --help                    this text\n"
     "\n"
     "Exit status: 0 done (no problems); 1 problems found or a file could not be read or\n"
@@ -277,7 +279,8 @@ int main(int argc, char** argv) {
     auto w = newworld();
     if (!readworld(args[1], *w)) return 1;
     PreviewOptions o;
-    o.sheets = sheets;
+    // The game's own sheets unless told: the installed ones, or the build's.
+    o.sheets = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
     o.labels = labels;
     std::vector<std::string> written;
     std::string error;
