@@ -49,6 +49,19 @@ std::string cellmap(const std::string& ground = "10, 11, 12, 13",
          "}\n";
 }
 
+// The map with another size, its layers as large.
+std::string resized(std::string map, int width, int height) {
+  std::string from = "\"width\": 2, \"height\": 2", to = "\"width\": " + std::to_string(width) +
+                                                       ", \"height\": " + std::to_string(height);
+  for (std::size_t at = map.find(from); at != std::string::npos; at = map.find(from, at + to.size()))
+    map.replace(at, from.size(), to);
+  std::string tiles;
+  for (int i = 0; i < width * height; ++i) tiles += i ? ", 10" : "10";
+  for (const char* data : {"[10, 11, 12, 13]", "[0, 1003, 0, 0]", "[0, 0, 2007, 0]"})
+    map.replace(map.find(data), std::strlen(data), "[" + tiles + "]");
+  return map;
+}
+
 const char* const itemstext =
     "[\n"
     "  {\"id\": 3, \"name\": \"Dagger\", \"type\": \"melee\", \"damage\": 4},\n"
@@ -157,6 +170,9 @@ TEST_F(CompileTest, FaultsAreReportedWithTheirFileAndLine) {
       {"items.json", "[{\"id\": 3, \"name\": \"Caf\xc3\xa9\"}]\n",
        "items.json:1: item 3: name holds a character the game cannot show"},
       {"cells/home.json", cellmap("10, 11, 12"), "cells/home.json:13: cell 0: layer ground holds 3 tiles; a 2 x 2 map has 4"},
+      {"cells/home.json", resized(cellmap(), 40, 30),
+       "cells/home.json:2: cell 0: the map is 40 x 30 = 1200 tiles; a cell holds at most 1000: make "
+       "the map smaller (in Tiled: Map > Resize Map)"},
       {"cells/home.json", cellmap("10, 11, 1005, 13"),
        "cells/home.json:13: cell 0 tile (0, 1): layer ground holds a tile of the statics tileset"},
       {"cells/home.json", cellmap("0, 11, 12, 13"), "cells/home.json:13: cell 0 tile (0, 0): has no ground tile"},

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "shell/shell.h"
@@ -74,6 +75,22 @@ TEST_F(RunnerTest, AFolderOfDataFilesGetsThePicturesAndSoundsLinkedIn) {
   ASSERT_EQ(lstat((dir.path() + "/ZEDOZA.ovd").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode)) << "the folder's own world";
   EXPECT_NE(lstat((dir.path() + "/Welcome.ovd").c_str(), &st), 0) << "no data file is linked in";
+}
+
+// A runner with no game beside it to link them from says what the folder lacks and how to
+// mend it, before the game's own message.
+TEST_F(RunnerTest, AFolderWithoutPicturesAndNothingToLinkSaysWhatToCopy) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/alone");
+  std::filesystem::copy_file(ZEDOZA_HEADLESS, dir.path() + "/alone/zedoza-headless");
+  testsupport::writeworldfiles();
+  RunResult r = testsupport::runcommand(dir.path() + "/alone/zedoza-headless --dir " + dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(" holds no Loading.bmp, and no installed game or build was found beside this "
+                       "program to link the pictures and sounds from: copy the game's .bmp and .wav "
+                       "files into "),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("message Error loading bitmap file"), std::string::npos) << r.out;
 }
 
 // The world maker's start: straight into play in a cell at a tile, with a new character.

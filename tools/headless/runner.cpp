@@ -176,6 +176,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (assets.empty() && stat((dir + "/Loading.bmp").c_str(), &st) != 0 && stat(dir.c_str(), &st) == 0)
+    std::fprintf(stderr,
+                 "zedoza-headless: %s holds no Loading.bmp, and no installed game or build was "
+                 "found beside this program to link the pictures and sounds from: copy the game's "
+                 ".bmp and .wav files into %s\n",
+                 dir.c_str(), dir.c_str());
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zedoza-headless: cannot enter %s\n", dir.c_str());
     return 1;

@@ -721,7 +721,11 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
           error(rel, oline, at, "a reference object needs a \"ref\" property");
           continue;
         }
-        if (col < 0 || row < 0 || col >= width || row >= height || !valid) {
+        if (!valid) {
+          sizefault();
+          continue;
+        }
+        if (col < 0 || row < 0 || col >= width || row >= height) {
           error(rel, oline, at, "lies outside the map");
           continue;
         }
