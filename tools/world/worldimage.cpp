@@ -231,8 +231,9 @@ std::string freshname(const std::string& path, const char* tag, std::mt19937_64&
   for (;;) {
     std::string name = path + tag;
     for (int i = 0; i < 10; ++i) name += letters[rng() % (sizeof letters - 1)];
+    // Nothing there (or the folder cannot be looked into: creating it will say why).
     struct stat st;
-    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    if (lstat(name.c_str(), &st) != 0) return name;
   }
 }
 
