@@ -133,7 +133,7 @@ void listglobals() {
   KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor);
   // story
   KEEP(Quests); KEEP(scripts); KEEP(journal); KEEP(linex); KEEP(liney); KEEPPIC(entrys);
-  KEEP(doit); KEEP(mqStage);
+  KEEP(doit); KEEP(mqStage); KEEP(Welcomes);
   // shell: pictures, sounds, settings
   KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
   KEEPPIC(spellsk); KEEPPIC(activators); KEEPPIC(peoplepx); KEEPPIC(blood);

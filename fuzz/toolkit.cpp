@@ -131,7 +131,8 @@ void readers(int which, const std::string& text) {
   JsonDoc doc;
   std::string error;
   int errorline = 0;
-  long lines = 1 + std::count(text.begin(), text.end(), '\n');
+  // Lines end at an LF, a CRLF or a CR alone.
+  long lines = 1 + static_cast<long>(textlines(text).size());
   if (!parsejson(text, files[which], &doc, &error, &errorline)) {
     if (errorline < 0 || errorline > lines + 1) fail("a JSON error outside the text: " + error);
     return;

@@ -156,6 +156,9 @@ extern int32_t UsedObjects, UsedNpcs, UsedTopics, UsedSpells, UsedQuests;
 // Reads the six data files into their tables in their order. 1 when all were read; 0 when
 // one could not be opened (its message has been shown). A short file fills what it can.
 int loadmap();
+// Reads the optional "Welcome.ovd" into Welcomes (story.h) at the end of loadmap(): without
+// the file the world gives no welcome entries of its own; a short file gives what it holds.
+void readwelcome();
 
 // Reads the world file's three counts, cells, doors, chests and trailing count into the
 // given tables (any of them may be null to read past it). 1 on success, 0 when the file

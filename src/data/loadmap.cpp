@@ -112,7 +112,19 @@ int loadmap() {
   readcount(f, &UsedQuests);
   readblock(f, Quests, sizeof Quests);
   std::fclose(f);
+  readwelcome();
   return 1;
+}
+
+void readwelcome() {
+  Welcomes = Welcome{-1, {}};
+  // Missing (or not a regular file of a sane size): the world gives no entries of its own.
+  std::FILE* f = opendata("Welcome.ovd");
+  if (!f) return;
+  readcount(f, &Welcomes.count);
+  readblock(f, Welcomes.entries, sizeof Welcomes.entries);
+  std::fclose(f);
+  if (Welcomes.count > WELCOMES) Welcomes.count = WELCOMES;
 }
 
 }  // namespace game

@@ -52,6 +52,12 @@ struct Display {
 Display display;
 BITMAP* shown = nullptr;  // the last buffer presented, shown again after a switch
 
+// The world maker's start (--cell N --at X,Y); cell -1: the usual start.
+struct StartPlace {
+  int cell = -1, col = 0, row = 0;
+};
+StartPlace startat;
+
 // Alt+Enter, seen by the keyboard handler: the switch is made by the next present() or
 // waiting pass, and the Enter it typed never reaches the game.
 volatile int enterdown = 0, switchwanted = 0;
@@ -242,7 +248,16 @@ int begin(int argc, char** argv) {
   display.scale = o.scale;
   display.windowgiven = o.window >= 0;
   display.scalegiven = o.scale > 0;
+  startat = {o.startcell, o.startcol, o.startrow};
   return -1;
+}
+
+bool start_place(int* cell, int* col, int* row) {
+  if (startat.cell < 0) return false;
+  *cell = startat.cell;
+  *col = startat.col;
+  *row = startat.row;
+  return true;
 }
 
 void run_intro() {

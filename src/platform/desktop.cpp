@@ -53,8 +53,33 @@ int scalevalue(const char* s) {
 
 }  // namespace
 
+// The help lines of the world maker's start, in the game's help and the runner's.
+#define STARTHELP                                                                            \
+  "  --cell N --at X,Y  for world makers: start straight into play in cell N at tile\n"      \
+  "                 (X, Y) (column and row, from 0) with a new default character (a\n"       \
+  "                 Human Warrior named Maker), without the intro, splash and menus\n"
+
 const char* usage() {
-  return "usage: zedoza [--window | --fullscreen] [--scale N] [--data DIR] [--help] [--version]\n";
+  return "usage: zedoza [--window | --fullscreen] [--scale N] [--data DIR] [--cell N --at X,Y]\n"
+         "              [--help] [--version]\n";
+}
+
+const char* starthelp() { return STARTHELP; }
+
+bool startcellvalue(const std::string& text, int* cell) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || errno || *end || v < 0 || v > 999 || text[0] == '+' || text[0] == ' ')
+    return false;
+  *cell = static_cast<int>(v);
+  return true;
+}
+
+bool startatvalue(const std::string& text, int* col, int* row) {
+  std::size_t comma = text.find(',');
+  return comma != std::string::npos && startcellvalue(text.substr(0, comma), col) &&
+         startcellvalue(text.substr(comma + 1), row);
 }
 
 const char* help() {
@@ -66,6 +91,7 @@ const char* help() {
          "                 that fits the desktop; remembered)\n"
          "  --data DIR     play the world in DIR: its data files, and its saves kept there\n"
          "                 (also ZEDOZA_DATA=DIR)\n"
+         STARTHELP
          "  --help         this text\n"
          "  --version      the version\n"
          "\n"
@@ -107,10 +133,19 @@ Options parse(int argc, const char* const* argv) {
     } else if (a == "--data") {
       if (!takevalue() || value.empty()) o.error = "--data needs a folder";
       else o.data = value;
+    } else if (a == "--cell") {
+      if (!takevalue() || !startcellvalue(value, &o.startcell))
+        o.error = "--cell takes a cell number from 0 to 999, not '" + value + "'";
+    } else if (a == "--at") {
+      if (!takevalue() || !startatvalue(value, &o.startcol, &o.startrow))
+        o.error = "--at takes a tile as COLUMN,ROW (each 0 to 999, from 0), not '" + value + "'";
     } else {
       o.error = "unknown option '" + std::string(argv[i]) + "'";
     }
   }
+  if (o.error.empty() && (o.startcell < 0) != (o.startcol < 0))
+    o.error = o.startcell < 0 ? "--at needs --cell N (the cell to start in)"
+                              : "--cell needs --at X,Y (the tile to start on)";
   return o;
 }
 
@@ -150,12 +185,30 @@ std::string installedfiles(const std::string& programfolder) {
   return isdir(share) ? share : "";
 }
 
+std::string gamefiles(const std::string& programfolder) {
+  auto parent = [](const std::string& p) {
+    std::size_t slash = p.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : p.substr(0, slash);
+  };
+  auto holds = [](const std::string& dir) {
+    struct stat st;
+    return stat((dir + "/Loading.bmp").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  std::string up = parent(programfolder);
+  for (const std::string& dir :
+       {installedfiles(programfolder), up + "/share/zedoza", up + "/share/games/zedoza",
+        programfolder + "/run", parent(up) + "/run", programfolder})
+    if (!dir.empty() && holds(dir)) return dir;
+  return "";
+}
+
 bool gamefile(const std::string& name) {
   return name.size() > 4 && name[0] != '.' &&
          (endswith(name, ".bmp") || endswith(name, ".wav") || endswith(name, ".ovd"));
 }
 
-bool linkfiles(const std::string& from, const std::string& folder, std::string& error) {
+bool linkfiles(const std::string& from, const std::string& folder, std::string& error,
+               bool assetsonly) {
   if (!makefolders(folder)) {
     error = "cannot make the folder " + folder + ": " + std::strerror(errno);
     return false;
@@ -168,7 +221,7 @@ bool linkfiles(const std::string& from, const std::string& folder, std::string& 
   bool ok = true;
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
-    if (!gamefile(name)) continue;
+    if (!gamefile(name) || (assetsonly && endswith(name, ".ovd"))) continue;
     std::string target = from + "/" + name, here = folder + "/" + name;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

@@ -15,6 +15,9 @@ struct Options {
   int window = -1;  // 1 a window, 0 full screen, -1 not given
   int scale = 0;    // 1..maxscale, 0 not given
   std::string data;  // --data DIR ("" not given)
+  // --cell N --at X,Y: a world maker's start, straight into play in cell N at tile (X, Y)
+  // with a new default character (-1 not given; both or neither are given).
+  int startcell = -1, startcol = -1, startrow = -1;
   std::string error;  // why the command line is wrong ("" when it is right)
 };
 constexpr int maxscale = 8;
@@ -40,6 +43,19 @@ std::string programfolder();
 // installation (a build folder).
 std::string installedfiles(const std::string& programfolder);
 
+// Reads the value of --cell (a cell number 0..999) or of --at ("X,Y", columns and rows
+// 0..999): false when it is not one.
+bool startcellvalue(const std::string& text, int* cell);
+bool startatvalue(const std::string& text, int* col, int* row);
+// The help lines of --cell and --at, shared by the game and the headless runner.
+const char* starthelp();
+
+// The folder of the game's pictures, sounds and default world, as a program of this game
+// in `programfolder` finds it: an installation's share/zedoza (for a program in
+// PREFIX/lib/zedoza, PREFIX/bin or PREFIX/games), else a build's run folder (for a program
+// in the build folder or two folders below it, as the tools are); "" when none holds them.
+std::string gamefiles(const std::string& programfolder);
+
 // Whether a file name is one of the files the game reads from its folder: a picture (.bmp),
 // a sound (.wav) or a world data file (.ovd).
 bool gamefile(const std::string& name);
@@ -51,8 +67,11 @@ bool gamefile(const std::string& name);
 // - a link that no longer leads anywhere is pointed at the installed file of that name, or
 //   removed when it led into `from` and the installation no longer has the file;
 // - a working link the player made to somewhere else is left alone.
+// With `assetsonly`, only pictures and sounds are linked (the headless runner's folder
+// keeps its own world, or none).
 // false, with `error` set, when the folder cannot be made or a link cannot be written.
-bool linkfiles(const std::string& from, const std::string& folder, std::string& error);
+bool linkfiles(const std::string& from, const std::string& folder, std::string& error,
+               bool assetsonly = false);
 
 // The settings file of the display choices, kept in the player's folder.
 constexpr const char* settingsname = "zedoza.cfg";

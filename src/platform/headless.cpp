@@ -50,6 +50,7 @@ struct State {
   int frames = 0;
   BITMAP* last = nullptr;
   int intro_runs = 0;
+  int start_cell = -1, start_col = 0, start_row = 0;  // set_start_place()
   bool text_mode = false, gfx = false;
   bool allegro_up = false;
   long long close_us = -1;       // when the window's close button is pressed (-1 never)
@@ -415,6 +416,11 @@ void set_shot_dir(const std::string& dir) { S().shot_dir = dir; }
 void set_frame_limit(int frames) { S().frame_limit = frames; }
 void fail_graphics(bool fail) { S().fail_gfx = fail; }
 void fail_sound(bool fail) { S().fail_snd = fail; }
+void set_start_place(int cell, int col, int row) {
+  S().start_cell = cell;
+  S().start_col = col;
+  S().start_row = row;
+}
 const std::vector<std::string>& messages() { return S().messages; }
 const std::vector<std::string>& printed() { return S().printed; }
 const std::vector<SoundEvent>& sounds() { return S().sounds; }
@@ -461,6 +467,15 @@ void set_mouse(int x, int y, int buttons) {
 namespace plat {
 
 using headless::S;
+
+bool start_place(int* cell, int* col, int* row) {
+  const auto& s = S();
+  if (s.start_cell < 0) return false;
+  *cell = s.start_cell;
+  *col = s.start_col;
+  *row = s.start_row;
+  return true;
+}
 
 void run_intro() { ++S().intro_runs; }
 

@@ -89,6 +89,9 @@ void set_frame_limit(int frames);
 // Presses the window's close button when the virtual clock reaches `ms` (counted from
 // start(), which cancels it; -1 cancels it too).
 void close_window_at(long ms);
+// The world maker's start, as the runner's --cell N --at X,Y give it (plat::start_place);
+// a cell below 0 is the usual start. Stays as set until set again; start() keeps it.
+void set_start_place(int cell, int col, int row);
 // Makes set_graphics() or init_sound() fail, for the failure paths of start-up.
 void fail_graphics(bool fail);
 void fail_sound(bool fail);

@@ -25,6 +25,12 @@ namespace plat {
 // is to start.
 int begin(int argc, char** argv);
 
+// The place a world maker asked to start at (--cell N --at X,Y; the headless runner's
+// options of the same names): true with the cell and the tile's column and row, and the
+// game then goes straight into play there with a new default character, without the intro,
+// the splash and the menus. false for the usual start. Called by the shell's start-up.
+bool start_place(int* cell, int* col, int* row);
+
 // Runs the intro program "ulvomir.exe" from the game's own folder, without a shell, and
 // waits for it to end. A missing program and its exit status are ignored.
 void run_intro();

@@ -29,6 +29,19 @@ void guardrule() {
     if (NPCs[i].type == npctype::guard && NPCs[i].hostility != 1) NPCs[i].hostility = 2;
 }
 
+// A new game's first frame: the welcome entries of the world (or the four built-in ones
+// when it gives none), and the journal opened on them. A world that gives an empty list
+// writes none and opens nothing.
+void writewelcome() {
+  if (Welcomes.count < 0) {
+    for (const char* entry : welcome) updatejournal(entry);
+  } else {
+    for (int k = 0; k < Welcomes.count && k < WELCOMES; ++k) updatejournal(Welcomes.entries[k]);
+    if (Welcomes.count == 0) return;
+  }
+  open_journal(0);
+}
+
 }  // namespace
 
 int frame() {
@@ -65,8 +78,7 @@ int frame() {
   for (int32_t& m : minerest)
     if (m != 0) --m;
   if (first == 1) {
-    for (const char* entry : welcome) updatejournal(entry);
-    open_journal(0);
+    writewelcome();
     first = 0;
   }
   quest_check();

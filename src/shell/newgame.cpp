@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "world/world.h"
 
 namespace game {
 
@@ -265,24 +266,8 @@ int chooseclass(const char* name) {
   }
 }
 
-}  // namespace
-
-int newgame() {
-  plat::reinstall_keyboard();
-  plat::rest(200);
-  char name[NAMELEN + 1] = {};
-  entername(name);
-  int sex = choosesex(name);
-  Players.sex = sex;
-  if (!loadsheets(sex)) return 0;
-  std::memset(Players.name, 0, sizeof Players.name);
-  std::memcpy(Players.name, name, sizeof name);
-
-  int r = chooserace(name);
-  if (r < 0) return 0;
-  // The click that confirmed must not also pick the class line under the same spot.
-  plat::waitbuttonrelease();
-  plat::rest(70);
+// The race's attributes and their modifiers.
+void setrace(int r) {
   const Race& race = races[r];
   Players.race = r;
   std::snprintf(Players.raceName, sizeof Players.raceName, "%s", race.name);
@@ -292,11 +277,11 @@ int newgame() {
   Players.intelligence = race.intelligence;
   Players.wisdom = race.wisdom;
   Players.charisma = race.charisma;
-  if (!makeguy(r)) return 0;
   setattributemods(Players);
+}
 
-  plat::rest(70);
-  int c = chooseclass(name);
+// The class's skills, and every starting value that follows (the race set before).
+void setclass(int c) {
   const Class& cls = classes[c];
   for (int32_t& s : Players.skills) s = 10;
   for (int k = 0; k < 8; ++k) Players.majorSkills[k] = cls.majors[k];
@@ -316,6 +301,64 @@ int newgame() {
   Players.activeQuests[0] = 1;
   Players.activeQuests[1] = 2;
   std::memset(Players.questStages, 0, sizeof Players.questStages);
+}
+
+// The world maker's default character: a male Human Warrior named Maker.
+constexpr const char* defaultname = "Maker";
+constexpr int defaultrace = 0, defaultclass = 9;
+
+}  // namespace
+
+int startat(int cell, int col, int row) {
+  int w = 0, h = 0;
+  if (buildable(cell)) playedtiles(cell, &w, &h);
+  if (w <= 0 || h <= 0 || col < 0 || row < 0 || col >= w || row >= h) {
+    char text[160];
+    if (w <= 0 || h <= 0)
+      std::snprintf(text, sizeof text, "Cannot start in cell %d: the world has no such cell", cell);
+    else
+      std::snprintf(text, sizeof text,
+                    "Cannot start at tile (%d, %d) of cell %d: it is %d x %d tiles", col, row,
+                    cell, w, h);
+    plat::message(text);
+    return 0;
+  }
+  Players.sex = 0;
+  std::snprintf(Players.name, sizeof Players.name, "%s", defaultname);
+  setrace(defaultrace);
+  if (!makeguy(defaultrace)) return 0;
+  setclass(defaultclass);
+  // Where a door onto that tile puts the player, and no welcome entries over the view.
+  CurCell = cell;
+  Players.posX = col * TILE + 25;
+  Players.posY = row * TILE + 25;
+  loadcell();
+  placeview();
+  first = 0;
+  return 1;
+}
+
+int newgame() {
+  plat::reinstall_keyboard();
+  plat::rest(200);
+  char name[NAMELEN + 1] = {};
+  entername(name);
+  int sex = choosesex(name);
+  Players.sex = sex;
+  if (!loadsheets(sex)) return 0;
+  std::memset(Players.name, 0, sizeof Players.name);
+  std::memcpy(Players.name, name, sizeof name);
+
+  int r = chooserace(name);
+  if (r < 0) return 0;
+  // The click that confirmed must not also pick the class line under the same spot.
+  plat::waitbuttonrelease();
+  plat::rest(70);
+  setrace(r);
+  if (!makeguy(r)) return 0;
+
+  plat::rest(70);
+  setclass(chooseclass(name));
   first = 1;
   return 1;
 }

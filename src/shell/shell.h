@@ -126,8 +126,14 @@ int IGmenu();
 enum class Over { game, mainmenu };
 void goptions(Over over = Over::game);
 int newgame();
+// The world maker's start: a new default character (a male Human Warrior named Maker, with
+// a new game's quests, gold and spells) placed in cell `cell` at tile (col, row), as a door
+// onto that tile would place them, and no welcome entries. 1 when placed; 0 when the cell
+// cannot be built or the tile lies outside it (the message has been shown).
+int startat(int cell, int col, int row);
 
-// The four entries a new game writes into the journal.
+// The four entries a new game writes into the journal when its world gives none of its own
+// (Welcomes, story.h).
 extern const char* const welcome[4];
 
 // A short text summary of the game state (cell, position, vitals, gold, quests, journal),

@@ -7,7 +7,8 @@
 namespace game {
 
 bool startup() {
-  plat::run_intro();
+  int cell, col, row;
+  if (!plat::start_place(&cell, &col, &row)) plat::run_intro();  // a world maker's start skips it
   plat::on_close(shutdowngame);  // the window's close button leaves the game as Leave Game does
   if (!plat::init_system()) {
     messagebox(plat::last_error());  // no display to open, or the library refused
@@ -59,8 +60,17 @@ void shutdowngame() {
 
 int gamemain() {
   if (!startup()) return 1;
-  splashs();
-  int done = mainmenu() == 0;
+  int done, cell, col, row;
+  if (plat::start_place(&cell, &col, &row)) {
+    if (!startat(cell, col, row)) {
+      shutdowngame();
+      return 1;
+    }
+    done = 0;
+  } else {
+    splashs();
+    done = mainmenu() == 0;
+  }
   startplay();
   while (!done) done = frame();
   shutdowngame();

@@ -12,6 +12,7 @@ int32_t linex[4] = {35, 35, 325, 325};
 int32_t liney[4] = {45, 330, 45, 330};
 BITMAP* entrys;
 int32_t doit, mqStage;
+Welcome Welcomes = {-1, {}};
 
 void resetstory() {
   std::memset(Quests, 0, sizeof Quests);
@@ -19,6 +20,7 @@ void resetstory() {
   std::memset(journal, 0, sizeof journal);
   entrys = nullptr;
   doit = mqStage = 0;
+  Welcomes = Welcome{-1, {}};
 }
 
 }  // namespace game

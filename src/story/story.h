@@ -40,6 +40,20 @@ void open_journal(int first);
 // The page (multiple of 4) that holds entry e.
 int pageof(int e);
 
+// --- the welcome entries ---
+
+// "Welcome.ovd", beside the six data files: the entries a new game writes into the journal
+// (and then opens it on), as the world gives them. A world without the file, or whose count
+// is below 0, gives none of its own: a new game writes the four built-in ones (shell.h).
+constexpr int WELCOMES = 10;  // entries a world may give
+struct Welcome {
+  int32_t count;                     // entries given, 0..WELCOMES; below 0: the built-in four
+  char entries[WELCOMES][ENTRYLEN];  // each up to its NUL (499 characters are kept)
+};
+static_assert(sizeof(Welcome) == 4 + WELCOMES * ENTRYLEN, "Welcome.ovd is a file format");
+static_assert(offsetof(Welcome, entries) == 4);
+extern Welcome Welcomes;  // read by loadmap(); start value: count -1, the built-in four
+
 // --- scripts and quests ---
 
 extern int32_t doit;     // 1 = script commands run

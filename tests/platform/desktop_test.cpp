@@ -93,6 +93,42 @@ TEST(DesktopCommandLine, TheScaleIsTheLargestThatFitsTheDesktop) {
         << c.wanted << " on " << c.width << " x " << c.height;
 }
 
+TEST(DesktopCommandLine, TheWorldMakersStartIsACellAndATile) {
+  struct Case {
+    std::vector<const char*> args;
+    int cell, col, row;
+    const char* error;  // a part of the message, "" when the line is right
+  };
+  const Case cases[] = {
+      {{}, -1, -1, -1, ""},
+      {{"--cell", "3", "--at", "4,2"}, 3, 4, 2, ""},
+      {{"--at=0,0", "--cell=999", "--window"}, 999, 0, 0, ""},
+      {{"--cell", "3"}, 0, 0, 0, "--cell needs --at X,Y"},
+      {{"--at", "1,1"}, 0, 0, 0, "--at needs --cell N"},
+      {{"--cell", "1000", "--at", "0,0"}, 0, 0, 0, "--cell takes a cell number from 0 to 999, not '1000'"},
+      {{"--cell", "-1", "--at", "0,0"}, 0, 0, 0, "not '-1'"},
+      {{"--cell", "+2", "--at", "0,0"}, 0, 0, 0, "not '+2'"},
+      {{"--cell", "2", "--at", "4"}, 0, 0, 0, "--at takes a tile as COLUMN,ROW"},
+      {{"--cell", "2", "--at", "4,"}, 0, 0, 0, "not '4,'"},
+      {{"--cell", "2", "--at", "4,2,1"}, 0, 0, 0, "not '4,2,1'"},
+      {{"--cell"}, 0, 0, 0, "--cell takes a cell number"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    Options o = parseline(c.args);
+    if (*c.error) {
+      EXPECT_NE(o.error.find(c.error), std::string::npos) << line << "gave: " << o.error;
+      continue;
+    }
+    EXPECT_EQ(o.error, "") << line;
+    EXPECT_EQ(o.startcell, c.cell) << line;
+    EXPECT_EQ(o.startcol, c.col) << line;
+    EXPECT_EQ(o.startrow, c.row) << line;
+  }
+  EXPECT_NE(std::string(plat::desktop::help()).find("--cell N --at X,Y"), std::string::npos);
+}
+
 // Sets an environment variable for one test, and puts the old value back.
 class Env {
  public:
@@ -137,6 +173,25 @@ TEST(DesktopFolders, OnlyAProgramInLibZedozaWithItsShareIsInstalled) {
   EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/opt/lib/zedoza"), "") << "no share/zedoza";
   EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/usr/lib"), "");
   EXPECT_EQ(plat::desktop::installedfiles("/work/build/run"), "") << "a build folder";
+}
+
+// The game's pictures and sounds, seen from the folder of each of its programs: an
+// installation's share/zedoza, or a build's run folder.
+TEST(DesktopFolders, TheGameFilesAreFoundFromEveryProgramsFolder) {
+  TempDir t;
+  for (const char* d : {"/usr/lib/zedoza", "/usr/bin", "/usr/games", "/usr/share/zedoza",
+                        "/b/run", "/b/tools/world", "/c/lib/zedoza"})
+    fs::create_directories(t.path() + d);
+  writefile(t.path() + "/usr/share/zedoza/Loading.bmp", "BM");
+  writefile(t.path() + "/b/run/Loading.bmp", "BM");
+  std::string share = t.path() + "/usr/share/zedoza", run = t.path() + "/b/run";
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/lib/zedoza"), share);
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/bin"), share);
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/games"), share);
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/b"), run) << "the runner in the build folder";
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/b/tools/world"), run) << "a tool of the build";
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/b/run"), run) << "the game in its run folder";
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/c/lib/zedoza"), "") << "no pictures anywhere";
 }
 
 // An installation's files and a player's folder beside it.

@@ -172,6 +172,38 @@ TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
   EXPECT_EQ(Players.journalCount, 4);
 }
 
+// A world's own welcome entries (Welcome.ovd, beside the data files) replace the four
+// built-in ones; a count below 0 keeps those, one above the record's ten entries is cut to
+// them, and an empty list writes nothing and opens no book.
+TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
+  struct Case {
+    int32_t count;
+    int journal;  // entries written
+    const char* first;
+  };
+  for (const Case& c : {Case{2, 2, "Entry 0."}, Case{12, WELCOMES, "Entry 0."}, Case{-1, 4, welcome[0]},
+                        Case{0, 0, ""}}) {
+    SCOPED_TRACE(c.count);
+    resetall();
+    Welcome file{c.count, {}};
+    for (int k = 0; k < WELCOMES; ++k) std::snprintf(file.entries[k], ENTRYLEN, "Entry %d.", k);
+    testsupport::writefile("Welcome.ovd", std::string(reinterpret_cast<const char*>(&file), sizeof file));
+    play();
+    first = 1;
+    // A book that opens is closed by the click; one that does not open waits for nothing.
+    testsupport::runscript("300 click 550 650\n+2000 end\n");
+    frame();
+    EXPECT_EQ(Players.journalCount, c.journal);
+    EXPECT_STREQ(journal[0], c.first);
+    std::string last = c.count < 0 ? welcome[3] : "Entry " + std::to_string(c.journal - 1) + ".";
+    if (c.journal > 1) {
+      EXPECT_EQ(journal[c.journal - 1], last);
+    }
+    EXPECT_EQ(headless::now_ms() >= 300, c.journal > 0) << "whether the book waited for the click";
+    quit();
+  }
+}
+
 TEST_F(SpineTest, DeathShowsItsLinesAndGivingUpEndsTheGame) {
   testsupport::runscript("2000 tap ESC 300\n5000 end\n");
   play();

@@ -78,6 +78,7 @@ void GameTest::SetUp() {
   headless::set_frame_limit(0);
   headless::fail_graphics(false);
   headless::fail_sound(false);
+  headless::set_start_place(-1, 0, 0);
   headless::set_repaint_every_pass(false);
   headless::keep_checkpoints(false);
   headless::write_checkpoint_frames("");

@@ -40,8 +40,16 @@ struct Case {
 // Cell 0 "Home" is 4 x 3: the maid (NPC 0) at (3, 0), chest 1 at (0, 2), door 1 at (3, 2)
 // to cell 1 "Yard" (3 x 3), whose door 2 at (2, 2) leads home to (1, 0).
 const Case cases[] = {
-    {"a door into a cell of no size", [](World& w) { w.doors[1].cell = 7; },
-     "ZEDOZA.ovd: cell 7: is 0 x 0 tiles; a cell has a positive size of at most 1000 tiles (it is empty"},
+    {"a door into a cell that is not there", [](World& w) { w.doors[1].cell = 7; },
+     "ZEDOZA.ovd: door 1 (used at cell 0 (Home) tile (3, 2)): leads to cell 7, which is not in the "
+     "world: its record is empty; or mend the door's cell"},
+    {"a neighbour that is not there", [](World& w) { w.cells[1].east = 7; },
+     "ZEDOZA.ovd: cell 1 (Yard): east neighbour 7 is not in the world: its record is empty; or set "
+     "east to 0 (no neighbour)"},
+    {"no cell 0", [](World& w) { w.cells[0] = Cell{}; },
+     "ZEDOZA.ovd: cell 0: a new game starts in cell 0, and its record is empty"},
+    {"a cell of a size but no tiles", [](World& w) { w.cells[1].width = 0; },
+     "ZEDOZA.ovd: cell 1 (Yard): is 0 x 3 tiles; a cell has a positive size of at most 1000 tiles"},
     {"a cell of more than 1000 tiles", [](World& w) { w.cells[1].width = 40; w.cells[1].height = 30; },
      "ZEDOZA.ovd: cell 1 (Yard): is 40 x 30 tiles"},
     {"a neighbour outside the table", [](World& w) { w.cells[1].east = 1200; },
@@ -159,7 +167,26 @@ const Case cases[] = {
        w.cells[1].refMap[0] = 6;
        w.doors[1].x = 2;
      },
-     "PEOPLE.ovd: NPC 5: every bounty is settled in a conversation with NPC 5, which must be a guard (type 5)"},
+     "PEOPLE.ovd: NPC 5: every bounty is settled in a conversation with NPC 5, which must be a "
+     "guard (type 5), and this world has bounties: guard NPC 6 (Guard) stands at cell 1 (Yard) "
+     "tile (0, 0) and comes for a bounty; make NPC 5 a guard (it need not be placed)"},
+    {"NPC 5 not a guard while a chest is owned",
+     [](World& w) {
+       w.cells[1].activatorMap[4] = 10;
+       w.cells[1].refMap[4] = 1;
+     },
+     "PEOPLE.ovd: NPC 5: every bounty is settled in a conversation with NPC 5, which must be a "
+     "guard (type 5), and this world has bounties: taking from chest 1 at cell 1 (Yard) tile (1, 1) "
+     "is theft (an owned chest: not in cell 0 or 12, nor in a dungeon)"},
+    {"a word in capitals no topic answers",
+     [](World& w) { script(w, 0, "display Ask me about WROK or TALK, and press SPACE.; "); },
+     "TALK.ovd: warning: topic 0 (TALK): the script statement 1 'display Ask me about WROK or TALK, an...': "
+     "\"WROK\" in capitals names no topic (no topic's name starts \"WROK\", so asking about it "
+     "finds nothing); mend the word or the topic's name"},
+    {"a word in capitals in a quest's entry",
+     [](World& w) { quest(w, 1, 1, "stage 0;if cell 1;addentry I should ask about the MOON.;setstage 1; "); },
+     "Quests.ovd: warning: quest 1: the script statement 3 'addentry I should ask about the MOON.;': "
+     "\"MOON\" in capitals names no topic"},
     {"a guard record above 99",
      [](World& w) {
        w.npcs[5].type = 5;

@@ -1,8 +1,12 @@
 // Compiling sources: what each part of the source gives in the records, and faults in the
 // source reported with their file and line, with nothing written.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"
@@ -43,6 +47,19 @@ std::string cellmap(const std::string& ground = "10, 11, 12, 13",
          "       \"properties\": [{\"name\": \"ref\", \"type\": \"int\", \"value\": 5}]}]}\n"
          "  ]\n"
          "}\n";
+}
+
+// The map with another size, its layers as large.
+std::string resized(std::string map, int width, int height) {
+  std::string from = "\"width\": 2, \"height\": 2", to = "\"width\": " + std::to_string(width) +
+                                                       ", \"height\": " + std::to_string(height);
+  for (std::size_t at = map.find(from); at != std::string::npos; at = map.find(from, at + to.size()))
+    map.replace(at, from.size(), to);
+  std::string tiles;
+  for (int i = 0; i < width * height; ++i) tiles += i ? ", 10" : "10";
+  for (const char* data : {"[10, 11, 12, 13]", "[0, 1003, 0, 0]", "[0, 0, 2007, 0]"})
+    map.replace(map.find(data), std::strlen(data), "[" + tiles + "]");
+  return map;
 }
 
 const char* const itemstext =
@@ -153,6 +170,9 @@ TEST_F(CompileTest, FaultsAreReportedWithTheirFileAndLine) {
       {"items.json", "[{\"id\": 3, \"name\": \"Caf\xc3\xa9\"}]\n",
        "items.json:1: item 3: name holds a character the game cannot show"},
       {"cells/home.json", cellmap("10, 11, 12"), "cells/home.json:13: cell 0: layer ground holds 3 tiles; a 2 x 2 map has 4"},
+      {"cells/home.json", resized(cellmap(), 40, 30),
+       "cells/home.json:2: cell 0: the map is 40 x 30 = 1200 tiles; a cell holds at most 1000: make "
+       "the map smaller (in Tiled: Map > Resize Map)"},
       {"cells/home.json", cellmap("10, 11, 1005, 13"),
        "cells/home.json:13: cell 0 tile (0, 1): layer ground holds a tile of the statics tileset"},
       {"cells/home.json", cellmap("0, 11, 12, 13"), "cells/home.json:13: cell 0 tile (0, 0): has no ground tile"},
@@ -184,7 +204,9 @@ TEST_F(CompileTest, FaultsAreReportedWithTheirFileAndLine) {
 
 TEST_F(CompileTest, AFaultySourceWritesNothing) {
   std::string out = dir_->path() + "/out";
-  ASSERT_EQ(toolkittest::tool("compile " + src + " " + out).status, 0);
+  // The small source is no world to play (no starting items, a neighbour that is not there):
+  // only --force writes it.
+  ASSERT_EQ(toolkittest::tool("compile --force " + src + " " + out).status, 0);
   std::string before;
   ASSERT_TRUE(readwhole(out + "/ZEDOZA.ovd", &before));
   write(src + "/cells/home.json", cellmap("10, 11, 12"));
@@ -202,7 +224,7 @@ TEST_F(CompileTest, AFaultySourceWritesNothing) {
     ++files;
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
   }
-  EXPECT_EQ(files, 7);
+  EXPECT_EQ(files, FILES);
 }
 
 TEST_F(CompileTest, AFailedWriteLeavesTheOldFilesAndNoTemporaries) {
@@ -219,25 +241,143 @@ TEST_F(CompileTest, AFailedWriteLeavesTheOldFilesAndNoTemporaries) {
     EXPECT_EQ(e.path().filename(), "a");
 }
 
+// Text sources saved on any system read alike: lines end at an LF, a CRLF or a CR alone,
+// and a fault is at its line whichever ends them.
+TEST_F(CompileTest, EveryLineEndReadsAlike) {
+  auto lf = toolkittest::compiled(src);
+  const char* const files[] = {"world.json", "cells/home.json", "items.json", "doors.json",
+                               "topics.txt", "quests.txt"};
+  auto convert = [](const std::string& text, const std::string& end) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  for (const std::string end : {"\r\n", "\r"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : "CRLF");
+    for (const char* f : files) write(src + "/" + f, convert(testsupport::readfile(src + "/" + f), end));
+    auto other = toolkittest::compiled(src);
+    EXPECT_EQ(toolkittest::difference(*lf, *other), "");
+    write(src + "/topics.txt", convert("topic 4\nname: GEMS\ncolour: red\n", end));
+    write(src + "/items.json", convert("[\n  {\"id\": 3,\n   \"dammage\": 4}\n]\n", end));
+    std::string got = toolkittest::joined(faults());
+    EXPECT_NE(got.find("topics.txt:3: topic 4: unknown field \"colour\""), std::string::npos) << got;
+    EXPECT_NE(got.find("items.json:3: item 3: unknown field \"dammage\""), std::string::npos) << got;
+    writegood();
+  }
+}
+
 }  // namespace
 
 namespace {
+
+// A tile layer in one of Tiled's formats: "csv", "base64", "zlib" or "gzip" (base64 of the
+// compressed bytes), as Tiled writes it.
+void encodelayers(nlohmann::json& map, const std::string& format) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (auto& layer : map["layers"]) {
+    if (layer["type"] != "tilelayer" || format == "csv") continue;
+    std::string raw;
+    for (const auto& g : layer["data"]) {
+      uint32_t v = g.get<uint32_t>();
+      for (int k = 0; k < 4; ++k) raw += static_cast<char>((v >> (8 * k)) & 0xff);
+    }
+    if (format != "base64") {
+      z_stream z{};
+      ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, format == "gzip" ? 31 : 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+      std::string packed(deflateBound(&z, raw.size()), '\0');
+      z.next_in = reinterpret_cast<Bytef*>(raw.data());
+      z.avail_in = static_cast<uInt>(raw.size());
+      z.next_out = reinterpret_cast<Bytef*>(packed.data());
+      z.avail_out = static_cast<uInt>(packed.size());
+      ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+      packed.resize(z.total_out);
+      deflateEnd(&z);
+      raw = packed;
+      layer["compression"] = format;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); i += 3) {
+      uint32_t n = static_cast<unsigned char>(raw[i]) << 16;
+      if (i + 1 < raw.size()) n |= static_cast<unsigned char>(raw[i + 1]) << 8;
+      if (i + 2 < raw.size()) n |= static_cast<unsigned char>(raw[i + 2]);
+      text += digits[(n >> 18) & 63];
+      text += digits[(n >> 12) & 63];
+      text += i + 1 < raw.size() ? digits[(n >> 6) & 63] : '=';
+      text += i + 2 < raw.size() ? digits[n & 63] : '=';
+    }
+    layer["encoding"] = "base64";
+    layer["data"] = text;
+  }
+}
+
+bool havetiled() { return std::system("command -v tiled >/dev/null 2>&1") == 0; }
+
+// Opens a map in Tiled and saves it again, in place: Tiled keeps the map's layer format.
+void savedbytiled(const std::string& map) {
+  std::string saved = map + ".tiled.json";
+  std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + map + "' '" + saved +
+                    "' >/dev/null 2>&1 && mv '" + saved + "' '" + map + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << map;
+}
+
+// Every cell of the default world with its tile layers in each of Tiled's formats (and,
+// where Tiled is installed, a few of them as Tiled itself saves that format) compiles to the
+// same bytes. The layers hold tiles above 127, whose bytes took the base64 reader's shifts
+// past an int.
+TEST(TileLayers, EveryFormatOfTiledCompilesAlike) {
+  auto ours = toolkittest::compiled(toolkittest::contentdir());
+  for (const char* format : {"base64", "zlib", "gzip"}) {
+    SCOPED_TRACE(format);
+    testsupport::TempDir dir;
+    std::string src = dir.path() + "/src";
+    std::filesystem::copy(toolkittest::contentdir(), src, std::filesystem::copy_options::recursive);
+    std::vector<std::string> maps;
+    for (const auto& e : std::filesystem::directory_iterator(src + "/cells")) maps.push_back(e.path().string());
+    std::sort(maps.begin(), maps.end());
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+      nlohmann::json map = nlohmann::json::parse(testsupport::readfile(maps[i]));
+      encodelayers(map, format);
+      toolkittest::write(maps[i], map.dump(1));
+      if (i < 3 && havetiled()) savedbytiled(maps[i]);
+    }
+    std::string first = src + "/cells/000-your-house.json";
+    EXPECT_NE(testsupport::readfile(first).find("\"base64\""), std::string::npos);
+    auto theirs = toolkittest::compiled(src);
+    EXPECT_EQ(toolkittest::difference(*ours, *theirs), "");
+  }
+}
+
+TEST(TileLayers, ALayerInAFormatNotReadIsNamedWithTheFormatsThatAre) {
+  testsupport::TempDir dir;
+  std::string src = dir.path() + "/src";
+  std::filesystem::copy(toolkittest::contentdir(), src, std::filesystem::copy_options::recursive);
+  std::string file = src + "/cells/000-your-house.json";
+  nlohmann::json map = nlohmann::json::parse(testsupport::readfile(file));
+  encodelayers(map, "zlib");
+  map["layers"][0]["compression"] = "zstd";
+  map["layers"][1]["data"] = map["layers"][1]["data"].get<std::string>().substr(0, 8);
+  toolkittest::write(file, map.dump(1));
+  auto w = newworld();
+  std::vector<Problem> errors;
+  EXPECT_FALSE(compilesource(src, *w, nullptr, &errors));
+  std::string got = toolkittest::joined(toolkittest::lines(errors));
+  EXPECT_NE(got.find("cells/000-your-house.json:7: cell 0: layer ground is compressed with \"zstd\"; save the map with "
+                     "tile layer format CSV, Base64 (uncompressed), Base64 (zlib compressed) or Base64 "
+                     "(gzip compressed)"),
+            std::string::npos) << got;
+  EXPECT_NE(got.find("layer static holds data that is not zlib compressed"), std::string::npos) << got;
+}
 
 // The maps as the Tiled editor saves them: opened and written again by Tiled itself, they
 // compile to the same bytes. (Skipped where Tiled is not installed.)
 class TiledTest : public GameTest {};
 
 TEST_F(TiledTest, MapsSavedByTiledCompileToTheSameBytes) {
-  if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "Tiled is not installed";
+  if (!havetiled()) GTEST_SKIP() << "Tiled is not installed";
   testsupport::TempDir dir;
   std::string src = dir.path() + "/src";
   std::filesystem::copy(toolkittest::contentdir(), src, std::filesystem::copy_options::recursive);
-  for (const auto& e : std::filesystem::directory_iterator(src + "/cells")) {
-    std::string map = e.path().string(), saved = map + ".tiled.json";
-    std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + map + "' '" + saved +
-                      "' >/dev/null 2>&1 && mv '" + saved + "' '" + map + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << map;
-  }
+  for (const auto& e : std::filesystem::directory_iterator(src + "/cells")) savedbytiled(e.path().string());
   auto ours = toolkittest::compiled(toolkittest::contentdir());
   auto theirs = toolkittest::compiled(src);
   EXPECT_EQ(toolkittest::difference(*ours, *theirs), "");

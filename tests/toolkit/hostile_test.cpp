@@ -91,8 +91,10 @@ class HostileTest : public GameTest {
   std::string src, out;
 };
 
+// The small source has no cell the player can live in (no items, spells or quests): only
+// --force writes it.
 TEST_F(HostileTest, TheSmallSourceCompiles) {
-  toolkittest::ToolRun c = run("compile " + src + " " + out);
+  toolkittest::ToolRun c = run("compile --force " + src + " " + out);
   EXPECT_EQ(c.status, 0) << c.out;
 }
 
@@ -261,15 +263,15 @@ TEST_F(HostileTest, FilesThatAreThereButCannotBeReadAreFaults) {
 }
 
 TEST_F(HostileTest, DataFilesThatCannotBeReadStopCheckAndDecompile) {
-  ASSERT_EQ(run("compile " + src + " " + out).status, 0);
+  ASSERT_EQ(run("compile --force " + src + " " + out).status, 0);
   fs::remove(out + "/real.ovd");  // the one file that may be missing
   fs::create_directory(out + "/real.ovd");
   fs::remove(out + "/TALK.ovd");
   ASSERT_EQ(mkfifo((out + "/TALK.ovd").c_str(), 0600), 0);
   toolkittest::ToolRun c = run("check " + out);
   EXPECT_EQ(c.status, 1);
-  EXPECT_NE(c.out.find("\nTALK.ovd: is a FIFO, not a regular file"), std::string::npos) << c.out;
-  EXPECT_NE(c.out.find("\nreal.ovd: is a folder, not a file"), std::string::npos) << c.out;
+  EXPECT_NE(("\n" + c.out).find("\nTALK.ovd: is a FIFO, not a regular file"), std::string::npos) << c.out;
+  EXPECT_NE(("\n" + c.out).find("\nreal.ovd: is a folder, not a file"), std::string::npos) << c.out;
   toolkittest::ToolRun d = run("decompile " + out + " " + dir_->path() + "/back");
   EXPECT_EQ(d.status, 1);
   EXPECT_NE(d.out.find("TALK.ovd: is a FIFO"), std::string::npos) << d.out;
@@ -277,7 +279,7 @@ TEST_F(HostileTest, DataFilesThatCannotBeReadStopCheckAndDecompile) {
 }
 
 TEST_F(HostileTest, DataFilesFarPastTheirLayoutAreRefusedOrKeptInASourceThatCompiles) {
-  ASSERT_EQ(run("compile " + src + " " + out).status, 0);
+  ASSERT_EQ(run("compile --force " + src + " " + out).status, 0);
   std::string talk = testsupport::readfile(out + "/TALK.ovd");
   // 5 MB past the layout reads, but its hex would make world.json larger than a source file
   // may be: decompile writes nothing rather than a source that does not compile.

@@ -1,5 +1,6 @@
 // Round trips: data files written as source and compiled again give back every byte, for
 // the default world, for hand-made files with odd bytes in them, and for arbitrary bytes.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -187,6 +188,91 @@ TEST_F(RoundTripTest, ScriptsAreWrittenOneStatementOrOneBlockALine) {
   // A piece that would end in spaces (an editor drops them) has no readable form.
   settext(field, sizeof field, "display A ;  ");
   EXPECT_FALSE(readablescript(field, sizeof field, false, &f));
+}
+
+}  // namespace
+
+namespace {
+
+// The welcome entries of a source: a list of texts in world.json, none (the game's built-in
+// four), or any record at all in hex; each comes back from the data files as it went in.
+TEST_F(RoundTripTest, WelcomeEntriesInEveryForm) {
+  struct Form {
+    const char* what;
+    std::function<void(game::Welcome&)> make;
+    const char* source;  // what world.json says of them, "" nothing
+  };
+  const Form forms[] = {
+      {"none of its own", [](game::Welcome& w) { w = game::Welcome{-1, {}}; }, ""},
+      {"an empty list", [](game::Welcome& w) { w = game::Welcome{0, {}}; }, "\"welcome\": []"},
+      {"two texts",
+       [](game::Welcome& w) {
+         w = game::Welcome{2, {}};
+         std::strcpy(w.entries[0], "Press J.");
+         std::strcpy(w.entries[1], "Ask Marta about WORK.");
+       },
+       "\"welcome\": [\n    \"Press J.\",\n    \"Ask Marta about WORK.\"\n  ]"},
+      {"a count past the record", [](game::Welcome& w) { w = game::Welcome{20, {}}; },
+       "\"welcome\": {\"hex\": \"14\"}"},
+      {"text past the count",
+       [](game::Welcome& w) {
+         w = game::Welcome{0, {}};
+         std::strcpy(w.entries[3], "x");
+       },
+       "\"welcome\": {\"hex\": \"00000000"},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.what);
+    auto w = toolkittest::smallworld();
+    f.make(w->welcome);
+    EXPECT_EQ(toolkittest::roundtrip(*w), "");
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(decompile(*w, dir.path() + "/src", dir.path(), &error)) << error;
+    std::string text = testsupport::readfile(dir.path() + "/src/world.json");
+    if (*f.source)
+      EXPECT_NE(text.find(f.source), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("welcome"), std::string::npos) << text;
+  }
+  // Data files without the welcome file: a world that gives none of its own, and not missing.
+  testsupport::TempDir dir;
+  std::string error;
+  auto w = toolkittest::smallworld();
+  ASSERT_TRUE(writedata(dir.path(), *w, &error)) << error;
+  std::remove((dir.path() + "/Welcome.ovd").c_str());
+  auto back = newworld();
+  std::vector<std::string> missing;
+  back->welcome.count = 7;
+  readdata(dir.path(), *back, &missing);
+  EXPECT_TRUE(missing.empty());
+  EXPECT_EQ(back->welcome.count, -1);
+}
+
+TEST_F(RoundTripTest, WelcomeEntriesTheCompilerRefuses) {
+  struct Bad {
+    std::string welcome;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"[\"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\", \"i\", \"j\", \"k\"]",
+       "world.json:2: welcome: holds 11 entries; a world gives at most 10"},
+      {"[\"a\",\n  \"" + std::string(500, 'x') + "\"]",
+       "world.json:3: welcome entry 2: is 500 characters long; a journal entry holds 499"},
+      {"[3]", "world.json:2: welcome entry 1: must be a text"},
+      {"\"Hello\"", "world.json:2: welcome: must be a list of texts"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.message);
+    testsupport::TempDir dir;
+    toolkittest::write(dir.path() + "/world.json",
+                       "{\"banner\": \"x\",\n  \"welcome\": " + b.welcome + "}\n");
+    auto w = newworld();
+    std::vector<Problem> errors;
+    EXPECT_FALSE(compilesource(dir.path(), *w, nullptr, &errors));
+    std::string got = toolkittest::joined(toolkittest::lines(errors));
+    EXPECT_NE(got.find(b.message), std::string::npos) << got;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The headless runner as a program: options, exit statuses, the summary.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "shell/shell.h"
@@ -52,4 +56,70 @@ TEST_F(RunnerTest, UsageAndScriptFaults) {
   RunResult r = runner("--script " + dir.path() + "/bad.txt");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("line 1: unknown event 'fly'"), std::string::npos) << r.out;
+}
+
+// A folder with only a world's data files: the pictures and sounds it lacks are linked in
+// from the build's run folder (as the installed game's --data does), its own world kept.
+TEST_F(RunnerTest, AFolderOfDataFilesGetsThePicturesAndSoundsLinkedIn) {
+  testsupport::TempDir dir;
+  game::Cells[0].width = 8;
+  game::Cells[0].height = 7;
+  testsupport::writeworldfiles();
+  RunResult r = runner("--dir " + dir.path() + " --frames 3");
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_EQ(r.out.find("message "), std::string::npos) << r.out;
+  char to[4096] = {};
+  ASSERT_GT(readlink((dir.path() + "/Loading.bmp").c_str(), to, sizeof to - 1), 0);
+  EXPECT_EQ(std::string(to), std::string(ZEDOZA_RUNDIR) + "/Loading.bmp");
+  struct stat st;
+  ASSERT_EQ(lstat((dir.path() + "/ZEDOZA.ovd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the folder's own world";
+  EXPECT_NE(lstat((dir.path() + "/Welcome.ovd").c_str(), &st), 0) << "no data file is linked in";
+}
+
+// A runner with no game beside it to link them from says what the folder lacks and how to
+// mend it, before the game's own message.
+TEST_F(RunnerTest, AFolderWithoutPicturesAndNothingToLinkSaysWhatToCopy) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/alone");
+  std::filesystem::copy_file(ZEDOZA_HEADLESS, dir.path() + "/alone/zedoza-headless");
+  testsupport::writeworldfiles();
+  RunResult r = testsupport::runcommand(dir.path() + "/alone/zedoza-headless --dir " + dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(" holds no Loading.bmp, and no installed game or build was found beside this "
+                       "program to link the pictures and sounds from: copy the game's .bmp and .wav "
+                       "files into "),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("message Error loading bitmap file"), std::string::npos) << r.out;
+}
+
+// The world maker's start: straight into play in a cell at a tile, with a new character.
+TEST_F(RunnerTest, StartsStraightIntoACellAtATile) {
+  testsupport::TempDir dir;
+  for (int c : {0, 3}) {
+    game::Cells[c].width = 8;
+    game::Cells[c].height = 7;
+  }
+  testsupport::writeworldfiles();
+  testsupport::makeassets();
+  RunResult r = runner("--dir " + dir.path() + " --frames 10 --cell 3 --at 5,4");
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_EQ(r.out.rfind("cell 3 pos 425,345 ", 0), 0u) << r.out;  // tile (5, 4)
+  EXPECT_NE(r.out.find("health 60/60 mana 140/140 level 1 xp 0\ngold 10 "), std::string::npos)
+      << "a new Human Warrior: " << r.out;
+  EXPECT_NE(r.out.find("journal 0\n"), std::string::npos) << "no welcome entries: " << r.out;
+  struct Bad {
+    const char* args;
+    int status;
+    const char* says;
+  };
+  for (const Bad& b : {Bad{"--cell 3 --at 8,0", 1, "message Cannot start at tile (8, 0) of cell 3: it is 8 x 7 tiles"},
+                       Bad{"--cell 4 --at 0,0", 1, "message Cannot start in cell 4: the world has no such cell"},
+                       Bad{"--cell 3", 2, "--cell and --at go together"},
+                       Bad{"--cell x --at 0,0", 2, "--cell takes a cell number from 0 to 999, not 'x'"}}) {
+    SCOPED_TRACE(b.args);
+    RunResult bad = runner("--dir " + dir.path() + " --frames 10 " + b.args);
+    EXPECT_EQ(bad.status, b.status) << bad.out;
+    EXPECT_NE(bad.out.find(b.says), std::string::npos) << bad.out;
+  }
 }

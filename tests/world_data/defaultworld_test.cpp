@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "shell/shell.h"
 #include "story/statements.h"
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"
@@ -242,3 +243,23 @@ TEST_F(DefaultWorldTest, TheWorldShowsEveryFeature) {
 }
 
 }  // namespace
+
+// The default world gives its own welcome entries: the built-in ones with the keys the game
+// uses (Space uses what the player faces; Enter only ends a typed line).
+TEST_F(DefaultWorldTest, TheWelcomeEntriesNameTheKeysThatWork) {
+  const game::Welcome& wel = w->welcome;
+  ASSERT_EQ(wel.count, 4);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    std::string entry = wel.entries[k], builtin = game::welcome[k];
+    if (k == 2) {
+      EXPECT_NE(entry.find("To activate something walk up to it until it's name is displayed in "
+                           "the lower left and press SPACE."),
+                std::string::npos) << entry;
+      EXPECT_EQ(builtin.find("press ENTER"), builtin.size() - 12) << "the built-in entry stays";
+      EXPECT_EQ(entry.find("ENTER"), std::string::npos) << entry;
+    } else {
+      EXPECT_EQ(entry, builtin);
+    }
+  }
+}

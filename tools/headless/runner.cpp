@@ -7,6 +7,8 @@
 #include <iostream>
 #include <string>
 
+#include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/desktop.h"
@@ -21,7 +23,9 @@ const char* usage =
     "Runs the game with no window and no sound, on a virtual clock, fed by an input script.\n"
     "\n"
     "  --dir DIR        the game's working folder (data files, pictures, sounds); default .;\n"
-    "                   its saves are written there, so a folder a game plays in is refused\n"
+    "                   its saves are written there, so a folder a game plays in is refused.\n"
+    "                   The pictures and sounds it lacks are linked in from the installed\n"
+    "                   game or the build's run folder, as zedoza --data does\n"
     "  --script FILE    the input script (docs/replay-script.md); - reads standard input;\n"
     "                   without one the game gets no input\n"
     "  --start SECONDS  the wall-clock time at the start of the run (default 1000000);\n"
@@ -40,6 +44,9 @@ const char* usage =
     "                   run with --repaint-every-pass must write the same file\n"
     "  --checkpoint-frames DIR  also write the frame of each checkpoint there (NNNNN.bmp,\n"
     "                   NNNNN its line in the checkpoints file)\n"
+    "  --cell N --at X,Y  start straight into play in cell N at tile (X, Y), with a new\n"
+    "                   default character (a Human Warrior named Maker), without the\n"
+    "                   splash and the menus (for world makers)\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 the game quit; 3 the script or recording ended while the game still\n"
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
   std::string dir = ".", script, summary, replay, record, hashes, lastframe, checkpoints,
       cpframes;
   bool everypass = false;
+  int startcell = -1, startcol = -1, startrow = -1;
   long start = 1000000;
   int frames = 0;
   for (int i = 1; i < argc; ++i) {
@@ -90,11 +98,33 @@ int main(int argc, char** argv) {
       checkpoints = value("--checkpoints");
     } else if (a == "--checkpoint-frames") {
       cpframes = value("--checkpoint-frames");
+    } else if (a == "--cell") {
+      std::string v = value("--cell");
+      if (!plat::desktop::startcellvalue(v, &startcell)) {
+        std::fprintf(stderr, "zedoza-headless: --cell takes a cell number from 0 to 999, not '%s'\n",
+                     v.c_str());
+        return 2;
+      }
+    } else if (a == "--at") {
+      std::string v = value("--at");
+      if (!plat::desktop::startatvalue(v, &startcol, &startrow)) {
+        std::fprintf(stderr,
+                     "zedoza-headless: --at takes a tile as COLUMN,ROW (each 0 to 999, from 0), "
+                     "not '%s'\n",
+                     v.c_str());
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "zedoza-headless: unknown option %s\n%s", a.c_str(), usage);
       return 2;
     }
   }
+
+  if ((startcell < 0) != (startcol < 0)) {
+    std::fprintf(stderr, "zedoza-headless: --cell and --at go together\n%s", usage);
+    return 2;
+  }
+  headless::set_start_place(startcell, startcol, startrow);
 
   if (!script.empty()) {
     std::string error, text;
@@ -147,6 +177,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zedoza-headless: %s: %s\n", dir.c_str(), error.c_str());
     return 1;
   }
+
+  // The pictures and sounds the folder lacks, from the installed game or the build (once the
+  // folder is this run's, so nothing is linked into a folder a game plays in).
+  std::string assets = plat::desktop::gamefiles(plat::desktop::programfolder());
+  struct stat st;
+  if (!assets.empty()) {
+    char a[PATH_MAX], d[PATH_MAX];
+    bool same = realpath(assets.c_str(), a) && realpath(".", d) && std::strcmp(a, d) == 0;
+    if (!same && !plat::desktop::linkfiles(assets, ".", error, true)) {
+      std::fprintf(stderr, "zedoza-headless: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (assets.empty() && stat("Loading.bmp", &st) != 0)
+    std::fprintf(stderr,
+                 "zedoza-headless: %s holds no Loading.bmp, and no installed game or build was "
+                 "found beside this program to link the pictures and sounds from: copy the game's "
+                 ".bmp and .wav files into %s\n",
+                 dir.c_str(), dir.c_str());
 
   headless::set_frame_limit(frames);
   headless::start(start);

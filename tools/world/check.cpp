@@ -38,6 +38,7 @@ struct ScriptInfo {
     std::string text;
   };
   std::vector<Display> displays;
+  std::vector<Display> entries;  // addentry statements, the same way
   std::vector<std::pair<int32_t, int32_t>> setstages;  // ss Q S (topics)
   std::vector<int32_t> addquests;
   bool trans = false;
@@ -177,7 +178,10 @@ ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
       } else {
         bad("unknown statement; known: if, stage, addentry, setstage, trans");
       }
-      if (has("addentry")) info.texts.push_back(arg(9));
+      if (has("addentry")) {
+        info.texts.push_back(arg(9));
+        info.entries.push_back({at, i, arg(9)});
+      }
       continue;
     }
     if (has("display")) {
@@ -198,6 +202,7 @@ ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
       std::string t = arg(9);
       if (t.size() > 190) bad("writes only 190 characters of its " + std::to_string(t.size()));
       info.texts.push_back(t);
+      info.entries.push_back({at, i, t});
     } else if (has("addquest")) {
       int32_t q = 0;
       if (!game::readint(s.c_str(), 9, static_cast<int>(s.size()), &q))
@@ -252,6 +257,31 @@ ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
   return info;
 }
 
+// Words in capitals that point the player at a topic ("ask her about WORK"): runs of three
+// or more upper-case letters, but the names of keys.
+std::vector<std::string> capitalwords(const std::string& text) {
+  static const char* const keys[] = {"TAB", "ESC", "ENTER", "SPACE", "ALT"};
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto letter = [&](char c) { return upper(c) || (c >= 'a' && c <= 'z'); };
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!letter(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    bool caps = true;
+    for (; j < text.size() && letter(text[j]); ++j)
+      if (!upper(text[j])) caps = false;
+    std::string w = text.substr(i, j - i);
+    bool key = false;
+    for (const char* k : keys) key = key || w == k;
+    if (caps && w.size() >= 3 && !key) words.push_back(w);
+    i = j;
+  }
+  return words;
+}
+
 // --- the checker ---
 
 class Checker {
@@ -282,9 +312,16 @@ class Checker {
     out_.push_back(p);
   }
   std::string cellplace(int c, int t = -1) const;
+  // Why cell c (empty) is not there, and how to mend it.
+  std::string missingcell(int c) const {
+    return src_ ? "world.json names no map for it (add \"" + std::to_string(c) +
+                      "\": \"cells/....json\" to its \"cells\")"
+                : "its record is empty";
+  }
   std::string named(Kind k, int id) const;
 
   void scripts();
+  void capitals();
   void cells();
   void doors();
   void containers();
@@ -312,6 +349,7 @@ class Checker {
   std::set<int> started_;       // quests something starts
   bool questdoor_ = false, passworddoor_ = false, ownedchest_ = false, guards_ = false;
   bool ore_ = false, trees_ = false;
+  std::string bountywhy_;  // the first owned chest or guard: why the world has bounties
 };
 
 std::string Checker::cellplace(int c, int t) const {
@@ -364,6 +402,20 @@ void Checker::cells() {
     bool used = !blank(cell) || targets.count(c);
     if (!used) continue;
     std::string place = cellplace(c);
+    if (blank(cell)) {
+      // A cell the world leads into but does not have: the doors and edges that lead there
+      // are reported (doors(), below); cell 0 is where every new game starts.
+      if (c == 0) {
+        Problem p;
+        p.file = src_ ? src_->root : filenames[WORLDFILE];
+        p.line = src_ ? src_->cellsline : 0;
+        p.place = "cell 0";
+        p.text = src_ ? "a new game starts in cell 0, and \"cells\" names no map for it"
+                      : "a new game starts in cell 0, and its record is empty";
+        out_.push_back(p);
+      }
+      continue;
+    }
     if (cell.width <= 0 || cell.height <= 0 ||
         static_cast<long long>(cell.width) * cell.height > game::CELLTILES) {
       report(K_CELL, c, place,
@@ -376,14 +428,22 @@ void Checker::cells() {
       const char* name;
       int32_t v;
     };
+    int edge = 0;
     for (N n : {N{"west", cell.west}, N{"east", cell.east}, N{"north", cell.north},
                 N{"south", cell.south}}) {
+      std::string text;
       if (n.v < 0 || n.v >= RECORDS)
-        report(K_CELL, c, place, std::string(n.name) + " neighbour " + std::to_string(n.v) +
-                                     " is no cell number (0..999)");
+        text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is no cell number (0..999)";
+      else if (n.v != 0 && blank(w_.cells[n.v]))
+        text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is not in the world: " +
+               missingcell(n.v) + "; or set " + n.name + " to 0 (no neighbour)";
       else if (n.v != 0 && cellarea(w_.cells[n.v]) == 0)
-        report(K_CELL, c, place, std::string(n.name) + " neighbour " + std::to_string(n.v) +
-                                     " is not a cell of any size");
+        text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is not a cell of any size";
+      if (!text.empty()) {
+        report(K_CELL, c, place, text);
+        if (src_ && src_->edgeline[c][edge]) out_.back().line = src_->edgeline[c][edge];
+      }
+      ++edge;
     }
     int area = cell.width * cell.height, people = 0;
     for (int t = 0; t < area; ++t) {
@@ -395,8 +455,12 @@ void Checker::cells() {
       if (a == game::act::chest) {
         if (ref < 0 || ref >= RECORDS)
           report(K_CELL, c, tp, "chest refers to chest record " + std::to_string(ref) + ", outside 0..999");
-        else if (c != 0 && c != 12 && cell.dungeon != 1 && !blank(w_.chests[ref]))
+        else if (c != 0 && c != 12 && cell.dungeon != 1 && !blank(w_.chests[ref]) && !ownedchest_) {
           ownedchest_ = true;
+          if (bountywhy_.empty())
+            bountywhy_ = "taking from chest " + std::to_string(ref) + " at " + tp +
+                         " is theft (an owned chest: not in cell 0 or 12, nor in a dungeon)";
+        }
       }
       if (game::isplacement(a)) {
         ++people;
@@ -410,7 +474,11 @@ void Checker::cells() {
             placed_.insert(ref);
             const NPC& n = w_.npcs[ref];
             if (n.health > 0 && n.hostility != 1) placedtypes_.insert(n.type);
-            if (w_.npcs[ref].type == game::npctype::guard) guards_ = true;
+            if (w_.npcs[ref].type == game::npctype::guard && !guards_) {
+              guards_ = true;
+              if (bountywhy_.empty())
+                bountywhy_ = "guard " + named(K_NPC, ref) + " stands at " + tp + " and comes for a bounty";
+            }
           }
         }
         if (a == 12 || a == 14 || a == 29 || a == 31 || a == 33 || a == 35)
@@ -501,6 +569,12 @@ void Checker::doors() {
       continue;
     }
     const Cell& to = w_.cells[d.cell];
+    if (blank(to)) {
+      report(K_DOOR, u.first, place,
+             "leads to cell " + std::to_string(d.cell) + ", which is not in the world: " +
+                 missingcell(d.cell) + "; or mend the door's cell");
+      continue;
+    }
     std::string dest = cellplace(d.cell) + " column " + std::to_string(d.x) + ", row " +
                        std::to_string(d.y) + " (counted from 1)";
     if (!inside(to, static_cast<long long>(d.x) - 1, static_cast<long long>(d.y) - 1)) {
@@ -592,7 +666,9 @@ void Checker::records() {
   // The guard every bounty encounter talks with.
   if ((ownedchest_ || guards_) && w_.npcs[game::BOUNTYGUARD].type != game::npctype::guard)
     report(K_NPC, game::BOUNTYGUARD, named(K_NPC, game::BOUNTYGUARD),
-           "every bounty is settled in a conversation with NPC 5, which must be a guard (type 5)");
+           "every bounty is settled in a conversation with NPC 5, which must be a guard (type 5), "
+           "and this world has bounties: " + bountywhy_ +
+               "; make NPC 5 a guard (it need not be placed)");
   for (int id : placed_)
     if (id >= 100 && w_.npcs[id].type == game::npctype::guard)
       report(K_NPC, id, named(K_NPC, id), "only guard records 0..99 come for a bounty");
@@ -691,6 +767,7 @@ void Checker::scripts() {
   };
   for (int t = 0; t < RECORDS; ++t) refs(K_TOPIC, t, topics_[t]);
   for (int q = 0; q < RECORDS; ++q) refs(K_QUEST, q, questinfo_[q]);
+  capitals();
 
   if (passworddoor_) {
     bool told = false;
@@ -706,6 +783,36 @@ void Checker::scripts() {
       out_.push_back(p);
     }
   }
+}
+
+// A word in capitals in a shown text or an entry is a topic to ask about: one that no
+// topic answers is most likely a typo of a topic's name. The ask finds a topic by the first
+// four letters of the word typed.
+void Checker::capitals() {
+  std::set<std::string> asked;  // the first four characters of every topic's name
+  for (int t = 0; t < RECORDS; ++t)
+    if (!blank(w_.topics[t])) asked.insert(std::string(w_.topics[t].name, strnlen(w_.topics[t].name, 4)));
+  auto check = [&](Kind k, int id, const ScriptInfo& info, const ScriptInfo::Display& d) {
+    for (const std::string& word : capitalwords(d.text)) {
+      std::string key = (word + "    ").substr(0, 4);
+      if (asked.count(key)) continue;
+      std::string text = "the script " + stmtname(d.statement, info.statements[d.statement]) +
+                         ": \"" + word + "\" in capitals names no topic (no topic's name starts \"" +
+                         key + "\", so asking about it finds nothing); mend the word or the topic's name";
+      if (k == K_TOPIC) {
+        warntopic(id, d.at, named(k, id), text);
+      } else {
+        report(k, id, named(k, id), text);
+        out_.back().warning = true;
+      }
+    }
+  };
+  for (int t = 0; t < RECORDS; ++t) {
+    for (const auto& d : topics_[t].displays) check(K_TOPIC, t, topics_[t], d);
+    for (const auto& d : topics_[t].entries) check(K_TOPIC, t, topics_[t], d);
+  }
+  for (int q = 0; q < RECORDS; ++q)
+    for (const auto& d : questinfo_[q].entries) check(K_QUEST, q, questinfo_[q], d);
 }
 
 void Checker::quests() {

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "jsonlines.h"
 #include "worldsource.h"
 #include "worldtext.h"
@@ -76,6 +78,7 @@ class Compiler {
                                                 const json&, int, const std::string&)>& each);
 
   void worldfile();
+  void welcome(const JsonDoc& d);
   void cellmap(int id, const std::string& rel, int namedline);
   void textrecords(Kind k);
 
@@ -271,7 +274,8 @@ void Compiler::worldfile() {
     error(d.file, 1, "", "must be an object");
     return;
   }
-  unknownkeys(d, "", d.root, {"banner", "bannerNumber", "cells", "counts", "files"}, "");
+  unknownkeys(d, "", d.root, {"banner", "bannerNumber", "welcome", "cells", "counts", "files", "note"}, "");
+  if (d.root.contains("welcome")) welcome(d);
   if (d.root.contains("banner"))
     gettext(d, "/banner", d.root["banner"], "", "banner", w_.banner, sizeof w_.banner);
   if (d.root.contains("bannerNumber"))
@@ -332,6 +336,7 @@ void Compiler::worldfile() {
     }
   }
   if (d.root.contains("cells")) {
+    map_->cellsline = d.line("/cells");
     const json& c = d.root["cells"];
     if (!c.is_object()) {
       error(d.file, d.line("/cells"), "", "cells must map cell numbers to map files");
@@ -366,6 +371,42 @@ void Compiler::worldfile() {
         continue;
       }
       guarded(rel, 1, place, [&] { cellmap(static_cast<int>(n), rel, d.line(ptr)); });
+    }
+  }
+}
+
+// The welcome entries: a list of texts, or the whole record in hex.
+void Compiler::welcome(const JsonDoc& d) {
+  const json& v = d.root["welcome"];
+  game::Welcome& out = w_.welcome;
+  std::string why;
+  if (v.is_object() && v.size() == 1 && v.contains("hex") && v["hex"].is_string()) {
+    if (!fromhex(v["hex"].get<std::string>(), &out, sizeof out, &why))
+      error(d.file, d.line("/welcome"), "welcome", why);
+    return;
+  }
+  if (!v.is_array()) {
+    error(d.file, d.line("/welcome"), "welcome", "must be a list of texts (the journal entries of a new game)");
+    return;
+  }
+  if (v.size() > static_cast<std::size_t>(game::WELCOMES)) {
+    error(d.file, d.line("/welcome"), "welcome",
+          "holds " + std::to_string(v.size()) + " entries; a world gives at most " +
+              std::to_string(game::WELCOMES));
+    return;
+  }
+  out = game::Welcome{static_cast<int32_t>(v.size()), {}};
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    std::string ptr = child("/welcome", k);
+    std::string place = "welcome entry " + std::to_string(k + 1);
+    if (!v[k].is_string()) {
+      error(d.file, d.line(ptr), place, "must be a text");
+    } else if (v[k].get<std::string>().size() > static_cast<std::size_t>(game::ENTRYLEN - 1)) {
+      error(d.file, d.line(ptr), place,
+            "is " + std::to_string(v[k].get<std::string>().size()) +
+                " characters long; a journal entry holds " + std::to_string(game::ENTRYLEN - 1));
+    } else if (!settext(out.entries[k], sizeof out.entries[k], v[k].get<std::string>(), &why)) {
+      error(d.file, d.line(ptr), place, why);
     }
   }
 }
@@ -407,13 +448,18 @@ bool base64(const std::string& in, std::string* out) {
     return -1;
   };
   out->clear();
-  int acc = 0, bits = 0;
+  uint32_t acc = 0;  // the bits not yet written, at most 13 of them
+  int bits = 0;
+  bool padded = false;
   for (char c : in) {
-    if (c == '=') break;
     if (c == '\n' || c == '\r' || c == ' ') continue;
+    if (c == '=') {
+      padded = true;
+      continue;
+    }
     int v = val(c);
-    if (v < 0) return false;
-    acc = (acc << 6) | v;
+    if (v < 0 || padded) return false;  // nothing but padding after the padding
+    acc = ((acc << 6) | static_cast<uint32_t>(v)) & 0x3fff;
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
@@ -421,6 +467,30 @@ bool base64(const std::string& in, std::string* out) {
     }
   }
   return true;
+}
+
+// A layer's bytes inflated from zlib or gzip, as Tiled writes them; at most `limit` bytes.
+// false with *why when the data is no such stream or holds more.
+bool inflated(const std::string& in, bool gzip, std::size_t limit, std::string* out,
+              std::string* why) {
+  z_stream z{};
+  if (inflateInit2(&z, gzip ? 15 + 16 : 15) != Z_OK) {
+    *why = "cannot be inflated";
+    return false;
+  }
+  out->assign(limit + 1, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out->data());
+  z.avail_out = static_cast<uInt>(out->size());
+  int r = inflate(&z, Z_FINISH);
+  std::size_t n = out->size() - z.avail_out;
+  inflateEnd(&z);
+  out->resize(n);
+  if (r == Z_STREAM_END && n <= limit) return true;
+  *why = n > limit ? "holds more tiles than a cell has"
+                   : std::string("holds data that is not ") + (gzip ? "gzip" : "zlib") + " compressed";
+  return false;
 }
 
 void Compiler::cellmap(int id, const std::string& rel, int namedline) {
@@ -447,6 +517,21 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
   bool valid = width >= 1 && height >= 1 && width <= 1000 && height <= 1000 &&
                static_cast<long long>(width) * height <= game::CELLTILES;
   int area = valid ? width * height : 0;
+  // A map of no valid size holds no tiles (a decompiled one keeps its values as extras);
+  // layers that hold some are told the size to mend, once.
+  bool toldsize = false;
+  auto sizefault = [&] {
+    if (toldsize) return;
+    toldsize = true;
+    std::string size = std::to_string(width) + " x " + std::to_string(height);
+    error(rel, d.line("/width"), place,
+          width < 1 || height < 1
+              ? "the map is " + size + " tiles, but its layers hold tiles; a cell is at least 1 x 1"
+              : "the map is " + size + " = " +
+                    std::to_string(static_cast<long long>(width) * height) +
+                    " tiles; a cell holds at most " + std::to_string(game::CELLTILES) +
+                    ": make the map smaller (in Tiled: Map > Resize Map)");
+  };
   if (m.contains("infinite") && m["infinite"].is_boolean() && m["infinite"].get<bool>())
     error(rel, d.line("/infinite"), place, "infinite maps are not cells; make a fixed-size map");
   for (const char* k : {"tilewidth", "tileheight"})
@@ -507,11 +592,14 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
                      : name == "north" ? &c.north
                                        : &c.south;
         getint(d, vptr, v, place, name, f);
+        map_->edgeline[id][f - &c.west] = d.line(ptr);
       } else if (name == "dungeon") {
         if (v.is_boolean())
           c.dungeon = v.get<bool>() ? 1 : 0;
         else
           getint(d, vptr, v, place, "dungeon", &c.dungeon);
+      } else if (name == "note") {
+        // a comment for the world's maker
       } else if (name == "extra") {
         if (!v.is_string())
           error(rel, d.line(vptr), place, "extra must be a string");
@@ -520,7 +608,7 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
       } else {
         error(rel, d.line(ptr), place,
               "unknown property \"" + name +
-                  "\" (known: name, west, east, north, south, dungeon, extra)");
+                  "\" (known: name, west, east, north, south, dungeon, extra, note)");
       }
     }
   }
@@ -633,7 +721,11 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
           error(rel, oline, at, "a reference object needs a \"ref\" property");
           continue;
         }
-        if (col < 0 || row < 0 || col >= width || row >= height || !valid) {
+        if (!valid) {
+          sizefault();
+          continue;
+        }
+        if (col < 0 || row < 0 || col >= width || row >= height) {
           error(rel, oline, at, "lies outside the map");
           continue;
         }
@@ -666,14 +758,34 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
     if (data.is_array()) {
       for (const json& g : data) gids.push_back(g.is_number_integer() ? g.get<long long>() : -1);
     } else if (data.is_string() && L.contains("encoding") && L["encoding"] == "base64") {
-      if (L.contains("compression") && L["compression"] != "") {
-        error(rel, d.line(dptr), place,
-              "layer " + name + " is compressed; save the map with tile layer format CSV");
+      std::string compression =
+          L.contains("compression") && L["compression"].is_string() ? L["compression"].get<std::string>() : "";
+      if (L.contains("compression") && !L["compression"].is_string()) compression = "?";
+      if (compression != "" && compression != "zlib" && compression != "gzip") {
+        error(rel, d.line(child(ptr, "compression")), place,
+              "layer " + name + " is compressed with \"" + compression +
+                  "\"; save the map with tile layer format CSV, Base64 (uncompressed), Base64 "
+                  "(zlib compressed) or Base64 (gzip compressed)");
         continue;
       }
-      std::string raw;
-      if (!base64(data.get<std::string>(), &raw) || raw.size() % 4) {
+      std::string raw, why;
+      if (!base64(data.get<std::string>(), &raw)) {
         error(rel, d.line(dptr), place, "layer " + name + " holds bad base64 data");
+        continue;
+      }
+      if (!compression.empty()) {
+        std::string plain;
+        if (!inflated(raw, compression == "gzip", 4 * static_cast<std::size_t>(game::CELLTILES),
+                      &plain, &why)) {
+          error(rel, d.line(dptr), place, "layer " + name + " " + why);
+          continue;
+        }
+        raw.swap(plain);
+      }
+      if (raw.size() % 4) {
+        error(rel, d.line(dptr), place,
+              "layer " + name + " holds " + std::to_string(raw.size()) +
+                  " bytes, which is not 4 bytes a tile");
         continue;
       }
       for (std::size_t b = 0; b < raw.size(); b += 4) {
@@ -683,6 +795,10 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
       }
     } else {
       error(rel, d.line(dptr), place, "layer " + name + " needs its data (CSV or base64)");
+      continue;
+    }
+    if (!valid && !gids.empty()) {
+      sizefault();
       continue;
     }
     if (static_cast<long long>(gids.size()) != area) {
@@ -755,12 +871,9 @@ void Compiler::textrecords(Kind k) {
   const char* header = quest ? "quest" : "topic";
   std::vector<TextRecord> recs;
   bool inscript = false;
-  std::istringstream in(text);
-  std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
+  for (std::string& line : textlines(text)) {
     ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find('\t') != std::string::npos) {
       error(rel, n, "", "tabs are not allowed; indent script lines with four spaces");
       continue;

@@ -258,26 +258,43 @@ void scriptfield(std::ostringstream& o, const char* field, std::size_t size, boo
 
 }  // namespace
 
-bool decompile(const World& w, const std::string& dir, const std::string& sheets,
-               std::string* error) {
-  std::error_code ec;
-  fs::create_directories(fs::path(dir) / "cells", ec);
-  fs::create_directories(fs::path(dir) / "tilesets", ec);
-  if (ec) {
-    *error = "cannot make " + dir + ": " + ec.message();
-    return false;
-  }
-  std::vector<OutFile> out;
-  auto file = [&](const std::string& rel, const std::string& text) {
-    out.push_back({(fs::path(dir) / rel).string(), text});
-  };
-
+void tilesetfiles(const std::string& dir, const std::string& sheets, std::vector<OutFile>* out) {
   // The tilesets point at the sheets, relative to the tilesets folder.
   fs::path tilesets = fs::absolute(fs::path(dir) / "tilesets");
   fs::path images = fs::absolute(sheets.empty() ? fs::path(".") : fs::path(sheets));
   std::string rel = images.lexically_normal().lexically_relative(tilesets.lexically_normal()).string();
   if (rel.empty()) rel = ".";
-  for (int k = 0; k < 3; ++k) file(std::string("tilesets/") + tilesetnames[k] + ".tsj", tileset(k, rel));
+  for (int k = 0; k < 3; ++k)
+    out->push_back({(tilesets / (std::string(tilesetnames[k]) + ".tsj")).string(), tileset(k, rel)});
+}
+
+bool sourcefolders(const std::string& dir, std::string* error) {
+  std::error_code ec;
+  for (const char* sub : {"cells", "tilesets"}) {
+    fs::path p = fs::path(dir) / sub;
+    fs::create_directories(p, ec);
+    if (ec) {
+      *error = "cannot make " + p.string() + ": " + ec.message();
+      return false;
+    }
+    // The files go into real folders of the source, never through a link to elsewhere.
+    if (fs::is_symlink(p, ec)) {
+      *error = p.string() + " is a symbolic link; nothing written";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool decompile(const World& w, const std::string& dir, const std::string& sheets,
+               std::string* error) {
+  if (!sourcefolders(dir, error)) return false;
+  std::vector<OutFile> out;
+  auto file = [&](const std::string& rel, const std::string& text) {
+    out.push_back({(fs::path(dir) / rel).string(), text});
+  };
+
+  tilesetfiles(dir, sheets, &out);
 
   // world.json
   ojson root;
@@ -295,6 +312,22 @@ bool decompile(const World& w, const std::string& dir, const std::string& sheets
     file(path, cellmap(w, id));
   }
   root["cells"] = cells;
+  const game::Welcome& wel = w.welcome;
+  if (!blank(&wel.entries, sizeof wel.entries) || wel.count != -1) {
+    // A list of texts where the record has that form, else the record in hex.
+    ojson list = ojson::array();
+    bool readable = wel.count >= 0 && wel.count <= game::WELCOMES;
+    for (int k = 0; readable && k < game::WELCOMES; ++k) {
+      std::string text;
+      if (k >= wel.count)
+        readable = blank(wel.entries[k], sizeof wel.entries[k]);
+      else
+        readable = plaintext(wel.entries[k], sizeof wel.entries[k], &text) &&
+                   text.size() < sizeof wel.entries[k];
+      if (readable && k < wel.count) list.push_back(text);
+    }
+    root["welcome"] = readable ? list : ojson{{"hex", tohex(&wel, sizeof wel)}};
+  }
   ojson counts = ojson::object();
   for (int i = 0; i < COUNTERS; ++i)
     if (counter(w, i) != usedcount(w, i)) counts[counternames[i]] = counter(w, i);
@@ -312,6 +345,18 @@ bool decompile(const World& w, const std::string& dir, const std::string& sheets
     std::ostringstream o;
     o << "{\n  \"banner\": " << compact(root["banner"]);
     if (root.contains("bannerNumber")) o << ",\n  \"bannerNumber\": " << root["bannerNumber"].dump();
+    if (root.contains("welcome")) {
+      // One entry a line.
+      const ojson& list = root["welcome"];
+      if (list.is_array() && !list.empty()) {
+        o << ",\n  \"welcome\": [";
+        for (std::size_t k = 0; k < list.size(); ++k)
+          o << (k ? "," : "") << "\n    " << list[k].dump();
+        o << "\n  ]";
+      } else {
+        o << ",\n  \"welcome\": " << compact(list);
+      }
+    }
     o << ",\n  \"cells\": {";
     std::size_t i = 0;
     for (auto it = cells.begin(); it != cells.end(); ++it, ++i)

@@ -8,7 +8,12 @@ namespace worldkit {
 
 namespace {
 
-// Walks the text and counts the newlines it has passed.
+// Whether a line ends at p: an LF, a CR before an LF is not yet the end, a CR alone is.
+bool lineend(const char* p, const char* end) {
+  return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'));
+}
+
+// Walks the text and counts the line ends it has passed (LF, CRLF or CR).
 struct LineIt {
   using iterator_category = std::input_iterator_tag;
   using value_type = char;
@@ -16,10 +21,11 @@ struct LineIt {
   using pointer = const char*;
   using reference = const char&;
   const char* p;
+  const char* end;
   int* line;
   reference operator*() const { return *p; }
   LineIt& operator++() {
-    if (*p == '\n') ++*line;
+    if (lineend(p, end)) ++*line;
     ++p;
     return *this;
   }
@@ -99,8 +105,9 @@ class Builder {
     error_ = e.id == 406 ? "the number " + token + " is out of range" : "bad JSON: " + error_;
     // Count the lines up to the byte the parser stopped at.
     errorline_ = position ? 1 : *line_;
+    const char* t = text_.data();
     for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i)
-      if (text_[i] == '\n') ++errorline_;
+      if (lineend(t + i, t + text_.size())) ++errorline_;
     return false;
   }
 
@@ -208,7 +215,8 @@ bool parsejson(const std::string& text, const std::string& file, JsonDoc* doc,
   Builder b(doc, text, &line);
   bool ok = false;
   try {
-    LineIt first{text.data(), &line}, last{text.data() + text.size(), &line};
+    const char* end = text.data() + text.size();
+    LineIt first{text.data(), end, &line}, last{end, end, &line};
     ok = json::sax_parse(first, last, &b);
   } catch (const json::exception& e) {
     // The handler takes every error the parser reports; this is for anything else.

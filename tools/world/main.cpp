@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "worldcheck.h"
+#include "worldplay.h"
 #include "worldpreview.h"
+#include "worldwalk.h"
 #include "worldsource.h"
 
 namespace {
@@ -19,8 +23,19 @@ const char* usage =
     "usage: zedoza-world COMMAND ...\n"
     "The world toolkit: world sources (docs/world-source.md) and the game's data files.\n"
     "\n"
-    "  compile SOURCE OUTDIR     compile the source folder into the six data files and\n"
-    "                            real.ovd in OUTDIR (all of them, or none when it has faults)\n"
+    "  new DIR                   write a small starter world into DIR (empty or new unless\n"
+    "                            --force); its tilesets show the installed sheets, or those\n"
+    "                            of --sheets DIR\n"
+    "  compile SOURCE OUTDIR     compile the source folder into the data files in OUTDIR:\n"
+    "                            all of them, or none when it has faults (those check\n"
+    "                            reports; warnings do not stop it). --force writes a world\n"
+    "                            with faults anyway\n"
+    "  play SOURCE               check and compile the source into a fresh folder and start\n"
+    "                            the game on it: a new game, or with --cell N --at X,Y\n"
+    "                            straight into play in cell N at tile (X, Y) with a new\n"
+    "                            default character. --headless SCRIPT runs the headless\n"
+    "                            runner on an input script instead (docs/replay-script.md)\n"
+    "                            and prints its summary; --force plays a world with faults\n"
     "  decompile DATADIR SOURCE  write the data files of DATADIR as a source folder; compiling\n"
     "                            it gives the same bytes. SOURCE must be empty or new unless\n"
     "                            --force. --sheets DIR: where the tilesets find the picture\n"
@@ -28,13 +43,13 @@ const char* usage =
     "  check PATH                check a source folder (with world.json) or a folder of data\n"
     "                            files, and list every problem found\n"
     "  preview PATH OUTDIR       draw every cell of a source or data folder as\n"
-    "                            OUTDIR/cell-NNN.png; --sheets DIR uses the game's sheets\n"
-    "                            (colour blocks without them), --no-labels leaves out the\n"
-    "                            reference numbers\n"
+    "                            OUTDIR/cell-NNN.png with the game's sheets (the installed\n"
+    "                            ones, or --sheets DIR; colour blocks where none can be read);\n"
+    "                            --no-labels leaves out the reference numbers\n"
     "  --help                    this text\n"
     "\n"
     "Exit status: 0 done (no problems); 1 problems found or a file could not be read or\n"
-    "written; 2 bad usage.\n";
+    "written; 2 bad usage. play exits with the game's (or the runner's) exit status.\n";
 
 // A message on stderr; names and paths in it may come from files or the command line.
 void say(const std::string& text) {
@@ -71,6 +86,41 @@ bool readdatafolder(const std::string& path, World& w) {
   return true;
 }
 
+// Compiles a source folder into `w` and checks it: false (the faults printed, and that
+// nothing is written) when it has faults, unless `force` (then it says so). Warnings are
+// printed and change nothing.
+bool checkedworld(const std::string& src, World& w, bool force) {
+  auto map = std::make_unique<SourceMap>();
+  std::vector<Problem> errors;
+  if (!compilesource(src, w, map.get(), &errors)) {
+    print(errors);
+    std::fflush(stdout);
+    std::fprintf(stderr, "zedoza-world: %zu fault%s; nothing written\n", errors.size(),
+                 errors.size() == 1 ? "" : "s");
+    return false;
+  }
+  std::vector<Problem> ps = checkworld(w, map.get());
+  print(ps);
+  std::fflush(stdout);  // the problems before what is said about them
+  std::size_t faults = 0;
+  for (const Problem& p : ps) faults += p.warning ? 0 : 1;
+  std::size_t warnings = ps.size() - faults;
+  if (warnings > 0)
+    std::fprintf(stderr, "zedoza-world: %zu warning%s\n", warnings, warnings == 1 ? "" : "s");
+  if (faults == 0) return true;
+  const char* s = faults == 1 ? "" : "s";
+  if (!force) {
+    std::fprintf(stderr,
+                 "zedoza-world: %zu fault%s the game would meet in play; nothing written "
+                 "(--force writes the world anyway)\n",
+                 faults, s);
+    return false;
+  }
+  std::fprintf(stderr, "zedoza-world: %zu fault%s the game would meet in play; written anyway (--force)\n",
+               faults, s);
+  return true;
+}
+
 // Reads a world from a source or data folder; false (and the faults printed) when it cannot.
 bool readworld(const std::string& path, World& w) {
   if (issource(path)) {
@@ -88,6 +138,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string sheets;
   bool force = false, labels = true, sheetsgiven = false;
+  PlayOptions playing;
+  int atcol = -1, atrow = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -99,6 +151,17 @@ int main(int argc, char** argv) {
       sheetsgiven = true;
     } else if (a == "--force") {
       force = true;
+    } else if (a == "--cell") {
+      if (i + 1 >= argc || !plat::desktop::startcellvalue(argv[i + 1], &playing.cell))
+        return usageerror("--cell takes a cell number from 0 to 999");
+      ++i;
+    } else if (a == "--at") {
+      if (i + 1 >= argc || !plat::desktop::startatvalue(argv[i + 1], &atcol, &atrow))
+        return usageerror("--at takes a tile as COLUMN,ROW (each 0 to 999, counted from 0)");
+      ++i;
+    } else if (a == "--headless") {
+      if (i + 1 >= argc) return usageerror("--headless needs an input script");
+      playing.script = argv[++i];
     } else if (a == "--no-labels") {
       labels = false;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -111,6 +174,55 @@ int main(int argc, char** argv) {
   const std::string cmd = args[0];
   auto want = [&](std::size_t n) { return args.size() == n + 1; };
 
+  if (cmd == "new") {
+    if (!want(1)) return usageerror("new takes the folder to write the world into");
+    std::error_code ec;
+    if (!force && fs::exists(args[1]) && !fs::is_empty(args[1], ec)) {
+      say(args[1] + " is not empty (use --force to write into it)");
+      return 1;
+    }
+    // The tilesets show the game's own sheets: the installed ones, or the build's.
+    std::string sheetsdir = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
+    std::string error;
+    if (!writestarter(args[1], sheetsdir, &error)) {
+      say(error);
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "play") {
+    if (!want(1)) return usageerror("play takes the source folder");
+    if ((playing.cell < 0) != (atcol < 0)) return usageerror("--cell and --at go together");
+    playing.col = atcol;
+    playing.row = atrow;
+    if (!issource(args[1])) {
+      say(args[1] + " holds no " + worldjson);
+      return 1;
+    }
+    auto w = newworld();
+    if (!checkedworld(args[1], *w, force)) return 1;
+    if (playing.cell >= 0) {
+      const Cell& c = w->cells[playing.cell];
+      std::string at = "cell " + std::to_string(playing.cell);
+      if (blank(c) || cellarea(c) == 0) {
+        say(at + " is not a cell of this world (world.json names no map for it)");
+        return 1;
+      }
+      if (playing.col >= c.width || playing.row >= cellarea(c) / c.width) {
+        say("tile (" + std::to_string(playing.col) + ", " + std::to_string(playing.row) +
+            ") is outside " + at + ", which is " + std::to_string(c.width) + " x " +
+            std::to_string(c.height) + " tiles");
+        return 1;
+      }
+    }
+    std::string error;
+    int status = play(*w, playing, &error);
+    if (status < 0) {
+      say(error);
+      return 1;
+    }
+    return status;
+  }
   if (cmd == "compile") {
     if (!want(2)) return usageerror("compile takes SOURCE and OUTDIR");
     if (!issource(args[1])) {
@@ -118,13 +230,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto w = newworld();
-    std::vector<Problem> errors;
-    if (!compilesource(args[1], *w, nullptr, &errors)) {
-      print(errors);
-      std::fprintf(stderr, "zedoza-world: %zu fault%s; nothing written\n", errors.size(),
-                   errors.size() == 1 ? "" : "s");
-      return 1;
-    }
+    if (!checkedworld(args[1], *w, force)) return 1;
     std::error_code ec;
     fs::create_directories(args[2], ec);
     std::string error;
@@ -158,6 +264,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Problem> ps = issource(args[1]) ? checksource(args[1]) : checkdata(args[1]);
     print(ps);
+    std::fflush(stdout);
     std::size_t warnings = 0;
     for (const Problem& p : ps) warnings += p.warning ? 1 : 0;
     std::size_t faults = ps.size() - warnings;
@@ -172,7 +279,8 @@ int main(int argc, char** argv) {
     auto w = newworld();
     if (!readworld(args[1], *w)) return 1;
     PreviewOptions o;
-    o.sheets = sheets;
+    // The game's own sheets unless told: the installed ones, or the build's.
+    o.sheets = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
     o.labels = labels;
     std::vector<std::string> written;
     std::string error;

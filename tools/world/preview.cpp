@@ -95,22 +95,21 @@ const char* actcode(int a) {
   return nullptr;
 }
 
-bool writepng(BITMAP* b, const std::string& path, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    *error = "cannot write " + path;
-    return false;
-  }
+void appendbytes(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+
+// The picture as the bytes of a PNG file; false when it cannot be made.
+bool encodepng(BITMAP* b, std::string* out) {
+  out->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<std::size_t>(b->w) * 3);
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    *error = "cannot write " + path;
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, out, appendbytes, nullptr);
   png_set_IHDR(png, info, b->w, b->h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -125,7 +124,7 @@ bool writepng(BITMAP* b, const std::string& path, std::string* error) {
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return true;
 }
 
 void drawcell(BITMAP* b, const World& w, int id, const Sheets& s, bool labels) {
@@ -225,9 +224,16 @@ bool preview(const World& w, const std::string& outdir, const PreviewOptions& o,
     char name[32];
     std::snprintf(name, sizeof name, "cell-%03d.png", id);
     std::string path = outdir + "/" + name;
-    bool ok = writepng(b, path, error);
+    OutFile picture{path, ""};
+    bool ok = encodepng(b, &picture.bytes);
     destroy_bitmap(b);
-    if (!ok) return false;
+    if (!ok) {
+      *error = "cannot make the picture " + path;
+      return false;
+    }
+    // A new file in place of the old one, whole (a link at its name is replaced, not
+    // followed).
+    if (!writeall({picture}, error)) return false;
     if (written) written->push_back(path);
   }
   return true;

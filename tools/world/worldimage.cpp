@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <random>
 
 namespace worldkit {
 
 const char* const filenames[FILES] = {"ZEDOZA.ovd", "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd",
-                                      "Magic.ovd",  "Quests.ovd",  "real.ovd"};
+                                      "Magic.ovd",  "Quests.ovd",  "real.ovd", "Welcome.ovd"};
 const char* const counternames[COUNTERS] = {"UsedCells",   "UsedDoors", "UsedChests",
                                             "UsedArray",   "UsedObjects", "UsedNpcs",
                                             "UsedTopics",  "UsedSpells", "UsedQuests"};
@@ -39,17 +39,22 @@ std::vector<Part> parts(World& w, FileId f) {
     case MAGIC: return {{&w.usedSpells, 4}, {w.spells, sizeof w.spells}};
     case QUESTS: return {{&w.usedQuests, 4}, {w.quests, sizeof w.quests}};
     case BANNER: return {{&w.bannerNumber, 4}, {w.banner, sizeof w.banner}};
+    case WELCOME: return {{&w.welcome, sizeof w.welcome}};
     default: return {};
   }
 }
 
 }  // namespace
 
-std::unique_ptr<World> newworld() { return std::make_unique<World>(); }
+std::unique_ptr<World> newworld() {
+  auto w = std::make_unique<World>();
+  w->welcome.count = -1;
+  return w;
+}
 
 long long layoutsize(FileId f) {
   static const long long sizes[FILES] = {16260016, 140004, 332004, 1360004,
-                                         116004,   1204004, 104};
+                                         116004,   1204004, 104,    sizeof(game::Welcome)};
   return f >= 0 && f < FILES ? sizes[f] : 0;
 }
 
@@ -216,26 +221,132 @@ bool readwhole(const std::string& path, std::string* out) {
   return readfile(path, static_cast<std::size_t>(-1), out, nullptr) == READ_OK;
 }
 
+int failrenameat = -1;
+
+namespace {
+
+// A name beside `path` that nothing holds yet: `path` + tag + random letters.
+std::string freshname(const std::string& path, const char* tag, std::mt19937_64& rng) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (;;) {
+    std::string name = path + tag;
+    for (int i = 0; i < 10; ++i) name += letters[rng() % (sizeof letters - 1)];
+    // Nothing there (or the folder cannot be looked into: creating it will say why).
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0) return name;
+  }
+}
+
+std::string reason(int e) {
+  std::string s = std::strerror(e);
+  if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+  return s;
+}
+
+// Creates a new file at a name nothing holds, never through a link, and writes `bytes`.
+// false with *why (the file is then removed again).
+bool writenew(const std::string& path, const std::string& bytes, std::string* why) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = reason(errno);
+    return false;
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = n < 0 ? reason(errno) : "nothing could be written";
+      close(fd);
+      unlink(path.c_str());
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) {
+    *why = reason(errno);
+    unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool writeall(const std::vector<OutFile>& files, std::string* error) {
-  std::vector<std::string> temps;
+  std::random_device seed;
+  std::mt19937_64 rng((static_cast<uint64_t>(seed()) << 32) ^ seed() ^
+                      static_cast<uint64_t>(getpid()));
+  std::vector<std::string> temps;   // written, not yet in place
+  std::vector<std::string> backups;  // the old file of each target ("" when it had none)
+  std::vector<bool> moved;           // the old file was renamed away (not linked)
+  std::size_t placed = 0;            // targets that hold their new file
   auto fail = [&](const std::string& why) {
-    for (const std::string& t : temps) std::remove(t.c_str());
+    // The old files go back in place, newest first; then nothing of this write is left.
+    for (std::size_t i = placed; i-- > 0;) {
+      if (!backups[i].empty())
+        std::rename(backups[i].c_str(), files[i].path.c_str());
+      else
+        unlink(files[i].path.c_str());
+    }
+    for (std::size_t i = placed; i < temps.size(); ++i) unlink(temps[i].c_str());
+    for (std::size_t i = placed; i < backups.size(); ++i) {
+      if (backups[i].empty()) continue;
+      if (moved[i])
+        std::rename(backups[i].c_str(), files[i].path.c_str());
+      else
+        unlink(backups[i].c_str());
+    }
     if (error) *error = why;
     return false;
   };
-  std::string tag = ".tmp" + std::to_string(static_cast<long>(getpid()));
+  // What is in the way is found before anything is written.
   for (const OutFile& f : files) {
-    std::string temp = f.path + tag;
-    temps.push_back(temp);
-    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    if (!o) return fail("cannot write " + f.path);
-    o.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-    o.close();
-    if (!o) return fail("cannot write " + f.path);
+    struct stat st;
+    if (lstat(f.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      return fail("cannot write " + f.path + ": something that is not a file is there");
   }
-  for (std::size_t i = 0; i < files.size(); ++i)
+  for (const OutFile& f : files) {
+    std::string temp = freshname(f.path, ".new-", rng), why;
+    if (!writenew(temp, f.bytes, &why)) return fail("cannot write " + f.path + ": " + why);
+    temps.push_back(temp);
+  }
+  // The old file of each target is kept under a second name until every new one is in
+  // place (a link, so that the target is never missing; a rename where links are not made).
+  for (const OutFile& f : files) {
+    struct stat st;
+    std::string backup;
+    bool renamed = false;
+    if (lstat(f.path.c_str(), &st) == 0) {
+      for (int tries = 0; backup.empty() && tries < 100; ++tries) {
+        std::string name = freshname(f.path, ".old-", rng);
+        if (link(f.path.c_str(), name.c_str()) == 0) {
+          backup = name;
+        } else if (errno != EEXIST) {
+          if (std::rename(f.path.c_str(), name.c_str()) != 0)
+            return fail("cannot keep the old " + f.path + ": " + reason(errno));
+          backup = name;
+          renamed = true;
+        }
+      }
+      if (backup.empty()) return fail("cannot keep the old " + f.path);
+    }
+    backups.push_back(backup);
+    moved.push_back(renamed);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (static_cast<int>(i) == failrenameat) {
+      errno = EIO;
+      return fail("cannot rename " + temps[i] + " to " + files[i].path + ": " + reason(errno));
+    }
     if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0)
-      return fail("cannot rename " + temps[i] + " to " + files[i].path);
+      return fail("cannot rename " + temps[i] + " to " + files[i].path + ": " + reason(errno));
+    ++placed;
+  }
+  for (const std::string& b : backups)
+    if (!b.empty()) unlink(b.c_str());
   return true;
 }
 
@@ -245,6 +356,12 @@ void readdata(const std::string& dir, World& w, std::vector<std::string>* missin
     std::string bytes, why;
     std::size_t limit = static_cast<std::size_t>(layoutsize(static_cast<FileId>(f))) + TRAILINGLIMIT;
     ReadResult r = readfile(dir + "/" + filenames[f], limit, &bytes, &why);
+    if (r == READ_MISSING && f == WELCOME) {
+      // No welcome file: the world gives no entries of its own.
+      game::Welcome none{-1, {}};
+      loadbytes(w, WELCOME, std::string(reinterpret_cast<const char*>(&none), sizeof none));
+      continue;
+    }
     if (r != READ_OK) {
       if (r == READ_MISSING && missing) missing->push_back(filenames[f]);
       // Without a list for them, unreadable files count as missing.

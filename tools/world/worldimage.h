@@ -28,9 +28,10 @@ using game::Topic;
 
 constexpr int RECORDS = 1000;  // every table holds 1000 records
 
-// The seven files, in the order the game reads them (the banner last).
-enum FileId { WORLDFILE, OBJECTS, PEOPLE, TALK, MAGIC, QUESTS, BANNER, FILES };
-extern const char* const filenames[FILES];  // "ZEDOZA.ovd" ... "real.ovd"
+// The files: the six data files in the order the game reads them, the banner file, and the
+// welcome entries (a world's folder may lack the banner and the welcome file).
+enum FileId { WORLDFILE, OBJECTS, PEOPLE, TALK, MAGIC, QUESTS, BANNER, WELCOME, FILES };
+extern const char* const filenames[FILES];  // "ZEDOZA.ovd" ... "real.ovd", "Welcome.ovd"
 
 // How a file departs from its layout: cut short, or followed by bytes the game never reads.
 struct FileShape {
@@ -57,10 +58,11 @@ struct World {
   Quest quests[RECORDS];
   int32_t bannerNumber;  // the banner file's first word: read and ignored by the game
   char banner[100];
+  game::Welcome welcome;  // count -1: the world gives no welcome entries of its own
   FileShape shape[FILES];
 };
 
-// A zeroed world (about 21 MB, on the heap).
+// A zeroed world (about 21 MB, on the heap) that gives no welcome entries of its own.
 std::unique_ptr<World> newworld();
 
 // Size of a file's layout in bytes.
@@ -106,25 +108,32 @@ bool readwhole(const std::string& path, std::string* out);
 std::string sizelimit(std::size_t bytes);
 
 // Writes files so that either all of them are complete or none is changed: each goes to a
-// temporary beside its target, and only when all are written are they renamed into place.
-// On failure the temporaries are removed and *error says why.
+// new temporary beside its target (a name nobody can guess, created exclusively, never
+// through a symbolic link), and only when all are written are they renamed into place; the
+// old files are kept under second names until the last rename, and put back when one fails.
+// A symbolic link at a target is replaced, never followed. On failure nothing of the write
+// is left and *error says why.
 struct OutFile {
   std::string path;
   std::string bytes;
 };
 bool writeall(const std::vector<OutFile>& files, std::string* error);
+// For tests: the rename of the file at this index fails, as on a full or broken disk (-1:
+// none does).
+extern int failrenameat;
 
 // How far a data file may run past its layout: its bytes there are kept (in hex) in the
 // source's world.json. Longer files are refused.
 constexpr std::size_t TRAILINGLIMIT = 8u << 20;
 
-// Reads the seven files of folder `dir` into `w`. Missing files are named in *missing (the
-// banner file may be missing: its readers go on without it); files that are there but
-// cannot be read (a folder, a FIFO, too long, no permission) in *unreadable, with why.
-// Either kind is read as zero bytes.
+// Reads the files of folder `dir` into `w`. Missing files are named in *missing (the banner
+// file may be missing: its readers go on without it); a missing welcome file is a world that
+// gives no welcome entries of its own, as the game reads it, and is not named. Files that
+// are there but cannot be read (a folder, a FIFO, too long, no permission) are named in
+// *unreadable, with why. Either kind is read as zero bytes.
 void readdata(const std::string& dir, World& w, std::vector<std::string>* missing,
               std::vector<std::pair<std::string, std::string>>* unreadable = nullptr);
-// Writes the seven files into `dir` (all or nothing).
+// Writes the files into `dir` (all or nothing).
 bool writedata(const std::string& dir, const World& w, std::string* error);
 
 }  // namespace worldkit

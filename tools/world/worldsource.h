@@ -50,6 +50,10 @@ struct SourceMap {
   std::vector<std::pair<std::size_t, int>> scriptlines[RECORDS];
   // The source line of byte `at` of topic t's script; the topic's own line when unknown.
   int lineof(int topic, std::size_t at) const;
+  // The line of each cell's west, east, north and south property in its map (0 unknown).
+  int edgeline[RECORDS][4] = {};
+  // The line of world.json's "cells" (0 when it has none).
+  int cellsline = 0;
 };
 
 // Names of the source files, relative to the source folder.
@@ -75,6 +79,23 @@ bool compilesource(const std::string& dir, World& w, SourceMap* map,
 // the source folder). All files are written or none. false with *error on failure.
 bool decompile(const World& w, const std::string& dir, const std::string& sheets,
                std::string* error);
+
+// Makes the folders of a source in `dir` (cells, tilesets; refused when one is a symbolic
+// link). false with *error when it cannot.
+bool sourcefolders(const std::string& dir, std::string* error);
+// The three tilesets of a source in `dir`, pointing at the picture sheets in `sheets`.
+void tilesetfiles(const std::string& dir, const std::string& sheets, std::vector<OutFile>* out);
+
+// The starter world of `zedoza-world new`: its files, each a name relative to the source
+// folder and its text (made at build time from tools/world/starter/); the last is {null,
+// null}. The tilesets are not among them (tilesetfiles() writes them).
+struct StarterFile {
+  const char* name;
+  const char* text;
+};
+extern const StarterFile starterfiles[];
+// Writes the starter world into `dir`, its tilesets pointing at `sheets`. All files or none.
+bool writestarter(const std::string& dir, const std::string& sheets, std::string* error);
 
 // Printable names used by both directions.
 const char* npctypename(int type);      // "maid" for 2 ...; null for numbers without one

@@ -40,6 +40,23 @@ bool settext(char* field, std::size_t size, const std::string& text, std::string
   return true;
 }
 
+std::vector<std::string> textlines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0, i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c != '\n' && c != '\r') {
+      ++i;
+      continue;
+    }
+    lines.push_back(text.substr(start, i - start));
+    i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    start = i;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 std::string tohex(const void* bytes, std::size_t size, bool exact) {
   const unsigned char* b = static_cast<const unsigned char*>(bytes);
   while (!exact && size > 0 && b[size - 1] == 0) --size;

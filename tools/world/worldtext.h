@@ -15,6 +15,10 @@ bool plaintext(const char* field, std::size_t size, std::string* out);
 // the field or holds a character outside printable ASCII; *why says which.
 bool settext(char* field, std::size_t size, const std::string& text, std::string* why);
 
+// The lines of a text, whatever ends them: LF, CRLF or a CR alone (files saved on any
+// system). A last line without its end is a line too.
+std::vector<std::string> textlines(const std::string& text);
+
 // Lower-case hex of the bytes; trailing zero bytes are left out unless `exact`.
 std::string tohex(const void* bytes, std::size_t size, bool exact = false);
 // Fills the field from hex (shorter hex leaves zeros). false on a bad digit, an odd length
