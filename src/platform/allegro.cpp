@@ -254,6 +254,7 @@ void present(BITMAP* buffer) {
   recorder.flush();
 }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
+void endframe() {}
 
 void message(const char* text) { allegro_message("%s", text); }
 void print(const char* text) {

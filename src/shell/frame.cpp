@@ -73,6 +73,7 @@ int frame() {
   plat::rest(speed);
   clear_to_color(buffer, makecol(0, 0, 0));
   if (sleeped == 1) sleeped = 0;
+  plat::endframe();
   return done;
 }
 

@@ -42,12 +42,15 @@ class FindingTest : public RefWorldTest {
     headless::clear_script();
   }
 
+  // Play starts in `cell` on tile (col, row), its track playing.
   static void enter(int cell, int col, int row) {
     CurCell = cell;
     Players.posX = col * TILE + 25;
     Players.posY = row * TILE + 25;
     x = y = 0;
     loadcell();
+    placeview();
+    startplay();
   }
 
 };
@@ -165,15 +168,21 @@ TEST_F(FindingTest, WalkingInACellThatCannotBeBuiltStaysInItsEmptyView) {
 // Data reaching past what any cell holds: a door whose destination lies beyond the int
 // range in tiles, a neighbour cell a million rows tall, a spell whose animation row and
 // magnitude are past any sheet or purse. Each used to overflow; now each is taken at the
-// bound and the game goes on.
+// bound and the game goes on. A door's destination is taken inside its cell (the checks of
+// play found it left the player far outside the map).
 TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
-  // The door on tile (7, 5) of cell 0 (record 1).
-  Doors[1] = {INT_MAX, INT_MIN, 1};
-  enter(0, 6, 5);
-  play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
-  EXPECT_EQ(CurCell, 1);
-  EXPECT_EQ(Players.posX, CELLTILES * TILE - 55);
-  EXPECT_EQ(Players.posY, -55);
+  // The door on tile (7, 5) of cell 0 (record 1), into the cellar of 11 x 9 tiles.
+  struct Door {
+    int32_t x, y, col, row;
+  } doors[] = {{INT_MAX, INT_MIN, 10, 0}, {0, 9, 0, 8}, {12, 10, 10, 8}, {4, 3, 3, 2}};
+  for (const Door& d : doors) {
+    Doors[1] = {d.x, d.y, 1};
+    enter(0, 6, 5);
+    play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
+    EXPECT_EQ(CurCell, 1);
+    EXPECT_EQ(Players.posX, d.col * TILE + 25) << d.x;
+    EXPECT_EQ(Players.posY, d.row * TILE + 25) << d.y;
+  }
 
   // Cell 0's north neighbour: one column, 2^31 - 1 rows (built with the 1000 that fit).
   Cells[5] = Cells[2];

@@ -38,18 +38,20 @@ const char* usage =
     "                   run with --repaint-every-pass must write the same file\n"
     "  --checkpoint-frames DIR  also write the frame of each checkpoint there (NNNNN.bmp,\n"
     "                   NNNNN its line in the checkpoints file)\n"
+    "  --invariants     check the invariants of play after every frame; a broken one ends\n"
+    "                   the run, naming it, the frame (for --frames) and the seam call\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 the game quit; 3 the script or recording ended while the game still\n"
-    "ran (it was waiting for input); 4 the recording no longer matches the game; 1 a bad\n"
-    "script, recording or folder; 2 bad usage.\n";
+    "ran (it was waiting for input); 4 the recording no longer matches the game; 5 an\n"
+    "invariant of play was broken; 1 a bad script, recording or folder; 2 bad usage.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dir = ".", script, summary, replay, record, hashes, lastframe, checkpoints,
       cpframes;
-  bool everypass = false;
+  bool everypass = false, invariants = false;
   long start = 1000000;
   int frames = 0;
   for (int i = 1; i < argc; ++i) {
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
       checkpoints = value("--checkpoints");
     } else if (a == "--checkpoint-frames") {
       cpframes = value("--checkpoint-frames");
+    } else if (a == "--invariants") {
+      invariants = true;
     } else {
       std::fprintf(stderr, "zedoza-headless: unknown option %s\n%s", a.c_str(), usage);
       return 2;
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
   }
   headless::keep_frame_hashes(!hashes.empty());
   headless::set_repaint_every_pass(everypass);
+  headless::check_each_frame(invariants ? game::brokeninvariant : nullptr);
   headless::keep_checkpoints(!checkpoints.empty() || !cpframes.empty());
   // Files named on the command line are relative to where the runner was started.
   char here[4096];
@@ -149,6 +154,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zedoza-headless: the recording is out of step at seam call %llu\n",
                  e.call);
     status = 4;
+  } catch (const headless::InvariantBroken& e) {
+    std::fprintf(stderr, "zedoza-headless: %s\n", e.what());
+    status = 5;
   }
   headless::stop_recording();
   if (!hashes.empty()) {
