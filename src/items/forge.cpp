@@ -97,7 +97,7 @@ void forge() {
         if (packfull()) {
           packnote = true;  // nothing is made and nothing is paid
         } else {
-          Players.gold -= itemat(list[chosen]).value / 2;
+          Players.gold = held(Players.gold - static_cast<long long>(itemat(list[chosen]).value / 2));
           addItem(list[chosen]);
           chosen = -1;
         }

@@ -158,6 +158,14 @@ void drawPaperDoll() {
   layer(shields, 112, 94, p.shieldFrame, 29, 8);
 }
 
+namespace {
+// The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
+// a saved armour class near the int limit would wrap round.
+void wear(int sign, const Item& it) {
+  Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
+}
+}  // namespace
+
 void clickonitem(int slot) {
   int id = packitem(slot);
   const Item& it = itemat(id);
@@ -168,10 +176,10 @@ void clickonitem(int slot) {
       if (int32_t* worn = bodyslot(it.subtype)) {
         if (*worn == it.frame) {
           *worn = 0;
-          Players.armorClass -= it.armor;
+          wear(-1, it);
         } else {
           *worn = it.frame;
-          Players.armorClass += it.armor;
+          wear(1, it);
         }
       }
     }
@@ -179,10 +187,10 @@ void clickonitem(int slot) {
     if (it.type == itemtype::shield && it.frame != 0) {
       if (Players.shieldFrame == it.frame) {
         Players.shieldFrame = 0;
-        Players.armorClass -= it.armor;
+        wear(-1, it);
       } else {
         Players.shieldFrame = it.frame;
-        Players.armorClass += it.armor;
+        wear(1, it);
       }
     }
     if (it.type == itemtype::ammunition) {
@@ -227,14 +235,14 @@ void checkeq(int id) {
     int32_t* worn = bodyslot(it.subtype);
     if (worn && *worn == it.frame) {
       *worn = 0;
-      Players.armorClass -= it.armor;
+      wear(-1, it);
       armour = true;
     }
   }
   if (isweapon(it) && Players.weaponFrame == it.frame) Players.weaponFrame = 0;
   if (it.type == itemtype::shield && Players.shieldFrame == it.frame) {
     Players.shieldFrame = 0;
-    Players.armorClass -= it.armor;
+    wear(-1, it);
     armour = true;
   }
   if (it.type == itemtype::ammunition && Players.ammoFrame == it.frame)

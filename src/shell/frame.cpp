@@ -18,7 +18,9 @@ void clocktick() {
     minutes = 0;
     if (++hours == 12) pm = pm ? 0 : 1;
   }
-  if (minutes % 3 == 0 && Players.mana < Players.maxMana) Players.mana += Players.wisdomMod;
+  // (Held: a saved wisdom modifier near the int limit would wrap the mana round.)
+  if (minutes % 3 == 0 && Players.mana < Players.maxMana)
+    Players.mana = held(static_cast<long long>(Players.mana) + Players.wisdomMod);
   if (hours == 13) hours = 1;
 }
 
