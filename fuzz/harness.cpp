@@ -213,6 +213,7 @@ void tour(int total) {
     } catch (const headless::ScriptEnd&) {
       continue;
     }
+    game::startplay();  // the cell's track, as when play starts after the main menu
     talktopeople(2);
     if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
     game::Players.posX = game::Players.posY = 105;

@@ -173,6 +173,9 @@ void sanitize() {
   // A countdown below 0 would count on down past the int range: the ore is ready.
   for (int32_t& m : minerest)
     if (m < 0) m = 0;
+  // Gold and a bounty are counts of coins: a hand-edited file's debt of either is none.
+  if (p.gold < 0) p.gold = 0;
+  if (p.bounty < 0) p.bounty = 0;
   terminate(p.name);
   terminate(p.raceName);
   terminate(p.className);

@@ -107,6 +107,26 @@ TEST_F(FindingTest, ASaveWithANegativeMineCountdownLoadsItAsReady) {
   }
 }
 
+// The save-play target found this once it checked the invariants of play: a save whose gold
+// or bounty is below nothing (a count of coins never is).
+TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
+  enter(1, 3, 3);
+  runscript("0 down 2\n+40 up 2\n+300 end\n");
+  savegame();
+  std::string save = readfile("Save2.svg");
+  std::memset(&save[100], 0, 8);  // the older layout, read unchecked
+  for (int32_t v : {INT_MIN, -1}) {
+    std::memcpy(&save[200 + offsetof(Player, gold)], &v, 4);
+    std::memcpy(&save[200 + offsetof(Player, bounty)], &v, 4);
+    writefile("Save2.svg", save);
+    runscript("0 down 2\n+40 up 2\n+300 end\n");
+    ASSERT_EQ(loadgame(), 1);
+    EXPECT_EQ(Players.gold, 0) << v;
+    EXPECT_EQ(Players.bounty, 0) << v;
+    play("0 down S\n+100 up S\n+100 end\n");
+  }
+}
+
 // The people fuzz target found these: an NPC record whose picture number (its type) is far
 // past the people sheet. The person is drawn as nothing, and the frame goes on.
 TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
