@@ -34,6 +34,12 @@ void raisearmour() {
   if (Players.armorClass < 1) Players.armorClass = 1;
 }
 
+// The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
+// a saved armour class near the int limit would wrap round.
+void wear(int sign, const Item& it) {
+  Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
+}
+
 // One layer of the figure: frame `f` of a sheet of 4 frames a row, drawn with its mask.
 void layer(BITMAP* sheet, int w, int h, long long f, int dx, int dy) {
   if (!sheet || !guy || f < 0) return;
@@ -157,14 +163,6 @@ void drawPaperDoll() {
   layer(equips[3], 62, 23, p.feetFrame, 44, 204);
   layer(shields, 112, 94, p.shieldFrame, 29, 8);
 }
-
-namespace {
-// The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
-// a saved armour class near the int limit would wrap round.
-void wear(int sign, const Item& it) {
-  Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
-}
-}  // namespace
 
 void clickonitem(int slot) {
   int id = packitem(slot);
