@@ -30,14 +30,14 @@ int32_t* bodyslot(int subtype) {
   }
 }
 
-void raisearmour() {
-  if (Players.armorClass < 1) Players.armorClass = 1;
-}
-
 // The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
 // a saved armour class near the int limit would wrap round.
 void wear(int sign, const Item& it) {
   Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
+}
+
+void raisearmour() {
+  if (Players.armorClass < 1) Players.armorClass = 1;
 }
 
 // One layer of the figure: frame `f` of a sheet of 4 frames a row, drawn with its mask.
