@@ -171,7 +171,10 @@ void attackanim(int ax, int ay, int direction) {
     if (striker) {
       if (k == 5) {
         if (hitdie > blockdie && blockon != 1 && nexttoplayer(striker->x, striker->y)) {
-          Players.health = static_cast<int32_t>(Players.health - (difficulty + clevel / 2.5));
+          // Held: a saved health near the int limit would leave the int range, and a double
+          // outside it has no int value.
+          double hit = difficulty + clevel / 2.5;
+          Players.health = held(static_cast<long long>(Players.health - hit));
           playsfx(SFX_HIT);
         } else {
           playsfx(SFX_ARMOR);

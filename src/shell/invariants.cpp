@@ -55,7 +55,8 @@ const char* place() {
     return fail("track %d plays in cell %d, a dungeon", playingmus, CurCell);
   if (buildable(CurCell) && c.dungeon == 0 && playingmus == 1)
     return fail("the dungeon track plays in cell %d, which is no dungeon", CurCell);
-  if (!within(spritedir, 0, 7)) return fail("the figure's direction %d is none of the eight", spritedir);
+  if (!within(spritedir, 0, 7))
+    return fail("the figure's direction %d is none of the eight", spritedir);
   return nullptr;
 }
 

@@ -85,7 +85,8 @@ std::string randomtail(uint64_t seed, long long t0, int length) {
         if (what == 0) at(u, "tap C " + num(r.between(30, 150)));
         if (what == 1) at(u, "click 680 330 " + num(r.between(30, 200)));
         if (what == 2) at(u, "click 680 330 " + num(r.between(100, 900)) + " 2");
-        if (what == 3) at(u, "tap " + std::string(walks[r.below(4)]) + " " + num(r.between(30, 120)));
+        if (what == 3)
+          at(u, "tap " + std::string(walks[r.below(4)]) + " " + num(r.between(30, 120)));
       }
       at(t + hold, "up " + k);
       t += hold;
