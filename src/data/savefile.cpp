@@ -170,6 +170,10 @@ void sanitize() {
   p.posY = clampto(p.posY, static_cast<int>(h - 1));
   x = clampto(x, static_cast<int>(w - 1));
   y = clampto(y, static_cast<int>(h - 1));
+  // The view shows the player's tile, as play keeps it: a view saved elsewhere showed the
+  // cell without them. It is then placed on them, as after a door.
+  long long px = p.posX - 25LL, py = p.posY - 25LL;
+  if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL) placeview();
   // A countdown below 0 would count on down past the int range: the ore is ready.
   for (int32_t& m : minerest)
     if (m < 0) m = 0;

@@ -107,6 +107,38 @@ TEST_F(FindingTest, ASaveWithANegativeMineCountdownLoadsItAsReady) {
   }
 }
 
+// The save-play target found this once it checked the invariants of play: a save whose view
+// does not show the player (who stood on their tile, unseen).
+TEST_F(FindingTest, ASaveWhoseViewMissesThePlayerLoadsWithTheViewOnThem) {
+  enter(1, 3, 3);  // the cellar: 11 x 9 tiles, the view at most (240, 160)
+  runscript("0 down 2\n+40 up 2\n+300 end\n");
+  savegame();
+  std::string ref = readfile("Save2.svg");
+  std::memset(&ref[100], 0, 8);  // the older layout, read unchecked
+  struct Case {
+    int32_t col, row, vx, vy;
+  } cases[] = {{5, 1, 0, 160}, {10, 8, 0, 0}, {0, 0, 240, 160}, {3, 3, 0, 0}};
+  for (const Case& c : cases) {
+    std::string save = ref;
+    int32_t px = c.col * TILE + 25, py = c.row * TILE + 25;
+    std::memcpy(&save[200], &px, 4);
+    std::memcpy(&save[204], &py, 4);
+    std::memcpy(&save[472780], &c.vx, 4);
+    std::memcpy(&save[472784], &c.vy, 4);
+    writefile("Save2.svg", save);
+    runscript("0 down 2\n+40 up 2\n+300 end\n");
+    ASSERT_EQ(loadgame(), 1);
+    EXPECT_TRUE(c.col * TILE >= x && c.col * TILE + TILE <= x + 640 && c.row * TILE >= y &&
+                c.row * TILE + TILE <= y + 560)
+        << c.col << "," << c.row << ": view " << x << "," << y;
+    if (c.col == 3) {
+      EXPECT_EQ(x, 0);  // a view that shows the player stays
+      EXPECT_EQ(y, 0);
+    }
+    play("0 tap S 50\n+100 end\n");
+  }
+}
+
 // The save-play target found this once it checked the invariants of play: a save whose gold
 // or bounty is below nothing (a count of coins never is).
 TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
