@@ -6,8 +6,9 @@ set(unchanging
   # constant tables that hold addresses (so they lie in writable data)
   skillnames website creditline password welcome blocking arrows blocks offers classes lines
   firstpictures laterpictures races sounds sexsheets named
-  # scratch records cleared before every use
-  empty scratch
+  # scratch records cleared before every use, and the text of a broken invariant (written
+  # before it is read)
+  empty scratch brokentext
   # the headless backend's state, kept whole by headless::save_state()
   s)
 execute_process(COMMAND ${CHECK} --names OUTPUT_VARIABLE kept RESULT_VARIABLE rc)

@@ -217,6 +217,7 @@ void tour(int total) {
       continue;
     }
     headless::clear_script();
+    game::startplay();  // the cell's track, as when play starts after the main menu
     talktopeople(2);
     if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
     game::Players.posX = game::Players.posY = 105;

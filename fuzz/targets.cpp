@@ -290,6 +290,8 @@ void startgame() {
   Players.posX = gamecell == 2 ? 105 : 265;
   Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
+  startplay();  // the cell's track, as when play starts after the main menu
+  begining = 0;  // and play is under way: a load builds its cell with the cell's track
 }
 
 void savesetup() {
@@ -628,6 +630,9 @@ void setup(const Target& t) {
   headless::set_frame_limit(0);
   headless::keep_frame_hashes(false);
   headless::keep_last_frame(false);
+  // Every frame a target plays keeps the invariants of play: a broken one ends the input
+  // (headless::InvariantBroken, uncaught) and is a finding, with its message.
+  headless::check_each_frame(brokeninvariant);
   keep();
 }
 

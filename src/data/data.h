@@ -36,6 +36,12 @@ inline bool inrange(long long i, long long n) { return i >= 0 && i < n; }
 inline int clampto(long long i, int hi) {
   return i < 0 ? 0 : (i > hi ? hi : static_cast<int>(i));
 }
+// v held within 32 bits. Sums of values from a data file or a save (levels, skills,
+// damage, health, gold, armour, the bounty) are reckoned wide and held, so that no value of
+// theirs can wrap.
+inline int32_t held(long long v) {
+  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
 
 // --- the player record (12572 bytes, written raw into save files) ---
 

@@ -172,9 +172,21 @@ void sanitize() {
   p.posY = clampto(p.posY, static_cast<int>(h - 1));
   x = clampto(x, static_cast<int>(w - 1));
   y = clampto(y, static_cast<int>(h - 1));
+  // The view shows the player's tile, as play keeps it: a view saved elsewhere showed the
+  // cell without them. It is then centred on them as far as the cell allows, in whole
+  // tiles, as after passing an edge.
+  long long px = p.posX - 25LL, py = p.posY - 25LL;
+  if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL) {
+    int col = clampto(px / TILE, cols - 1), row = clampto(py / TILE, rows - 1);
+    x = clampto((col - 4LL) * TILE, (cols > 8 ? cols - 8 : 0) * TILE);
+    y = clampto((row - 3LL) * TILE, (rows > 7 ? rows - 7 : 0) * TILE);
+  }
   // A countdown below 0 would count on down past the int range: the ore is ready.
   for (int32_t& m : minerest)
     if (m < 0) m = 0;
+  // Gold and a bounty are counts of coins: a hand-edited file's debt of either is none.
+  if (p.gold < 0) p.gold = 0;
+  if (p.bounty < 0) p.bounty = 0;
   terminate(p.name);
   terminate(p.raceName);
   terminate(p.className);

@@ -109,7 +109,7 @@ void barterwith(int person) {
         sale = Offer();
       } else if (plat::key(KEY_Y) && !full) {
         repaint.touch();
-        Players.gold += it.value;
+        Players.gold = held(static_cast<long long>(Players.gold) + it.value);
         putIntoContainer(stock(), sale.id);
         removeItemAt(sale.slot);
         checkeq(sale.id);
@@ -133,7 +133,7 @@ void barterwith(int person) {
         buy = Offer();
       } else if (plat::key(KEY_Y) && !poor && !full) {
         repaint.touch();
-        Players.gold -= it.value;
+        Players.gold = held(static_cast<long long>(Players.gold) - it.value);
         takeFromContainer(stock(), buy.slot);
         addItem(buy.id);
         buy = Offer();

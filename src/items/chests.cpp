@@ -77,7 +77,7 @@ void containerscreen(bool chestscreen) {
           }
           if (!inventor) return;
           if (theft) {
-            Players.bounty += 100;
+            Players.bounty = held(Players.bounty + 100LL);
             showmessage("Your Crimes have been reported!");
           }
         }

@@ -98,7 +98,8 @@ void forge() {
         if (packfull()) {
           packnote = true;  // nothing is made and nothing is paid
         } else {
-          Players.gold -= itemat(list[chosen]).value / 2;
+          long long price = itemat(list[chosen]).value / 2;
+          Players.gold = held(Players.gold - price);
           addItem(list[chosen]);
           chosen = -1;
         }

@@ -30,6 +30,12 @@ int32_t* bodyslot(int subtype) {
   }
 }
 
+// The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
+// a saved armour class near the int limit would wrap round.
+void wear(int sign, const Item& it) {
+  Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
+}
+
 void raisearmour() {
   if (Players.armorClass < 1) Players.armorClass = 1;
 }
@@ -65,9 +71,10 @@ bool packholds(const Item& piece) {
 // Puts `it` on in the slot `worn` of its kind. The armour of a piece worn there before is
 // taken back, so swapping pieces never adds up armour.
 void puton(int32_t* worn, const Item& it) {
-  if (*worn != 0) Players.armorClass -= wornarmour(it, *worn);
+  if (*worn != 0)
+    Players.armorClass = held(Players.armorClass - static_cast<long long>(wornarmour(it, *worn)));
   *worn = it.frame;
-  Players.armorClass += it.armor;
+  wear(1, it);
 }
 
 // One layer of the figure: frame `f` of a sheet of 4 frames a row, drawn with its mask.
@@ -204,7 +211,7 @@ void clickonitem(int slot) {
       if (int32_t* worn = bodyslot(it.subtype)) {
         if (*worn == it.frame) {
           *worn = 0;
-          Players.armorClass -= it.armor;
+          wear(-1, it);
         } else {
           puton(worn, it);
         }
@@ -214,7 +221,7 @@ void clickonitem(int slot) {
     if (it.type == itemtype::shield && it.frame != 0) {
       if (Players.shieldFrame == it.frame) {
         Players.shieldFrame = 0;
-        Players.armorClass -= it.armor;
+        wear(-1, it);
       } else {
         puton(&Players.shieldFrame, it);
       }
@@ -263,14 +270,14 @@ void checkeq(int id) {
     int32_t* worn = bodyslot(it.subtype);
     if (worn && *worn == it.frame) {
       *worn = 0;
-      Players.armorClass -= it.armor;
+      wear(-1, it);
       armour = true;
     }
   }
   if (isweapon(it) && Players.weaponFrame == it.frame) Players.weaponFrame = 0;
   if (it.type == itemtype::shield && Players.shieldFrame == it.frame) {
     Players.shieldFrame = 0;
-    Players.armorClass -= it.armor;
+    wear(-1, it);
     armour = true;
   }
   if (it.type == itemtype::ammunition && Players.ammoFrame == it.frame)

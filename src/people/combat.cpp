@@ -81,8 +81,11 @@ void pattack() {
       blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
       if (hitdie <= blockdiet) pdamage = 0;
     }
+    int cell = CurCell;
     attackanim(Players.posX + 335, Players.posY + 25, Players.direction);
-    if (target) {
+    // A strike the player walked out of the cell from hits nobody: the slot now holds a
+    // person of the new cell.
+    if (target && CurCell == cell) {
       NPC& t = npcof(*target);
       if (target->state == 1 && t.health > 0 && hitdie > blockdiet) {
         showblood(*target);
@@ -153,6 +156,7 @@ void attackanim(int ax, int ay, int direction) {
   if (striker) striker->facing = q;
   if (target) target->facing = q;
   int placement = striker ? placementof(*striker) : 0;
+  const int cell = CurCell;
 
   for (int k = 0; k < 7; ++k) {
     int off = sign * lunge[k];
@@ -161,10 +165,16 @@ void attackanim(int ax, int ay, int direction) {
     drawbackdropandview();
     updatetile();
     checkinputa();
+    // The player walked into the next cell: the strike ends with the cell it was struck in
+    // (the slots hold the people of the new one).
+    if (CurCell != cell) break;
     if (striker) {
       if (k == 5) {
         if (hitdie > blockdie && blockon != 1 && nexttoplayer(striker->x, striker->y)) {
-          Players.health = static_cast<int32_t>(Players.health - (difficulty + clevel / 2.5));
+          // Held: a saved health near the int limit would leave the int range, and a double
+          // outside it has no int value.
+          double hit = difficulty + clevel / 2.5;
+          Players.health = held(static_cast<long long>(Players.health - hit));
           playsfx(SFX_HIT);
         } else {
           playsfx(SFX_ARMOR);

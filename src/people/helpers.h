@@ -25,12 +25,6 @@ bool nexttoplayer(int px, int py);
 // rnd() mod n, with a divisor of at least 1 (so 0 or less always rolls 0).
 int rollbelow(int n);
 
-// v held within 32 bits. Sums of values from a data file or a save (levels, skills,
-// damage, health) are reckoned wide and held, so that no value of theirs can wrap.
-inline int32_t held(long long v) {
-  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
 // Plays sound effect sfx[n] once at the game's volume.
 void playsfx(int n);
 

@@ -123,6 +123,7 @@ int castspell(int spell) {
     n.health = held(static_cast<long long>(n.health) - s.magnitude);
     n.hostility = 1;
   }
+  const int cell = CurCell;
   const Cell& c = curcell();
   auto drawvictim = [victim] {
     if (victim && buffer) {
@@ -150,7 +151,14 @@ int castspell(int spell) {
       py = ny;
       counter = 0;
     }
+    // The player may walk while the spell flies: each step is tried with the tiles around
+    // where they stand now (the tile values of the frame before the cast took them through
+    // walls and off the map).
+    updatetile();
     checkinputa();
+    // Walked into the next cell: the spell stays behind in the one left, and so does its
+    // victim (the slots now hold the people of the new cell).
+    if (CurCell != cell) return 1;
     showframe(5);
   }
   impact(s, victim != nullptr, victim ? victim->x - x + 360 : 0,

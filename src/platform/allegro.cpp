@@ -380,6 +380,7 @@ void present(BITMAP* buffer) {
   recorder.flush();
 }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
+void endframe() {}
 
 void message(const char* text) {
   std::fprintf(stderr, "zedoza: %s\n", text);

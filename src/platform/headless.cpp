@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,9 @@ struct State {
   // The hash of the last presented frame, worked out once for its first checkpoint.
   int hashed_frame = -1;
   unsigned long long last_hash = 0;
+
+  FrameCheck check = nullptr;    // the invariants of play, run after every frame
+  unsigned long long calls = 0;  // seam calls of input and time since start()
 };
 
 State& S() {
@@ -117,7 +121,8 @@ void apply(const Event& e) {
   switch (e.kind) {
     case Ev::Down:
       s.keys[e.a] = true;
-      s.typed.push_back((e.a << 8) | ascii_of(e.a));
+      // Alt+Enter types nothing (the real game takes it for the display switch).
+      if (!(e.a == KEY_ENTER && s.keys[KEY_ALT])) s.typed.push_back((e.a << 8) | ascii_of(e.a));
       break;
     case Ev::Up:
       s.keys[e.a] = false;
@@ -186,8 +191,9 @@ long long replayed(rec::Kind kind, int a) {
 bool parse_int(const std::string& w, long long* out) {
   if (w.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(w.c_str(), &end, 10);
-  if (*end) return false;
+  if (*end || errno == ERANGE) return false;
   *out = v;
   return true;
 }
@@ -204,7 +210,7 @@ int scancode_of(const std::string& raw) {
       {"ESC", KEY_ESC},     {"SPACE", KEY_SPACE},         {"ENTER", KEY_ENTER},
       {"TAB", KEY_TAB},     {"BACKSPACE", KEY_BACKSPACE}, {"LEFT", KEY_LEFT},
       {"RIGHT", KEY_RIGHT}, {"UP", KEY_UP},               {"DOWN", KEY_DOWN},
-      {"MINUS", KEY_MINUS}, {"LSHIFT", KEY_LSHIFT}};
+      {"MINUS", KEY_MINUS}, {"LSHIFT", KEY_LSHIFT},     {"ALT", KEY_ALT}};
   auto it = named.find(n);
   return it == named.end() ? 0 : it->second;
 }
@@ -223,7 +229,12 @@ int ascii_of(int sc) {
   }
 }
 
-bool load_script(const std::string& text, std::string* error) {
+namespace {
+
+// Parses a script into its events, sorted by time, and the time of its end. On a fault
+// returns false and sets *error to "line N: what is wrong".
+bool parse_script(const std::string& text, std::vector<Event>* out, long long* end_us,
+                  std::string* error) {
   std::vector<Event> evs;
   long long prev = 0, end = -1;
   std::istringstream in(text);
@@ -233,6 +244,7 @@ bool load_script(const std::string& text, std::string* error) {
     if (error) *error = "line " + std::to_string(lineno) + ": " + why;
     return false;
   };
+  const std::string days = "30 days of play (" + std::to_string(max_script_ms) + " ms)";
   while (std::getline(in, line)) {
     ++lineno;
     std::size_t hash = line.find('#');
@@ -242,8 +254,13 @@ bool load_script(const std::string& text, std::string* error) {
     if (!(ws >> tw)) continue;
     long long t = 0;
     bool rel = tw[0] == '+';
-    if (!parse_int(rel ? tw.substr(1) : tw, &t) || t < 0) return fail("bad time '" + tw + "'");
+    std::string digits = rel ? tw.substr(1) : tw;
+    bool isnumber = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+    if (isnumber && (!parse_int(digits, &t) || t > max_script_ms))
+      return fail("time '" + tw + "' is past " + days);
+    if (!parse_int(digits, &t) || t < 0) return fail("bad time '" + tw + "'");
     t = rel ? prev + t : t;
+    if (t > max_script_ms) return fail("time '" + tw + "' is past " + days);
     if (t < prev) return fail("time goes backwards");
     prev = t;
     long long tus = t * 1000;
@@ -268,13 +285,31 @@ bool load_script(const std::string& text, std::string* error) {
       *bits = static_cast<int>(b);
       return true;
     };
+    // A hold of at most 30 days; false with the message when it is none.
+    std::string holdfault;
+    auto holdok = [&](std::size_t i, long long* hold, const char* usage) {
+      if (i < args.size() && args[i].find_first_not_of("0123456789") == std::string::npos &&
+          (!parse_int(args[i], hold) || *hold > max_script_ms)) {
+        holdfault = "hold '" + args[i] + "' is past " + days;
+        return false;
+      }
+      if (!num(i, 100, hold) || *hold < 0) {
+        holdfault = usage;
+        return false;
+      }
+      return true;
+    };
+    auto coordinate = [&](std::size_t i, long long* v) {
+      return num(i, -1, v) && *v >= INT_MIN && *v <= INT_MAX;
+    };
     int sc = 0, bits = 0;
     long long a = 0, b = 0, hold = 0;
     if (verb == "down" || verb == "up") {
       if (!keyarg(&sc)) return fail("unknown key");
       evs.push_back({tus, verb == "down" ? Ev::Down : Ev::Up, sc, 0, {}});
     } else if (verb == "tap") {
-      if (!keyarg(&sc) || !num(1, 100, &hold)) return fail("tap KEY [hold_ms]");
+      if (!keyarg(&sc)) return fail("tap KEY [hold_ms]");
+      if (!holdok(1, &hold, "tap KEY [hold_ms]")) return fail(holdfault);
       evs.push_back({tus, Ev::Down, sc, 0, {}});
       evs.push_back({tus + hold * 1000, Ev::Up, sc, 0, {}});
       end = std::max(end, tus + hold * 1000);
@@ -285,15 +320,16 @@ bool load_script(const std::string& text, std::string* error) {
       while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
       evs.push_back({tus, Ev::Type, 0, 0, rest});
     } else if (verb == "move") {
-      if (args.size() != 2 || !num(0, -1, &a) || !num(1, -1, &b)) return fail("move X Y");
+      if (args.size() != 2 || !coordinate(0, &a) || !coordinate(1, &b)) return fail("move X Y");
       evs.push_back({tus, Ev::Move, static_cast<int>(a), static_cast<int>(b), {}});
     } else if (verb == "press" || verb == "release") {
       if (!button(0, &bits)) return fail("button is 1 (left) or 2 (right)");
       evs.push_back({tus, verb == "press" ? Ev::Press : Ev::Release, bits, 0, {}});
     } else if (verb == "click") {
-      if (args.size() < 2 || !num(0, -1, &a) || !num(1, -1, &b) || !num(2, 100, &hold) ||
-          !button(3, &bits))
-        return fail("click X Y [hold_ms] [button]");
+      const char* usage = "click X Y [hold_ms] [button]";
+      if (args.size() < 2 || !coordinate(0, &a) || !coordinate(1, &b)) return fail(usage);
+      if (!holdok(2, &hold, usage)) return fail(holdfault);
+      if (!button(3, &bits)) return fail(usage);
       evs.push_back({tus, Ev::Move, static_cast<int>(a), static_cast<int>(b), {}});
       evs.push_back({tus, Ev::Press, bits, 0, {}});
       evs.push_back({tus + hold * 1000, Ev::Release, bits, 0, {}});
@@ -310,12 +346,77 @@ bool load_script(const std::string& text, std::string* error) {
   }
   std::stable_sort(evs.begin(), evs.end(),
                    [](const Event& l, const Event& r) { return l.t_us < r.t_us; });
+  *out = std::move(evs);
+  *end_us = end;
+  return true;
+}
+
+// The name a script gives a scancode ("" for none).
+std::string keyname(int sc) {
+  if (sc >= KEY_A && sc <= KEY_Z) return std::string(1, static_cast<char>('A' + (sc - KEY_A)));
+  if (sc >= KEY_0 && sc <= KEY_9) return std::string(1, static_cast<char>('0' + (sc - KEY_0)));
+  for (const char* n : {"ESC", "SPACE", "ENTER", "TAB", "BACKSPACE", "LEFT", "RIGHT", "UP",
+                        "DOWN", "MINUS", "LSHIFT", "ALT"})
+    if (scancode_of(n) == sc) return n;
+  return "";
+}
+
+}  // namespace
+
+bool load_script(const std::string& text, std::string* error) {
+  std::vector<Event> evs;
+  long long end = -1;
+  if (!parse_script(text, &evs, &end, error)) return false;
   State& s = S();
   s.script = std::move(evs);
   s.have_script = true;
   s.end_us = end < 0 ? 0 : end;
   s.next = 0;
   return true;
+}
+
+bool continue_script(const std::string& text, std::string* error) {
+  std::vector<Event> evs;
+  long long end = -1;
+  if (!parse_script(text, &evs, &end, error)) return false;
+  State& s = S();
+  if (!evs.empty() && evs.front().t_us < s.now) {
+    if (error) *error = "an event before the clock now";
+    return false;
+  }
+  s.script.resize(s.next);  // what is still to come of the old script is dropped
+  s.script.insert(s.script.end(), evs.begin(), evs.end());
+  s.have_script = true;
+  s.end_us = std::max(end, s.now);
+  s.replaying = false;
+  return true;
+}
+
+std::string script_text() {
+  std::string out;
+  char line[64];
+  for (const Event& e : S().script) {
+    std::snprintf(line, sizeof line, "%lld ", e.t_us / 1000);
+    out += line;
+    switch (e.kind) {
+      case Ev::Down: out += "down " + keyname(e.a); break;
+      case Ev::Up: out += "up " + keyname(e.a); break;
+      case Ev::Type: out += "type " + e.text; break;
+      case Ev::Move: out += "move " + std::to_string(e.a) + " " + std::to_string(e.b); break;
+      case Ev::Press: out += "press " + std::to_string(e.a); break;
+      case Ev::Release: out += "release " + std::to_string(e.a); break;
+      case Ev::Shot: out += "shot " + e.text; break;
+      case Ev::End: out += "end"; break;
+    }
+    out += "\n";
+  }
+  // The run ends where the script ends, whatever its last event is.
+  const std::vector<Event>& evs = S().script;
+  if (evs.empty() || evs.back().kind != Ev::End || evs.back().t_us < S().end_us) {
+    std::snprintf(line, sizeof line, "%lld end\n", (S().end_us + 999) / 1000);
+    out += line;
+  }
+  return out;
 }
 
 namespace {
@@ -406,9 +507,19 @@ void start(long start_seconds) {
   s.seen_x = s.seen_y = s.seen_b = 0;
   s.seen_pressed = false;
   s.hashed_frame = -1;
+  s.calls = 0;
   if (s.replaying) s.player.load(s.recording);
   apply_due();
 }
+
+InvariantBroken::InvariantBroken(const std::string& message, int frame_, unsigned long long call_)
+    : std::runtime_error("invariant broken after frame " + std::to_string(frame_) +
+                         " (seam call " + std::to_string(call_) + "): " + message),
+      frame(frame_),
+      call(call_) {}
+
+void check_each_frame(FrameCheck check) { S().check = check; }
+unsigned long long seam_calls() { return S().calls; }
 
 long long now_us() { return S().now; }
 long now_ms() { return static_cast<long>(S().now / 1000); }
@@ -527,10 +638,19 @@ void message(const char* text) { S().messages.emplace_back(text ? text : ""); }
 void shown_message(const char* text) { S().messages.emplace_back(text ? text : ""); }
 void print(const char* text) { S().printed.emplace_back(text ? text : ""); }
 
+void endframe() {
+  auto& s = S();
+  if (!s.check) return;
+  if (const char* broken = s.check()) throw headless::InvariantBroken(broken, s.frames, s.calls);
+}
+
 bool key(int scancode) {
   headless::poll();
+  ++S().calls;
+  // While Alt is held, Enter is the real game's display switch and reaches no screen.
   bool down = S().replaying ? headless::replayed(rec::Key, scancode) != 0
-                            : scancode > 0 && scancode < KEY_MAX && S().keys[scancode];
+                            : scancode > 0 && scancode < KEY_MAX && S().keys[scancode] &&
+                                  !(scancode == KEY_ENTER && S().keys[KEY_ALT]);
   S().writer.key(scancode, down);
   if (scancode > 0 && scancode < KEY_MAX)
     headless::reading(&S().seen_keys[scancode], down, "k", scancode);
@@ -539,6 +659,7 @@ bool key(int scancode) {
 
 int readkey() {
   auto& s = S();
+  ++s.calls;
   if (s.replaying) {
     headless::poll();
     int k = static_cast<int>(headless::replayed(rec::Typed, 0));
@@ -569,6 +690,7 @@ int readkey() {
 
 bool keypressed() {
   headless::poll();
+  ++S().calls;
   bool k = S().replaying ? headless::replayed(rec::Pressed, 0) != 0 : !S().typed.empty();
   S().writer.pressed(k);
   headless::reading(&S().seen_pressed, k, "p");
@@ -584,6 +706,7 @@ void poll_mouse() { headless::poll(); }
 namespace {
 int mousevalue(rec::Kind axis, int live) {
   headless::poll();
+  ++S().calls;
   int v = S().replaying ? static_cast<int>(headless::replayed(axis, 0)) : live;
   S().writer.mouse(axis, v);
   int* seen = axis == rec::MouseX ? &S().seen_x : axis == rec::MouseY ? &S().seen_y : &S().seen_b;
@@ -613,6 +736,7 @@ void pace() {
 }
 
 long time_seconds() {
+  ++S().calls;
   long t = S().replaying ? static_cast<long>(headless::replayed(rec::Time, 0))
                          : S().start_seconds + static_cast<long>(S().now / 1000000);
   S().writer.time(t);

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,30 @@ struct ReplayOutOfStep {
   unsigned long long call;
 };
 
+// Thrown out of the end of a frame of play when the invariants of play are checked (see
+// check_each_frame) and one of them is broken. what() names it, the frame and the seam
+// call, so that a recording of the run replays to the spot (--frames N stops there).
+struct InvariantBroken : std::runtime_error {
+  InvariantBroken(const std::string& message, int frame, unsigned long long call);
+  int frame;                // frames presented so far
+  unsigned long long call;  // seam calls of input and time so far, as a recording counts them
+};
+
+// The invariants of play, checked after every frame of play (plat::endframe()) when set: a
+// function that returns null while every invariant holds, else a description of the first
+// one broken, which ends the run (InvariantBroken). The tests, the headless runner and the
+// fuzz targets set game::brokeninvariant; null (the default) checks nothing. Kept by
+// start(), and by save_state() with the rest.
+using FrameCheck = const char* (*)();
+void check_each_frame(FrameCheck check);
+// Seam calls of input and time since start(): every key test, typed-key read and check,
+// mouse read and clock read counts one, as the calls of a recording are numbered.
+unsigned long long seam_calls();
+
+// A script's times and holds are bounded by what a real game can reach: at most 30 days of
+// play, in milliseconds (a recording's calls are bounded likewise: rec::maxcalls).
+constexpr long long max_script_ms = 30LL * 24 * 3600 * 1000;
+
 // Every input read advances the virtual clock by this much, so that a loop that waits for
 // a key or a button to be released always ends.
 constexpr long long poll_step_us = 100;
@@ -33,6 +58,14 @@ constexpr long long poll_step_us = 100;
 // sets *error to "line N: what is wrong".
 bool load_script(const std::string& text, std::string* error);
 bool load_script_file(const std::string& path, std::string* error);
+// Goes on from now with another script: the events of the script so far that have happened
+// stay (script_text() gives them), those still to come are dropped, and the events of
+// `text` (absolute times, none before the clock now) follow. The clock, keys and mouse stay
+// as they are. false (nothing changed) on a fault of the text or a time already past.
+bool continue_script(const std::string& text, std::string* error);
+// The script as the run has it (the events that happened, then those to come), written as
+// a script that gives the same run from the start: one event a line, at absolute times.
+std::string script_text();
 
 // Starts a run: clock at 0, all keys and buttons up, mouse at (0, 0), logs emptied, the
 // loaded script (if any) rewound. start_seconds is the wall-clock reading at clock 0.
@@ -129,7 +162,9 @@ void push_typed(int scancode, int ascii);
 void set_mouse(int x, int y, int buttons);
 
 // Key names used by scripts: "A".."Z", "0".."9", "ESC", "SPACE", "ENTER", "TAB",
-// "BACKSPACE", "LEFT", "RIGHT", "UP", "DOWN" (a "KEY_" prefix is accepted). 0 if unknown.
+// "BACKSPACE", "LEFT", "RIGHT", "UP", "DOWN", "MINUS", "LSHIFT", "ALT" (a "KEY_" prefix is
+// accepted). 0 if unknown. While ALT is held, Enter reaches the game as no key at all, as
+// Alt+Enter (the real game's switch between window and full screen) does there.
 int scancode_of(const std::string& name);
 // The character a key types (lower-case letters), 0 for none.
 int ascii_of(int scancode);

@@ -69,6 +69,9 @@ const char* last_error();
 void present(BITMAP* buffer);
 // Where the mouse sprite's hot spot is.
 void set_mouse_focus(int x, int y);
+// The end of one frame of play, after its last step. The headless backend checks the
+// invariants of play here when asked (headless::check_each_frame); the real one does nothing.
+void endframe();
 
 // --- messages ---
 

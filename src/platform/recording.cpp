@@ -156,7 +156,15 @@ bool parse(const std::string& text, std::vector<Event>* out, std::string* error)
     if (keyline && !(ws >> v)) return fail("expected: CALL k SCANCODE VALUE");
     if (ws >> extra) return fail("too many fields");
     long long number_of_call = 0;
-    if (!number(n, 1, LLONG_MAX, &number_of_call)) return fail("bad call number '" + n + "'");
+    if (!number(n, 1, static_cast<long long>(maxcalls), &number_of_call)) {
+      // Digits beyond the bound would have the replay run practically for ever.
+      bool digits = n.find_first_not_of("0123456789") == std::string::npos &&
+                    n.find_first_not_of('0') != std::string::npos;
+      if (digits)
+        return fail("call number " + n + " is past what days of play reach (at most " +
+                    std::to_string(maxcalls) + ")");
+      return fail("bad call number '" + n + "'");
+    }
     unsigned long long call = static_cast<unsigned long long>(number_of_call);
     if (call < prev) return fail("call numbers go backwards");
     if (kind.size() != 1 || std::string("krpxybte").find(kind[0]) == std::string::npos)

@@ -27,6 +27,10 @@ enum Kind : char {
   End = 'e',      // the game ended here
 };
 
+// The most seam calls a recording may number: more than days of play make (a game asks for
+// some hundreds to a few thousand a second), so that a recording stays one of a real game.
+constexpr unsigned long long maxcalls = 10000000000ULL;
+
 struct Event {
   unsigned long long call;  // number of the seam call, counting from 1
   char kind;

@@ -18,7 +18,9 @@ void clocktick() {
     minutes = 0;
     if (++hours == 12) pm = pm ? 0 : 1;
   }
-  if (minutes % 3 == 0 && Players.mana < Players.maxMana) Players.mana += Players.wisdomMod;
+  // (Held: a saved wisdom modifier near the int limit would wrap the mana round.)
+  if (minutes % 3 == 0 && Players.mana < Players.maxMana)
+    Players.mana = held(static_cast<long long>(Players.mana) + Players.wisdomMod);
   if (hours == 13) hours = 1;
 }
 
@@ -85,6 +87,7 @@ int frame() {
   plat::rest(speed);
   clear_to_color(buffer, makecol(0, 0, 0));
   if (sleeped == 1) sleeped = 0;
+  plat::endframe();
   return done;
 }
 

@@ -6,7 +6,8 @@
 // library write outside the bitmap it makes: a picture larger than any the game can hold
 // (the library works out a bitmap's bytes in an int, and a size that wraps gets a block
 // far too small for its rows), or run-length pixels that run past their rows (the library
-// checks none). Those are refused before anything is made for them.
+// checks none). Those are refused before anything is made for them. The library is given a
+// cleared palette, so that the colours a file's palette leaves out are black.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -192,7 +193,12 @@ BITMAP* loadpicture(const char* file) {
   std::rewind(f);
   BITMAP* b = fromplain24(f);
   std::fclose(f);
-  return b ? b : load_bitmap(file, nullptr);
+  if (b) return b;
+  // The library takes the palette entries a file leaves out from the palette it is given,
+  // and its own is never cleared: given a cleared one, they are black, never whatever lay in
+  // memory.
+  PALETTE palette = {};
+  return load_bitmap(file, palette);
 }
 
 }  // namespace game

@@ -115,6 +115,11 @@ void startplay();
 int frame();
 // Releases pictures and samples and shuts the library down.
 void shutdowngame();
+// The invariants of play: null while every one holds after a frame, else a description of
+// the first one broken (good until the next call). The headless backend checks them after
+// every frame when asked (headless::check_each_frame): the tests, the regression runs, the
+// fuzz targets that play and the random-play soak do.
+const char* brokeninvariant();
 
 int init();
 int die();

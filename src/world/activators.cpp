@@ -76,10 +76,13 @@ void passdoor() {
   if (scroll) destroy_bitmap(scroll);
   scroll = nullptr;
   oldcell = CurCell;
-  // No cell is wider or taller than 1000 tiles: a destination the data puts farther (or
-  // before the first column) is taken at that bound, so the position cannot overflow.
-  Players.posX = clampto(d->x, CELLTILES) * TILE - 55;
-  Players.posY = clampto(d->y, CELLTILES) * TILE - 55;
+  // The destination (column and row from 1) lies in its cell: one the data puts past the
+  // cell's tiles (or before its first) is taken at the cell's nearest tile, so the player
+  // never stands outside the map, where nothing can be seen or reached.
+  int width, height;
+  playedtiles(d->cell, &width, &height);
+  Players.posX = (clampto(d->x - 1LL, width - 1) + 1) * TILE - 55;
+  Players.posY = (clampto(d->y - 1LL, height - 1) + 1) * TILE - 55;
   CurCell = d->cell;
   loadcell();
   placeview();

@@ -91,7 +91,7 @@ class SaveFileTest : public ScreenTest {
     Chests[3].items[0] = seed;
     CurCell = 7;
     x = 80;
-    y = 160 + seed;
+    y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
     minerest[7] = 55;
     minerest[999] = seed;
     std::snprintf(journal[0], ENTRYLEN, "entry of run %d", seed);
@@ -127,7 +127,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(std::memcmp(f.data() + 352776, Chests, sizeof Chests), 0);
   EXPECT_EQ(at32(f, 472776), 7);    // CurCell
   EXPECT_EQ(at32(f, 472780), 80);   // x
-  EXPECT_EQ(at32(f, 472784), 161);  // y
+  EXPECT_EQ(at32(f, 472784), 81);   // y
   EXPECT_EQ(std::memcmp(f.data() + 472788, minerest, sizeof minerest), 0);
   EXPECT_EQ(std::memcmp(f.data() + 476788, journal, sizeof journal), 0);
   EXPECT_EQ(at32(f, 976788), 4);    // mqStage

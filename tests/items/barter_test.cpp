@@ -247,3 +247,18 @@ TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
   EXPECT_EQ(Players.gold, 3);
   EXPECT_TRUE(stock().empty());
 }
+
+// Gold from a save near the int limit, and item values from the data as far out: a sale or
+// a purchase holds the gold at the limit rather than wrapping it round.
+TEST_F(BarterTest, GoldAtTheIntLimitIsHeldThere) {
+  setpack({5, 1, 2, 4});
+  setcontainer(NPCs[MERCHANT].items, {28});
+  Players.gold = INT32_MAX - 10;
+  run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
+  EXPECT_EQ(Players.gold, INT32_MAX) << "a sale of 30";
+  EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
+  Items[28].value = INT32_MIN;  // bought, it pays
+  run("10 click " + his(0, 0) + "\n+200 tap Y\n");
+  EXPECT_EQ(Players.gold, INT32_MAX) << "a purchase at a price below nothing";
+  EXPECT_EQ(stock(), std::vector<int>{5});
+}

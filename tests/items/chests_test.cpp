@@ -49,6 +49,16 @@ std::vector<int> contents(const int32_t* items) {
 
 }  // namespace
 
+// A saved bounty near the int limit: a theft holds it there rather than wrapping it round
+// to a debt of nothing.
+TEST_F(ChestTest, ATheftAtTheBountyLimitHoldsIt) {
+  setcontainer(Chests[CHEST].items, {28, 29});
+  Players.bounty = INT32_MAX - 50;
+  open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
+  EXPECT_EQ(Players.bounty, INT32_MAX);
+  EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 28}));
+}
+
 TEST_F(ChestTest, ThreeThefts) {
   setcontainer(Chests[CHEST].items, {28, 29, 30, 31, 3});
   open("10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 click " +

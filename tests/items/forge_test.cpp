@@ -79,6 +79,17 @@ TEST_F(ForgeTest, ThePriceIsPaidWithAtLeastThePrice) {
   }
 }
 
+// A weapon whose value the data makes far below nothing pays to be forged; the gold of a
+// save near the int limit is held there rather than wrapping round.
+TEST_F(ForgeTest, GoldAtTheIntLimitIsHeldThere) {
+  Items[2].value = INT32_MIN;
+  Players.gold = INT32_MAX - 5;
+  setpack({});
+  run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
+  EXPECT_EQ(pack(), std::vector<int>{2});
+  EXPECT_EQ(Players.gold, INT32_MAX);
+}
+
 TEST_F(ForgeTest, ForgingAgainNeedsANewChoice) {
   setpack({});
   run("10 click " + row(1) + "\n+200 click " + std::string(forgebutton) + "\n+200 click " +

@@ -83,6 +83,9 @@ TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
       {"arrows readied", 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, arrows, 1, 1},
       {"arrows put back", 9, 0, 0, 0, arrows, 1, 1, 0, 0, 0, 0, 0, 1},
       {"bread does nothing", 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+      // A saved armour class at the int limits is held there, not wrapped round.
+      {"helmet on at the top", 16, 0, 0, 0, 0, 0, INT32_MAX, helmet, 0, 0, 0, 0, INT32_MAX},
+      {"shield off at the bottom", 15, 0, 0, shield, 0, 0, INT32_MIN, 0, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
     setpack({c.id});

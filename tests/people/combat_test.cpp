@@ -106,6 +106,37 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
   }
 }
 
+// The player may walk while their strike runs; one who walks out of the cell with it hits
+// nobody (the target's slot then held a person of the new cell, who took the blow and
+// turned hostile), and the strike ends there.
+TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
+  Players.skills[Slash] = 100;
+  Players.strengthMod = 20;  // every strike lands where it is struck
+  Players.weaponFrame = 1;
+  for (long t : seconds()) {
+    makecell(8, 7);
+    Cells[0].west = 2;
+    Cells[2] = Cells[0];
+    Cells[2].west = 0;
+    npc(2, 50, 0, 1, 5);
+    Cells[2].activatorMap[3 * 8 + 6] = 28;  // slot 0 of the cell to the west
+    Cells[2].refMap[3 * 8 + 6] = 2;
+    npc(1, 50, 0, 1, 5);
+    place(1, 3, 28, 1);
+    build();
+    standat(0, 3, 1);  // on the west edge, the foe in front
+    headless::start(t);
+    headless::set_key(KEY_A, true);
+    pattack();
+    headless::set_key(KEY_A, false);
+    EXPECT_EQ(CurCell, 2);
+    EXPECT_EQ(NPCs[1].health, 50);
+    EXPECT_EQ(NPCs[2].health, 50) << "the person in the same slot of the new cell";
+    EXPECT_EQ(NPCs[2].hostility, 0);
+    EXPECT_LT(headless::frames(), 7) << "the strike ended with the cell";
+  }
+}
+
 TEST_F(CombatTest, AStrikeAtNobodySwingsSevenFramesWithoutAFifthFrameSound) {
   standat(1, 3, 1);
   build();

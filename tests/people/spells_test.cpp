@@ -131,3 +131,41 @@ TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
   // The impact's last frame lies on the victim's tile.
   EXPECT_EQ(at(1 * 80 + 360 + 70, 3 * 80 + 50 + 70), framecolour(6, 1));
 }
+
+// The player may walk while a spell flies, each step tried from where they stand then: a
+// Mage holding S and casting walked through the walls of the start house and thousands of
+// pixels off the map, because every pass of the flight took the tiles of the frame before
+// the cast. Now a wall stops them, the edge of a cell without a neighbour stops them, and
+// walking on into the next cell leaves the spell behind.
+TEST_F(SpellTest, WalkingWhileASpellFliesStopsAtWallsAndEdges) {
+  Cells[1] = Cells[0];  // plain ground, south of cell 0
+  struct Case {
+    const char* what;
+    int col, row, direction, key;
+    int cell, endcol, endrow;
+  } cases[] = {
+      {"south into the wall", 2, 1, 3, KEY_S, 0, 2, 3},
+      {"east to the edge", 4, 5, 1, KEY_D, 0, 7, 5},
+      {"south over the edge", 5, 4, 3, KEY_S, 1, 5, 0},
+  };
+  for (const Case& c : cases) {
+    makecell(8, 7);
+    Cells[0].tileMap[3 * 8 + 2] = 7;  // tile (2, 3): a wall on its south side
+    Cells[0].south = 1;
+    build();
+    headless::start();
+    standat(c.col, c.row, c.direction);
+    updatetile();
+    headless::set_key(c.key, true);
+    spell(4, 1, 2, 5);
+    Players.mana = 100;
+    EXPECT_EQ(castspell(4), 1) << c.what;
+    headless::set_key(c.key, false);
+    EXPECT_EQ(CurCell, c.cell) << c.what;
+    EXPECT_EQ(Players.posX, c.endcol * TILE + 25) << c.what;
+    EXPECT_EQ(Players.posY, c.endrow * TILE + 25) << c.what;
+    if (c.cell == 1) {
+      EXPECT_LT(headless::frames(), 8) << c.what << ": the flight ended there";
+    }
+  }
+}

@@ -76,6 +76,16 @@ TEST_F(HeadlessTest, ScriptFaultsNameTheirLine) {
       {"0 jump\n", "line 1: unknown event 'jump'"},
       {"0 press 3\n", "line 1: button is 1 (left) or 2 (right)"},
       {"0 move 5\n", "line 1: move X Y"},
+      // Times and holds within 30 days of play: a hold of 2^63 - 1 ms used to overflow.
+      {"0 tap D 9223372036854775807\n",
+       "line 1: hold '9223372036854775807' is past 30 days of play (2592000000 ms)"},
+      {"0 click 5 5 2592000001\n",
+       "line 1: hold '2592000001' is past 30 days of play (2592000000 ms)"},
+      {"0 tap D -5\n", "line 1: tap KEY [hold_ms]"},
+      {"99999999999999999999 end\n",
+       "line 1: time '99999999999999999999' is past 30 days of play (2592000000 ms)"},
+      {"2592000000 down D\n+1 up D\n", "line 2: time '+1' is past 30 days of play (2592000000 ms)"},
+      {"0 move 4294967296 5\n", "line 1: move X Y"},
   };
   for (auto c : cases) {
     std::string error;
@@ -154,4 +164,54 @@ TEST_F(HeadlessTest, RecordsMessagesPrintsAndFrames) {
   EXPECT_THROW(plat::present(b), headless::ScriptEnd);
   headless::set_frame_limit(0);
   destroy_bitmap(b);
+}
+
+// Alt+Enter is the real game's switch between window and full screen and reaches no screen:
+// while Alt is held, Enter is neither down nor typed.
+TEST_F(HeadlessTest, AltEnterReachesTheGameAsNoKey) {
+  testsupport::runscript("0 down ALT\n+10 tap ENTER 50\n+100 up ALT\n+10 tap ENTER 50\n+200 end\n");
+  plat::rest(30);
+  EXPECT_FALSE(plat::key(KEY_ENTER));
+  EXPECT_TRUE(plat::key(KEY_ALT));
+  plat::rest(100);
+  EXPECT_TRUE(plat::key(KEY_ENTER));
+  EXPECT_EQ(plat::readkey() >> 8, KEY_ALT);
+  EXPECT_EQ(plat::readkey() >> 8, KEY_ENTER) << "only the Enter typed without Alt";
+  EXPECT_FALSE(plat::keypressed());
+}
+
+// A run goes on from where it is with another script; the script as the run has it, written
+// out, gives the same run from the start.
+TEST_F(HeadlessTest, ARunGoesOnWithAnotherScriptAndWritesTheWholeOut) {
+  testsupport::runscript("100 down D\n+300 up D\n+50 click 300 200 120\n+100 type hi\n+900 end\n");
+  plat::rest(200);
+  EXPECT_TRUE(plat::key(KEY_D));
+  std::string error;
+  EXPECT_FALSE(headless::continue_script("100 tap W\n", &error));
+  EXPECT_EQ(error, "an event before the clock now");
+  ASSERT_TRUE(headless::continue_script("250 tap S 40\n300 move 7 8\n400 end\n", &error)) << error;
+  EXPECT_EQ(headless::script_text(),
+            "100 down D\n250 down S\n290 up S\n300 move 7 8\n400 end\n");
+  plat::rest(60);
+  EXPECT_TRUE(plat::key(KEY_S));
+  EXPECT_TRUE(plat::key(KEY_D)) << "the old script's release of D was dropped";
+  plat::rest(100);
+  EXPECT_EQ(plat::mouse_x(), 7);
+  EXPECT_THROW(plat::rest(200), headless::ScriptEnd);
+}
+
+// Every reading of input or time is one seam call, counted as a recording numbers them.
+TEST_F(HeadlessTest, SeamCallsAreCountedAsARecordingNumbersThem) {
+  testsupport::TempDir dir;
+  testsupport::runscript("100 down D\n+100 up D\n+300 end\n");
+  ASSERT_TRUE(headless::record_to("count.rec"));
+  (void)plat::key(KEY_D);
+  plat::rest(150);
+  (void)plat::key(KEY_D);
+  (void)plat::mouse_x();
+  (void)plat::time_seconds();
+  (void)plat::keypressed();
+  headless::stop_recording();
+  EXPECT_EQ(headless::seam_calls(), 5u);
+  EXPECT_NE(testsupport::readfile("count.rec").find("\n5 e 0\n"), std::string::npos);
 }

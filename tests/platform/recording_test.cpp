@@ -43,10 +43,16 @@ TEST_F(RecordingTest, FaultsNameTheirLine) {
       {"zedoza-recording 1\n4 x 1 9\n", "line 2: too many fields"},
       {"", "line 0: empty recording"},
       // Numbers out of range: the call, the value of each kind, the scancode.
+      // A call past ten billion is no real game's: an end mark at 2^63 - 1 replayed for ever.
       {"zedoza-recording 1\n99999999999999999999 x 5\n",
-       "line 2: bad call number '99999999999999999999'"},
-      {"zedoza-recording 1\n9223372036854775808 x 5\n",
-       "line 2: bad call number '9223372036854775808'"},
+       "line 2: call number 99999999999999999999 is past what days of play reach (at most "
+       "10000000000)"},
+      {"zedoza-recording 1\n9223372036854775807 e 0\n",
+       "line 2: call number 9223372036854775807 is past what days of play reach (at most "
+       "10000000000)"},
+      {"zedoza-recording 1\n10000000001 x 5\n",
+       "line 2: call number 10000000001 is past what days of play reach (at most "
+       "10000000000)"},
       {"zedoza-recording 1\n+5 x 5\n", "line 2: bad call number '+5'"},
       {"zedoza-recording 1\n-5 x 5\n", "line 2: bad call number '-5'"},
       {"zedoza-recording 1\n5 x 2147483648\n", "line 2: bad value '2147483648'"},
@@ -69,7 +75,7 @@ TEST_F(RecordingTest, FaultsNameTheirLine) {
 TEST_F(RecordingTest, NumbersAtTheEndsOfTheirRangesAreRead) {
   const std::string text =
       "zedoza-recording 1\n1 x -2147483648\n2 y 2147483647\n3 t -9223372036854775808\n"
-      "4 k 127 1\n9223372036854775807 e 0\n";
+      "4 k 127 1\n10000000000 e 0\n";
   std::vector<rec::Event> ev;
   std::string error;
   ASSERT_TRUE(rec::parse(text, &ev, &error)) << error;
@@ -78,7 +84,7 @@ TEST_F(RecordingTest, NumbersAtTheEndsOfTheirRangesAreRead) {
   EXPECT_EQ(ev[1].v, 2147483647LL);
   EXPECT_EQ(ev[2].v, LLONG_MIN);
   EXPECT_EQ(ev[3].a, 127);
-  EXPECT_EQ(ev[4].call, 9223372036854775807ull);
+  EXPECT_EQ(ev[4].call, 10000000000ull);
 }
 
 TEST_F(RecordingTest, AReplayHandsBackWhatTheRecordingSaw) {

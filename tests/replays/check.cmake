@@ -3,6 +3,9 @@
 # compares the summary of the last run with the expected file. With the environment variable
 # ZEDOZA_UPDATE_EXPECTED set, the expected file is written instead (tools/rerecord.sh).
 #
+# Every run checks the invariants of play after each frame (--invariants): a broken one ends
+# it with status 5 and its message.
+#
 # The runs are then played again in a second copy with --repaint-every-pass: the frame on
 # the screen at every input change and every shot (--checkpoints) must be the same both
 # ways, or a waiting screen showed an old picture.
@@ -38,7 +41,7 @@ macro(playruns folder)
     # Shots an input script asks for land in WORK/FOLDER.
     execute_process(
       COMMAND ${HEADLESS} --dir run ${mode} ${run} --summary ${name}.summary
-              --checkpoints ${name}.checkpoints ${ARGN}
+              --checkpoints ${name}.checkpoints --invariants ${ARGN}
       WORKING_DIRECTORY ${WORK}/${folder}
       RESULT_VARIABLE status
       ERROR_VARIABLE errors)

@@ -42,6 +42,7 @@ class FindingTest : public RefWorldTest {
     headless::clear_script();
   }
 
+  // Play starts in `cell` on tile (col, row), its track playing.
   static void enter(int cell, int col, int row) {
     CurCell = cell;
     Players.posX = col * TILE + 25;
@@ -50,6 +51,8 @@ class FindingTest : public RefWorldTest {
     runscript("50 tap ENTER 40\n");  // closes the message box of a cell not built whole
     loadcell();
     headless::clear_script();
+    placeview();
+    startplay();
   }
 
 };
@@ -103,6 +106,58 @@ TEST_F(FindingTest, ASaveWithANegativeMineCountdownLoadsItAsReady) {
     EXPECT_EQ(minerest[1], 0) << m;
     play("0 down S\n+100 up S\n+100 end\n");
     EXPECT_EQ(minerest[1], 0);
+  }
+}
+
+// The save-play target found this once it checked the invariants of play: a save whose view
+// does not show the player (who stood on their tile, unseen).
+TEST_F(FindingTest, ASaveWhoseViewMissesThePlayerLoadsWithTheViewOnThem) {
+  enter(1, 3, 3);  // the cellar: 11 x 9 tiles, the view at most (240, 160)
+  runscript("0 down 2\n+40 up 2\n+300 end\n");
+  savegame();
+  std::string ref = readfile("Save2.svg");
+  std::memset(&ref[100], 0, 8);  // the older layout, read unchecked
+  struct Case {
+    int32_t col, row, vx, vy;
+  } cases[] = {{5, 1, 0, 160}, {10, 8, 0, 0}, {0, 0, 240, 160}, {3, 3, 0, 0}};
+  for (const Case& c : cases) {
+    std::string save = ref;
+    int32_t px = c.col * TILE + 25, py = c.row * TILE + 25;
+    std::memcpy(&save[200], &px, 4);
+    std::memcpy(&save[204], &py, 4);
+    std::memcpy(&save[472780], &c.vx, 4);
+    std::memcpy(&save[472784], &c.vy, 4);
+    writefile("Save2.svg", save);
+    runscript("0 down 2\n+40 up 2\n+300 end\n");
+    ASSERT_EQ(loadgame(), 1);
+    EXPECT_TRUE(c.col * TILE >= x && c.col * TILE + TILE <= x + 640 && c.row * TILE >= y &&
+                c.row * TILE + TILE <= y + 560)
+        << c.col << "," << c.row << ": view " << x << "," << y;
+    if (c.col == 3) {
+      EXPECT_EQ(x, 0);  // a view that shows the player stays
+      EXPECT_EQ(y, 0);
+    }
+    play("0 tap S 50\n+100 end\n");
+  }
+}
+
+// The save-play target found this once it checked the invariants of play: a save whose gold
+// or bounty is below nothing (a count of coins never is).
+TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
+  enter(1, 3, 3);
+  runscript("0 down 2\n+40 up 2\n+300 end\n");
+  savegame();
+  std::string save = readfile("Save2.svg");
+  std::memset(&save[100], 0, 8);  // the older layout, read unchecked
+  for (int32_t v : {INT_MIN, -1}) {
+    std::memcpy(&save[200 + offsetof(Player, gold)], &v, 4);
+    std::memcpy(&save[200 + offsetof(Player, bounty)], &v, 4);
+    writefile("Save2.svg", save);
+    runscript("0 down 2\n+40 up 2\n+300 end\n");
+    ASSERT_EQ(loadgame(), 1);
+    EXPECT_EQ(Players.gold, 0) << v;
+    EXPECT_EQ(Players.bounty, 0) << v;
+    play("0 down S\n+100 up S\n+100 end\n");
   }
 }
 
@@ -167,15 +222,21 @@ TEST_F(FindingTest, WalkingInACellThatCannotBeBuiltStaysInItsEmptyView) {
 // Data reaching past what any cell holds: a door whose destination lies beyond the int
 // range in tiles, a neighbour cell a million rows tall, a spell whose animation row and
 // magnitude are past any sheet or purse. Each used to overflow; now each is taken at the
-// bound and the game goes on.
+// bound and the game goes on. A door's destination is taken inside its cell (the checks of
+// play found it left the player far outside the map).
 TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
-  // The door on tile (7, 5) of cell 0 (record 1).
-  Doors[1] = {INT_MAX, INT_MIN, 1};
-  enter(0, 6, 5);
-  play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
-  EXPECT_EQ(CurCell, 1);
-  EXPECT_EQ(Players.posX, CELLTILES * TILE - 55);
-  EXPECT_EQ(Players.posY, -55);
+  // The door on tile (7, 5) of cell 0 (record 1), into the cellar of 11 x 9 tiles.
+  struct Door {
+    int32_t x, y, col, row;
+  } doors[] = {{INT_MAX, INT_MIN, 10, 0}, {0, 9, 0, 8}, {12, 10, 10, 8}, {4, 3, 3, 2}};
+  for (const Door& d : doors) {
+    Doors[1] = {d.x, d.y, 1};
+    enter(0, 6, 5);
+    play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
+    EXPECT_EQ(CurCell, 1);
+    EXPECT_EQ(Players.posX, d.col * TILE + 25) << d.x;
+    EXPECT_EQ(Players.posY, d.row * TILE + 25) << d.y;
+  }
 
   // Cell 0's north neighbour: one column, 2^31 - 1 rows (built with the 1000 that fit).
   Cells[5] = Cells[2];

@@ -212,3 +212,54 @@ TEST_F(PictureTest, APictureTooLargeToMakeIsRefused) {
     EXPECT_EQ(game::loadpicture("big.bmp"), nullptr) << c.what;
   }
 }
+
+namespace {
+
+// An uncompressed 8-bit picture of 4 x 1 pixels whose palette holds only two colours (red,
+// green), the pixels indexes 0, 1, 2 and 255.
+std::string shortpalette() {
+  std::string b = "BM";
+  auto put = [&b](uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b += static_cast<char>(v >> (8 * k));
+  };
+  put(14 + 40 + 8 + 4, 4);
+  put(0, 4);
+  put(14 + 40 + 8, 4);
+  put(40, 4);
+  put(4, 4);
+  put(1, 4);
+  put(1, 2);
+  put(8, 2);
+  for (int k = 0; k < 6; ++k) put(0, 4);
+  put(0xFF0000, 4);
+  put(0x00FF00, 4);
+  for (int index : {0, 1, 2, 255}) put(static_cast<uint32_t>(index), 1);
+  return b;
+}
+
+// Leaves the stack below this frame full of a pattern, as earlier calls leave it full of
+// whatever they held.
+__attribute__((noinline)) void dirtystack() {
+  volatile unsigned char junk[64 * 1024];
+  for (std::size_t k = 0; k < sizeof junk; ++k) junk[k] = static_cast<unsigned char>(0x5A ^ k);
+}
+
+}  // namespace
+
+// The library's reader takes the palette entries a file does not give from memory it never
+// cleared: a pixel of such an index came out in a colour of whatever lay there. Entries the
+// file leaves out are black.
+TEST_F(PictureTest, PaletteEntriesTheFileLeavesOutAreBlack) {
+  testsupport::writefile("short.bmp", shortpalette());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    dirtystack();
+    BITMAP* b = game::loadpicture("short.bmp");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->w, 4);
+    EXPECT_EQ(getpixel(b, 0, 0), makecol(255, 0, 0));
+    EXPECT_EQ(getpixel(b, 1, 0), makecol(0, 255, 0));
+    EXPECT_EQ(getpixel(b, 2, 0), makecol(0, 0, 0)) << "index 2";
+    EXPECT_EQ(getpixel(b, 3, 0), makecol(0, 0, 0)) << "index 255";
+    destroy_bitmap(b);
+  }
+}

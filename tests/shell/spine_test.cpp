@@ -112,16 +112,19 @@ TEST_F(SpineTest, HourWrapsAndAmPmFlipsAtTwelve) {
 
 TEST_F(SpineTest, ManaRegainsOnEveryThirdMinuteAndMayPassTheMaximum) {
   play();
-  Players.wisdomMod = 9;
-  struct Case { int minute_before, mana, max, expect; } cases[] = {
+  struct Case { int minute_before, mana, max, expect, wisdom = 9; } cases[] = {
       {2, 50, 55, 59},   // minute becomes 3: regained, above the maximum
       {3, 50, 55, 50},   // minute 4: nothing
       {59, 10, 20, 19},  // minute 0 counts as a multiple of 3
       {5, 55, 55, 55},   // at the maximum: nothing
+      // A saved wisdom modifier near the int limit: the mana is held, not wrapped round.
+      {2, INT32_MAX - 5, INT32_MAX, INT32_MAX, INT32_MAX},
+      {2, INT32_MIN + 5, 0, INT32_MIN, INT32_MIN},
   };
   for (auto c : cases) {
     minutes = c.minute_before;
     timecount = 9;
+    Players.wisdomMod = c.wisdom;
     Players.mana = c.mana;
     Players.maxMana = c.max;
     frame();

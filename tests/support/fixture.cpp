@@ -82,6 +82,8 @@ void GameTest::SetUp() {
   headless::set_repaint_every_pass(false);
   headless::keep_checkpoints(false);
   headless::write_checkpoint_frames("");
+  // Every frame of play a test runs must keep the invariants of play.
+  headless::check_each_frame(game::brokeninvariant);
   headless::start();
   ASSERT_TRUE(plat::init_system());
   set_color_depth(32);

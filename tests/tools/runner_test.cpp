@@ -29,7 +29,8 @@ TEST_F(RunnerTest, RunsTheGameUntilTheFrameLimitAndSummarises) {
   game::Cells[0].height = 7;
   testsupport::writeworldfiles();
   testsupport::makeassets();
-  RunResult r = runner("--dir " + dir.path() + " --frames 5 --last-frame " + dir.path() + "/last.bmp");
+  RunResult r = runner("--dir " + dir.path() + " --frames 5 --invariants --last-frame " +
+                       dir.path() + "/last.bmp");
   EXPECT_EQ(r.status, 3) << r.out;
   BITMAP* last = load_bitmap((dir.path() + "/last.bmp").c_str(), nullptr);
   ASSERT_NE(last, nullptr) << "the frame the run ended on";

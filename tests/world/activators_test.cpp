@@ -133,6 +133,9 @@ TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
   };
   for (const Case& c : cases) {
     makecell(2);
+    // The cells the doors lead to hold the tiles they lead to (the quest door's rows 8
+    // and 10 too); a destination outside its cell is taken at its nearest tile.
+    for (int d : {9, 14, 16, 32}) Cells[d].width = Cells[d].height = 12;
     oldcell = 0;
     Players.posX = Players.posY = 100;
     std::memset(Players.activeQuests, 0, sizeof Players.activeQuests);

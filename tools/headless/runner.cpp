@@ -47,18 +47,20 @@ const char* usage =
     "  --cell N --at X,Y  start straight into play in cell N at tile (X, Y), with a new\n"
     "                   default character (a Human Warrior named Maker), without the\n"
     "                   splash and the menus (for world makers)\n"
+    "  --invariants     check the invariants of play after every frame; a broken one ends\n"
+    "                   the run, naming it, the frame (for --frames) and the seam call\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 the game quit; 3 the script or recording ended while the game still\n"
-    "ran (it was waiting for input); 4 the recording no longer matches the game; 1 a bad\n"
-    "script, recording or folder; 2 bad usage.\n";
+    "ran (it was waiting for input); 4 the recording no longer matches the game; 5 an\n"
+    "invariant of play was broken; 1 a bad script, recording or folder; 2 bad usage.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dir = ".", script, summary, replay, record, hashes, lastframe, checkpoints,
       cpframes;
-  bool everypass = false;
+  bool everypass = false, invariants = false;
   int startcell = -1, startcol = -1, startrow = -1;
   long start = 1000000;
   int frames = 0;
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
                      v.c_str());
         return 2;
       }
+    } else if (a == "--invariants") {
+      invariants = true;
     } else {
       std::fprintf(stderr, "zedoza-headless: unknown option %s\n%s", a.c_str(), usage);
       return 2;
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
   }
   headless::keep_frame_hashes(!hashes.empty());
   headless::set_repaint_every_pass(everypass);
+  headless::check_each_frame(invariants ? game::brokeninvariant : nullptr);
   headless::keep_checkpoints(!checkpoints.empty() || !cpframes.empty());
   // Files named on the command line are relative to where the runner was started.
   char here[4096];
@@ -208,6 +213,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zedoza-headless: the recording is out of step at seam call %llu\n",
                  e.call);
     status = 4;
+  } catch (const headless::InvariantBroken& e) {
+    std::fprintf(stderr, "zedoza-headless: %s\n", e.what());
+    status = 5;
   }
   headless::stop_recording();
   if (!hashes.empty()) {

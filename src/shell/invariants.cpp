@@ -1,0 +1,130 @@
+// The invariants of play: what holds after every frame whatever the input, the data files
+// or the save, checked by the headless backend after each frame when it is asked to.
+#include <cstdarg>
+#include <cstdio>
+
+#include "items/items.h"
+#include "people/people.h"
+#include "shell/shell.h"
+#include "story/story.h"
+#include "world/world.h"
+
+namespace game {
+
+namespace {
+
+// The description of the invariant found broken, good until the next check.
+char brokentext[300];
+
+const char* fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(brokentext, sizeof brokentext, format, args);
+  va_end(args);
+  return brokentext;
+}
+
+bool within(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+
+// Where the player stands and what the screen shows of the cell.
+const char* place() {
+  if (!inrange(CurCell, CELLS)) return fail("the current cell %d is not a cell", CurCell);
+  int w, h;
+  playedtiles(CurCell, &w, &h);
+  long long px = Players.posX - 25LL, py = Players.posY - 25LL;
+  if (px < 0 || py < 0 || px >= w * static_cast<long long>(TILE) ||
+      py >= h * static_cast<long long>(TILE))
+    return fail("the player stands at (%d, %d), outside cell %d of %d x %d tiles",
+                Players.posX, Players.posY, CurCell, w, h);
+  if (px % TILE != 0 || py % TILE != 0)
+    return fail("the player stands at (%d, %d), off the tile grid (a tile's spot is 25 pixels "
+                "right of and below its corner)",
+                Players.posX, Players.posY);
+  // The player's whole tile is inside the 640 x 560 view.
+  if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL)
+    return fail("the view at (%d, %d) does not show the player's tile at (%lld, %lld)", x, y,
+                px, py);
+  if (!scroll || scroll->w != w * TILE || scroll->h != h * TILE)
+    return fail("the picture of the cell (%d x %d pixels) is not that of cell %d (%d x %d tiles)",
+                scroll ? scroll->w : 0, scroll ? scroll->h : 0, CurCell, w, h);
+  if (!inrange(playingmus, 3)) return fail("the music track %d is none of the three", playingmus);
+  const Cell& c = Cells[CurCell];
+  // The track follows the kind of cell (one that cannot be built changes nothing).
+  if (buildable(CurCell) && c.dungeon == 1 && playingmus != 1)
+    return fail("track %d plays in cell %d, a dungeon", playingmus, CurCell);
+  if (buildable(CurCell) && c.dungeon == 0 && playingmus == 1)
+    return fail("the dungeon track plays in cell %d, which is no dungeon", CurCell);
+  if (!within(spritedir, 0, 7))
+    return fail("the figure's direction %d is none of the eight", spritedir);
+  return nullptr;
+}
+
+// The people of the cell stand on its tiles; the lookups point at nobody or at a person.
+const char* people() {
+  int w, h;
+  playedtiles(CurCell, &w, &h);
+  for (int k = 0; k < CELLPEOPLE; ++k) {
+    const People& p = Peoples[k];
+    if (p.state != 1) continue;
+    if (p.x < 0 || p.y < 0 || p.x % TILE != 0 || p.y % TILE != 0 ||
+        p.x >= w * static_cast<long long>(TILE) || p.y >= h * static_cast<long long>(TILE))
+      return fail("person %d stands at (%d, %d), not on a tile of the %d x %d tiles", k, p.x,
+                  p.y, w, h);
+  }
+  if (agnum != NOBODY && !inrange(agnum, CELLPEOPLE))
+    return fail("the person struck (%d) is no person of the cell", agnum);
+  if (npcturn != NOBODY) return fail("the people's pass left its turn at %d", npcturn);
+  for (const Horse& hs : Horses)
+    if (!inrange(hs.cell, CELLS)) return fail("a horse stands in cell %d", hs.cell);
+  return nullptr;
+}
+
+// Counts are never negative and never past their tables; money and the clock in range.
+const char* counts() {
+  const Player& p = Players;
+  struct Count {
+    const char* what;
+    long long value, most;
+  };
+  const Count list[] = {
+      {"the pack holds", Inventorys.count, PACK},
+      {"the journal holds", p.journalCount, JOURNAL},
+      {"the quests under way are", p.questCount, 1000},
+      {"the known spells are", p.knownSpellCount, 1000},
+      {"the factions joined are", p.factionCount, 10},
+  };
+  for (const Count& c : list)
+    if (!within(c.value, 0, c.most)) return fail("%s %lld (0 to %lld)", c.what, c.value, c.most);
+  if (p.gold < 0) return fail("the gold is %d", p.gold);
+  if (p.bounty < 0) return fail("the bounty is %d", p.bounty);
+  if (!within(timecount, 0, 9) || !within(minutes, 0, 59) || !within(hours, 1, 12) ||
+      !within(pm, 0, 1))
+    return fail("the clock reads %d:%02d (pm %d, frame %d of the minute)", hours, minutes, pm,
+                timecount);
+  struct Timer {
+    const char* what;
+    long long value;
+  };
+  const Timer timers[] = {{"the screen message's frames", scounter},
+                          {"the frames since the last strike", attacktimer},
+                          {"the frames the shield button is held", blocktimer},
+                          {"the frames since a person struck", attackcount}};
+  for (const Timer& t : timers)
+    if (t.value < 0) return fail("%s are %lld", t.what, t.value);
+  for (int c = 0; c < CELLS; ++c)
+    if (minerest[c] < 0) return fail("the mine of cell %d is ready in %d frames", c, minerest[c]);
+  if (!within(sitting, 0, 1) || !within(blockon, 0, 1) || sleeped != 0)
+    return fail("the flags are sitting %d, shield %d, slept %d", sitting, blockon, sleeped);
+  return nullptr;
+}
+
+}  // namespace
+
+const char* brokeninvariant() {
+  if (const char* b = place()) return b;
+  if (const char* b = people()) return b;
+  return counts();
+}
+
+}  // namespace game
