@@ -42,14 +42,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$1" = --inside ]; then
   root=$ZEDOZA_DEBIAN_ROOT apt=$ZEDOZA_DEBIAN_APT
   undo() {
-    for m in var/cache/apt/archives dev/shm proc; do
+    for m in var/cache/apt/archives dev/shm dev/pts proc; do
       mountpoint -q "$root/$m" && umount -l "$root/$m" || true
     done
   }
   trap undo EXIT
   mount -t proc proc "$root/proc"
-  mkdir -p "$root/dev/shm"
+  mkdir -p "$root/dev/shm" "$root/dev/pts"
   mount -t tmpfs -o mode=1777,size=2g shm "$root/dev/shm"
+  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
   mount --bind "$apt" "$root/var/cache/apt/archives"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   inroot() {  # [--offline] COMMAND: runs COMMAND in the clone, as a fresh root login would
@@ -60,7 +61,9 @@ if [ "$1" = --inside ]; then
       SANITIZE="${SANITIZE:-1}" /bin/bash -euo pipefail -c "cd /root/zedoza && $1"
   }
   echo "== $ZEDOZA_DEBIAN_NAME: tools/deps.sh test"
-  inroot "tools/deps.sh test"
+  log=$(dirname "$root")/deps.log
+  inroot "tools/deps.sh test" >"$log" 2>&1 || { tail -n 40 "$log"; echo "FAIL: tools/deps.sh test ($log)"; exit 1; }
+  grep '^Installing:' "$log" || true
   echo "== $ZEDOZA_DEBIAN_NAME: tools/test.sh (FUZZ_SECONDS=0, SANITIZE=${SANITIZE:-1})"
   inroot --offline "FUZZ_SECONDS=0 tools/test.sh"
   echo "== $ZEDOZA_DEBIAN_NAME: the package installed and started"
@@ -105,7 +108,7 @@ if [ -z "$mirror" ]; then
   mirror=$( (cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
                  /^URIs:/ { uri = $2 } /^Suites:/ && uri ~ /\/debian\/?$/ { print uri; exit }'
              grep -hE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]*/debian/? ' /etc/apt/sources.list 2>/dev/null |
-               sed -E 's/^deb +(\[[^]]*\] +)?//; s/ .*//') | head -n 1)
+               sed -E 's/^deb +(\[[^]]*\] +)?//; s/ .*//') | head -n 1 || true)
 fi
 
 start=$SECONDS
