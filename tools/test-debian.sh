@@ -60,12 +60,16 @@ if [ "$1" = --inside ]; then
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       SANITIZE="${SANITIZE:-1}" /bin/bash -euo pipefail -c "cd /root/zedoza && $1"
   }
+  begun=$SECONDS
+  took() { echo "   ($(( (SECONDS - begun) / 60 )) min $(( (SECONDS - begun) % 60 )) s in all so far)"; }
   echo "== $ZEDOZA_DEBIAN_NAME: tools/deps.sh test"
   log=$(dirname "$root")/deps.log
   inroot "tools/deps.sh test" >"$log" 2>&1 || { tail -n 40 "$log"; echo "FAIL: tools/deps.sh test ($log)"; exit 1; }
   grep '^Installing:' "$log" || true
+  took
   echo "== $ZEDOZA_DEBIAN_NAME: tools/test.sh (FUZZ_SECONDS=0, SANITIZE=${SANITIZE:-1})"
   inroot --offline "FUZZ_SECONDS=0 tools/test.sh"
+  took
   echo "== $ZEDOZA_DEBIAN_NAME: the package installed and started"
   inroot "apt-get install -y -qq --no-install-recommends ./build/package-test/out/zedoza_*_amd64.deb"
   inroot --offline '
@@ -80,7 +84,9 @@ if [ "$1" = --inside ]; then
     DISPLAY=:$n import -window root /root/installed.png
     kill $game $xvfb; wait $game $xvfb 2>/dev/null || true
     links=$(find "$home/.local/share/zedoza" -type l -lname "/usr/share/games/zedoza/*" | wc -l)
-    [ "$links" -gt 100 ] || { echo "FAIL: $links links to the installed files in the player folder"; exit 1; }
+    files=$(find /usr/share/games/zedoza -type f | wc -l)
+    [ "$links" -eq "$files" ] && [ "$files" -gt 0 ] ||
+      { echo "FAIL: $links links in the player folder to the $files installed files"; exit 1; }
     spread=$(convert /root/installed.png -format "%[fx:standard_deviation]" info:)
     [ "$spread" != 0 ] || { echo "FAIL: the installed game drew nothing"; exit 1; }
     echo "the installed game started: $links links in the player folder, a picture on the screen"'
