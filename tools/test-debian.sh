@@ -82,7 +82,9 @@ if [ "$1" = --inside ]; then
     sleep 12
     kill -0 $game || { cat "$home/game.log"; echo "FAIL: the installed game ended by itself"; exit 1; }
     DISPLAY=:$n import -window root /root/installed.png
-    kill $game $xvfb; wait $game $xvfb 2>/dev/null || true
+    # Ended as a desktop ends a program that does not answer: asked, then made to.
+    kill $game; for i in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+    kill -KILL $game 2>/dev/null || true; kill $xvfb; wait 2>/dev/null || true
     links=$(find "$home/.local/share/zedoza" -type l -lname "/usr/share/games/zedoza/*" | wc -l)
     files=$(find /usr/share/games/zedoza -type f | wc -l)
     [ "$links" -eq "$files" ] && [ "$files" -gt 0 ] ||
