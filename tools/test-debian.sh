@@ -104,6 +104,9 @@ fi
 cache=$top/build/debian/$release
 base=$cache/base root=$cache/root apt=$cache/apt
 mkdir -p "$cache" "$apt"
+# One run of a release at a time: a second would remove the first one's system under it.
+exec 9>"$cache/lock"
+flock -n 9 || { echo "another test-debian.sh $release runs in $cache" >&2; exit 1; }
 
 # A root folder must never be removed while something is mounted in it.
 mounted() { findmnt -rn -o TARGET | grep -q "^$1\(/\|$\)"; }
