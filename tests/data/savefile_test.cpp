@@ -1,6 +1,7 @@
 // Save files: the layout, the slot keys, loading back, refusing damaged files, and a save
 // that a crash or a failure at any step cannot lose.
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>

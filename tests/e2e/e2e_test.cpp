@@ -8,14 +8,17 @@
 // two recordings are also copied there (tools/rerecord.sh uses it for tests/replays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "e2e/driver.h"
 

@@ -2,6 +2,7 @@
 // countdowns, welcome entries and death.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "people/people.h"
