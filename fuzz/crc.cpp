@@ -6,6 +6,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 

@@ -4,6 +4,7 @@
 // no system driver; the input is written to a file in a folder of the process's own.
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

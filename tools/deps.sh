@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing (deps.sh play) or testing
-# (deps.sh test) need, when they are missing. Uses sudo when not run as root.
+# (deps.sh test) need, when they are missing; deps.sh debian, what tools/test-debian.sh needs
+# to make a Debian system of another release to test in. Uses sudo when not run as root.
+# The names resolve on Debian 12 and 13 (libclang-rt-dev is the run time of the clang the
+# release has).
 set -euo pipefail
 
 play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev libpng-dev libsndfile1-dev
       zlib1g-dev)
-test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libdeflate-dev tiled
-      xvfb xdotool imagemagick x11-utils python3 dpkg-dev desktop-file-utils)
+# The tests, and every tool they run: clang and its run time for the fuzz targets, Tiled for
+# its own maps, Xvfb, xdotool, ImageMagick and the X utilities for the end-to-end tests, and
+# for the package: cpack's dpkg-shlibdeps (dpkg-dev) and file, desktop-file-validate,
+# appstreamcli, lintian, and git for the commit's time.
+test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev libdeflate-dev tiled
+      xvfb xdotool imagemagick x11-utils python3 dpkg-dev file desktop-file-utils appstream lintian git)
+debian=(debootstrap git)
 
 case "${1:-}" in
   play) want=("${play[@]}") ;;
   test) want=("${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  debian) want=("${debian[@]}") ;;
+  *) echo "usage: $0 play|test|debian" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -180,8 +180,10 @@ std::string programfolder() {
 }
 
 std::string installedfiles(const std::string& programfolder) {
-  if (!endswith(programfolder, "/lib/zedoza")) return "";
-  std::string share = programfolder.substr(0, programfolder.size() - 11) + "/share/zedoza";
+  const char* lib = "/lib/games/zedoza";
+  if (!endswith(programfolder, lib)) return "";
+  std::string share =
+      programfolder.substr(0, programfolder.size() - std::strlen(lib)) + "/share/games/zedoza";
   return isdir(share) ? share : "";
 }
 

@@ -39,7 +39,7 @@ std::string datahome();
 // The folder of the running program ("." when it cannot be read).
 std::string programfolder();
 // The installed pictures, sounds and world of a game installed from `programfolder`
-// (PREFIX/lib/zedoza -> PREFIX/share/zedoza), "" when the program does not run from an
+// (PREFIX/lib/games/zedoza -> PREFIX/share/games/zedoza), "" when the program does not run from an
 // installation (a build folder).
 std::string installedfiles(const std::string& programfolder);
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 
 namespace rec {
 

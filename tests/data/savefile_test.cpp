@@ -2,6 +2,7 @@
 // that a crash or a failure at any step cannot lose.
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>

@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>

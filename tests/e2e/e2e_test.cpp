@@ -8,8 +8,10 @@
 // two recordings are also copied there (tools/rerecord.sh uses it for tests/replays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <system_error>
 
 #include <sys/stat.h>
 

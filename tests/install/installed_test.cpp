@@ -1,5 +1,5 @@
 // The installed game (`zedoza-installed`): installs this build into a scratch prefix, starts
-// PREFIX/bin/zedoza under Xvfb from an empty folder with a fresh home, makes a character
+// PREFIX/games/zedoza under Xvfb from an empty folder with a fresh home, makes a character
 // (switching to full screen with Alt+Enter on the way), saves, switches back and leaves; the save, the links and the
 // settings are found in the player's folder under the XDG data home, a second start on that
 // folder meanwhile is refused, and nothing was written into the prefix, the working folder or
@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 
 #include <sys/wait.h>
 
@@ -51,7 +53,7 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
   std::string install = std::string("'") + ZEDOZA_CMAKE + "' --install '" + ZEDOZA_BUILDDIR +
                         "' --prefix '" + prefix + "' >'" + top + "/install.log' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << "cmake --install failed (" << top << "/install.log)";
-  std::string share = prefix + "/share/zedoza", player = home + "/.local/share/zedoza";
+  std::string share = prefix + "/share/games/zedoza", player = home + "/.local/share/zedoza";
   auto installed = snapshot(prefix);
   std::map<std::string, e2e::Pic> pics;
   auto pic = [&](const std::string& name) {
@@ -75,7 +77,7 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
     return std::string(b.begin(), b.end());
   };
 
-  ASSERT_TRUE(game.run("'" + prefix + "/bin/zedoza' --window", cwd,
+  ASSERT_TRUE(game.run("'" + prefix + "/games/zedoza' --window", cwd,
                        "HOME='" + home + "' XDG_DATA_HOME="));
   ASSERT_TRUE(see("main-menu", 40, [&](BITMAP* b) { return e2e::shows(b, pic("MButtons1.bmp"), 424, 244); }))
       << "the main menu, from the installed pictures; the game said:\n" << game.log();

@@ -1,5 +1,6 @@
 // The barter screen: offers by click, trades with Y, N, the last-column rule, full
 // containers on either side, and the ways the screen refuses to open.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -164,14 +165,19 @@ TEST(DesktopFolders, TheDataHomeFollowsXdgThenHome) {
   }
 }
 
-TEST(DesktopFolders, OnlyAProgramInLibZedozaWithItsShareIsInstalled) {
+TEST(DesktopFolders, OnlyAProgramInLibGamesZedozaWithItsShareIsInstalled) {
   TempDir t;
-  fs::create_directories(t.path() + "/usr/lib/zedoza");
-  fs::create_directories(t.path() + "/usr/share/zedoza");
-  fs::create_directories(t.path() + "/opt/lib/zedoza");
-  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/usr/lib/zedoza"), t.path() + "/usr/share/zedoza");
-  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/opt/lib/zedoza"), "") << "no share/zedoza";
-  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/usr/lib"), "");
+  fs::create_directories(t.path() + "/usr/lib/games/zedoza");
+  fs::create_directories(t.path() + "/usr/share/games/zedoza");
+  fs::create_directories(t.path() + "/opt/lib/games/zedoza");
+  fs::create_directories(t.path() + "/opt/share/zedoza");
+  fs::create_directories(t.path() + "/old/lib/zedoza");
+  fs::create_directories(t.path() + "/old/share/games/zedoza");
+  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/usr/lib/games/zedoza"),
+            t.path() + "/usr/share/games/zedoza");
+  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/opt/lib/games/zedoza"), "") << "no share/games/zedoza";
+  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/old/lib/zedoza"), "") << "not the games layout";
+  EXPECT_EQ(plat::desktop::installedfiles(t.path() + "/usr/lib/games"), "");
   EXPECT_EQ(plat::desktop::installedfiles("/work/build/run"), "") << "a build folder";
 }
 

@@ -1,4 +1,5 @@
 // The headless backend: the script format, the virtual clock and what it records.
+#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // frame sets, the loading picture, and the start-up defaults.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <unistd.h>

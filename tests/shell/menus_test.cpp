@@ -1,6 +1,7 @@
 // The splash, the main menu, the in-game menu and the options screen: their buttons in
 // test order, the Escape rules, the options arrows and their bounds, the banner line.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>

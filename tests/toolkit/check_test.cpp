@@ -1,5 +1,6 @@
 // The checker: a small world that passes it, and each fault, made in that world, found with
 // its file, place and message; faults in a source come with the source's file and line.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 

@@ -1,5 +1,6 @@
 // zedoza-world as a program: its commands, exit statuses and messages, pictures of cells,
 // and arbitrary bytes that must never bring it down.
+#include <cstdio>
 #include <filesystem>
 #include <random>
 

@@ -1,5 +1,6 @@
 // Activators: the sleep screen and its clock, the stool, doors (the house door, the password
 // door, the quest door), ore and its counter, trees, and the horses.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // The animated effects and small pieces: the sword swing, blood, spell projectiles and
 // impacts, the status-bar sheet, the mouse pointer, the theft mark and the slider's knob.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "art.h"
 #include "gear.h"

@@ -1,6 +1,7 @@
 // People and creatures from above, facing up, and their bodies.
 #include "figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gear.h"

@@ -1,7 +1,9 @@
 // Weapons, bows, arrows and shields in their own coordinates (grip at the origin, pointing up).
 #include "gear.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace art::gear {
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>

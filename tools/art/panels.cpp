@@ -1,5 +1,6 @@
 // The panels of the screens: each sized for where the game draws it, with every button,
 // arrow, row, slot and area laid exactly over the rectangle the game clicks (places.h).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>

@@ -1,6 +1,7 @@
 // The ground tiles (their walls taken from the move test's own tables), the statics drawn
 // over them, and the activators: furniture, doors, ore, trees, horses, the large pictures of
 // people and the bodies they leave.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 

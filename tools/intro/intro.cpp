@@ -6,9 +6,11 @@
 #include <unistd.h>
 #include <xalleg.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

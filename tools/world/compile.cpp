@@ -2,11 +2,13 @@
 // and the line format of topics and quests. Every fault is reported with its file and line,
 // and a source with faults gives no world.
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <tuple>
 #include <set>
 #include <sstream>

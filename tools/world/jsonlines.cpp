@@ -2,6 +2,7 @@
 // the tree of lines beside it.
 #include "jsonlines.h"
 
+#include <cstdlib>
 #include <iterator>
 
 namespace worldkit {

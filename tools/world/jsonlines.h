@@ -4,6 +4,7 @@
 // and value is seen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <utility>

@@ -2,8 +2,10 @@
 // draws them, people and horses where they stand, and labels for the references.
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
