@@ -198,7 +198,7 @@ std::string gamefiles(const std::string& programfolder) {
   };
   std::string up = parent(programfolder);
   for (const std::string& dir :
-       {installedfiles(programfolder), up + "/share/zedoza", up + "/share/games/zedoza",
+       {installedfiles(programfolder), up + "/share/games/zedoza",
         programfolder + "/run", parent(up) + "/run", programfolder})
     if (!dir.empty() && holds(dir)) return dir;
   return "";

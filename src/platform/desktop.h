@@ -51,8 +51,8 @@ bool startatvalue(const std::string& text, int* col, int* row);
 const char* starthelp();
 
 // The folder of the game's pictures, sounds and default world, as a program of this game
-// in `programfolder` finds it: an installation's share/zedoza (for a program in
-// PREFIX/lib/zedoza, PREFIX/bin or PREFIX/games), else a build's run folder (for a program
+// in `programfolder` finds it: an installation's share/games/zedoza (for a program in
+// PREFIX/lib/games/zedoza, PREFIX/bin or PREFIX/games), else a build's run folder (for a program
 // in the build folder or two folders below it, as the tools are); "" when none holds them.
 std::string gamefiles(const std::string& programfolder);
 

@@ -84,7 +84,7 @@ TEST(InstalledGame, PlaysAndSavesInThePlayersFolderAndWritesNothingElse) {
   // A second start while this game plays in the player's folder is refused in those words
   // (started with no display, it has no message box to close).
   std::string second = "cd '" + cwd + "' && env -u DISPLAY HOME='" + home + "' XDG_DATA_HOME= '" +
-                       prefix + "/bin/zedoza' 2>'" + top + "/second.log'";
+                       prefix + "/games/zedoza' 2>'" + top + "/second.log'";
   int status = std::system(second.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a second start on the same folder";
   EXPECT_EQ(settings(top + "/second.log"), "Zedoza is already running with this folder\n");

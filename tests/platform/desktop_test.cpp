@@ -182,29 +182,29 @@ TEST(DesktopFolders, OnlyAProgramInLibGamesZedozaWithItsShareIsInstalled) {
 }
 
 // The game's pictures and sounds, seen from the folder of each of its programs: an
-// installation's share/zedoza, or a build's run folder.
+// installation's share/games/zedoza, or a build's run folder.
 TEST(DesktopFolders, TheGameFilesAreFoundFromEveryProgramsFolder) {
   TempDir t;
-  for (const char* d : {"/usr/lib/zedoza", "/usr/bin", "/usr/games", "/usr/share/zedoza",
-                        "/b/run", "/b/tools/world", "/c/lib/zedoza"})
+  for (const char* d : {"/usr/lib/games/zedoza", "/usr/bin", "/usr/games",
+                        "/usr/share/games/zedoza", "/b/run", "/b/tools/world", "/c/lib/games/zedoza"})
     fs::create_directories(t.path() + d);
-  writefile(t.path() + "/usr/share/zedoza/Loading.bmp", "BM");
+  writefile(t.path() + "/usr/share/games/zedoza/Loading.bmp", "BM");
   writefile(t.path() + "/b/run/Loading.bmp", "BM");
-  std::string share = t.path() + "/usr/share/zedoza", run = t.path() + "/b/run";
-  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/lib/zedoza"), share);
+  std::string share = t.path() + "/usr/share/games/zedoza", run = t.path() + "/b/run";
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/lib/games/zedoza"), share);
   EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/bin"), share);
   EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/usr/games"), share);
   EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/b"), run) << "the runner in the build folder";
   EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/b/tools/world"), run) << "a tool of the build";
   EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/b/run"), run) << "the game in its run folder";
-  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/c/lib/zedoza"), "") << "no pictures anywhere";
+  EXPECT_EQ(plat::desktop::gamefiles(t.path() + "/c/lib/games/zedoza"), "") << "no pictures anywhere";
 }
 
 // An installation's files and a player's folder beside it.
 class PlayerFolder : public ::testing::Test {
  protected:
   TempDir t;
-  std::string installed = t.path() + "/share/zedoza";
+  std::string installed = t.path() + "/share/games/zedoza";
   std::string player = t.path() + "/home/.local/share/zedoza";
   void SetUp() override {
     fs::create_directories(installed);
@@ -405,7 +405,7 @@ TEST(OneGameAFolder, TheGameAndTheRunnerRefuseAFolderInUse) {
 // An installation and a home with the player's folder, for prepare().
 class Start : public PlayerFolder {
  protected:
-  std::string program = t.path() + "/lib/zedoza";
+  std::string program = t.path() + "/lib/games/zedoza";
   void SetUp() override {
     PlayerFolder::SetUp();
     fs::create_directories(program);

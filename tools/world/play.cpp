@@ -72,7 +72,7 @@ std::string gameprogram(const std::string& programfolder, bool headless) {
   if (headless) {
     places.push_back(here.parent_path().parent_path() / name);
   } else {
-    places.push_back(here.parent_path() / "lib" / "zedoza" / name);
+    places.push_back(here.parent_path() / "lib" / "games" / "zedoza" / name);
     places.push_back(here.parent_path().parent_path() / "run" / name);
   }
   for (const fs::path& p : places)

@@ -15,7 +15,7 @@ struct PlayOptions {
 
 // The game (or with `headless` the headless runner) as a program of this installation or
 // build finds it from its own folder: beside it (PREFIX/bin, PREFIX/games), in
-// PREFIX/lib/zedoza, or in the build folder two folders up ("" when none is there).
+// PREFIX/lib/games/zedoza, or in the build folder two folders up ("" when none is there).
 std::string gameprogram(const std::string& programfolder, bool headless);
 
 // Writes `w` into a fresh folder (under $TMPDIR, else /tmp), starts the game on it (its
