@@ -1,13 +1,20 @@
 #include "harness.h"
 
 #include <allegro.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "dialogue/dialogue.h"
 #include "people/people.h"
@@ -88,14 +95,52 @@ std::string base() {
   return "/tmp";
 }
 
+// Each working folder holds the number of the process that made it ("owner"). A process
+// that ends normally removes its folder; one that was killed or stopped on a finding cannot,
+// so the next process to start removes the folders of processes that are gone. A folder
+// with no owner (one being made this moment, or one of an older build) is removed only when
+// nothing has changed in it for an hour. Without this, a memory file system filled up with a
+// world and pictures for every run.
+constexpr const char* OWNER = "owner";
+
+void removeleftovers(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.rfind("zedoza-fuzz-", 0) != 0) continue;
+    std::string path = dir + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+      continue;
+    long pid = 0;
+    std::ifstream(path + "/" + OWNER) >> pid;
+    bool gone = pid > 0 ? kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH
+                        : std::time(nullptr) - st.st_mtime > 3600;
+    std::error_code ec;
+    if (gone) std::filesystem::remove_all(path, ec);
+  }
+  closedir(d);
+}
+
+void removefolder() {
+  if (folder.empty()) return;
+  if (chdir("/") != 0) return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 }  // namespace
 
 void enter() {
   if (folder.empty()) {
+    removeleftovers(base());
     std::string tmpl = base() + "/zedoza-fuzz-XXXXXX";
     if (!mkdtemp(&tmpl[0])) std::abort();
     folder = tmpl;
     if (chdir(folder.c_str()) != 0) std::abort();
+    std::ofstream(OWNER) << getpid() << "\n";
+    std::atexit(removefolder);
     begin();
     testsupport::makeassets();
     writepanels();
