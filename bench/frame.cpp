@@ -1,6 +1,8 @@
 // bench-frame: one frame of play in the largest possible cell (1000 tiles, 100 people of
 // whom some are hostile, horses) on the headless backend with `speed` 0, against a frame
 // that only does the copies every frame must make; and the per-frame passes alone.
+#include <string>
+
 #include "people/people.h"
 #include "platform/platform.h"
 #include "shell/shell.h"

@@ -1,6 +1,7 @@
 // bench-world DIR: writes a synthetic run folder (data files, placeholder pictures and
 // sounds) for the measurements that run the real game before the default world exists.
 #include <cstdio>
+#include <memory>
 
 #include "support/benchworld.h"
 

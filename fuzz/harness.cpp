@@ -8,9 +8,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

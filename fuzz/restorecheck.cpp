@@ -9,12 +9,15 @@
 // state that differs. Built with the test suite (tests/CMakeLists.txt), so it also runs
 // under the sanitizers.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"

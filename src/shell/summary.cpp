@@ -1,5 +1,6 @@
 // A short text summary of the game state, for the headless runner and golden runs.
 #include <sstream>
+#include <string>
 
 #include "items/items.h"
 #include "shell/shell.h"

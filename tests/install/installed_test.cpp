@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <sys/wait.h>
 

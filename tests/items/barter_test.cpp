@@ -1,6 +1,8 @@
 // The barter screen: offers by click, trades with Y, N, the last-column rule, full
 // containers on either side, and the ways the screen refuses to open.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>

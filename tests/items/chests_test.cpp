@@ -1,5 +1,6 @@
 // The chest and loot screens: taking items, theft and its bounty, the arrows, full packs,
 // and chest numbers and body slots that name nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,4 +1,7 @@
 // The container operations, the equipment frame numbering and the item grid picture.
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "items/items.h"

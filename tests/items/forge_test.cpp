@@ -1,6 +1,7 @@
 // The forge: what Craft offers, the price rule, the arrows, the forge button, and the
 // screens with nothing to offer or no room in the pack.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The inventory screen: the figure, the grid window and its arrows, the two pages, and the
 // equipment rules of a click.
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // Melee and ranged combat: the player's rolls and damage, the bow, a person's strike and the
 // fifth-frame rule, the shield, the strike and bow animations, levelling and round().
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 

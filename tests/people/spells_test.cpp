@@ -1,6 +1,7 @@
 // Spell casting: rolls, costs, the effects on the caster, the projectile's victim, flight
 // and impact.
 #include <string>
+#include <vector>
 
 #include "people/peoplefixture.h"
 

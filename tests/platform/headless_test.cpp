@@ -1,5 +1,6 @@
 // The headless backend: the script format, the virtual clock and what it records.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 

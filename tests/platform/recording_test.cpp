@@ -1,5 +1,6 @@
 // Recordings: the format, folding of unchanged readings, and replay in step.
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"

@@ -1,8 +1,12 @@
 // zedoza-world as a program: its commands, exit statuses and messages, pictures of cells,
 // and arbitrary bytes that must never bring it down.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"

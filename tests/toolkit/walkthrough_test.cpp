@@ -2,7 +2,10 @@
 // printing what the text block after it shows (or nothing, and succeeding), so the walk
 // through the toolkit cannot go stale.
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"

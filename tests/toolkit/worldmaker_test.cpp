@@ -1,6 +1,8 @@
 // The world maker's commands: the starter world of `new`, `play` on a source, and compile
 // and play refusing what check finds faulty.
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"

@@ -2,6 +2,7 @@
 // drawn, and the ground is not cleared first. What the cell bitmap shows must not change:
 // a frame with a single visible pixel is still drawn, and a ground frame the sheet does not
 // hold leaves its tile black, however the bitmap was filled before.
+#include <memory>
 #include <utility>
 
 #include "world/worldtest.h"

@@ -2,7 +2,9 @@
 // placements, the name and the turn east, the music, inconsistent cells, and the per-frame
 // tile values.
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 

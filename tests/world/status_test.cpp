@@ -1,5 +1,6 @@
 // The status display: the screen message's 30 frames, the names in the status line, door
 // labels, the clock text, and the health and mana bars.
+#include <cstring>
 #include <string>
 
 #include "world/worldtest.h"

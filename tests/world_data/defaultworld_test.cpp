@@ -1,7 +1,11 @@
 // The default world's data: what it holds, that every door, topic and script works, and the
 // records the pictures and the game's fixed rules expect.
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "shell/shell.h"
 #include "story/statements.h"

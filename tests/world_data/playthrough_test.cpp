@@ -4,8 +4,13 @@
 // finishes every quest, through the game's own topic and quest scripts.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue/dialogue.h"
 #include "items/items.h"

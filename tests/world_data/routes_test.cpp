@@ -1,8 +1,14 @@
 // The default world walked in the game itself: routes found on the world's tables are
 // replayed with the game's own input, move test, edges, doors and quest door, and end
 // where they should. This ties the checker's walking model to the game.
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless.h"
 #include "world/worldtest.h"

@@ -3,6 +3,9 @@
 // figure and then cut out at its layer's position, so the pieces line up by construction.
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "art.h"
 #include "gear.h"

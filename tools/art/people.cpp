@@ -1,6 +1,7 @@
 // The small figures: the people sheet (one figure a type), the player, the player drawing a
 // bow, and the raised shield. All face up; the game turns them.
 #include <cmath>
+#include <vector>
 
 #include "art.h"
 #include "figures.h"

@@ -2,6 +2,8 @@
 // five stages, and the loading picture.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "art.h"
 #include "scenery.h"

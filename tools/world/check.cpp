@@ -2,10 +2,15 @@
 // game would do wrong with it.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue/dialogue.h"
 #include "story/statements.h"

@@ -8,10 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <system_error>
-#include <tuple>
 #include <set>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 

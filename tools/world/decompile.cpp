@@ -1,11 +1,15 @@
 // Writing a world image back as source: readable wherever the bytes allow it, hex or extra
 // entries wherever they do not, so that compiling the result gives the same bytes.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "jsonlines.h"
 #include "worldsource.h"

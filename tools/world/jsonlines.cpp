@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <memory>
 
 namespace worldkit {
 

@@ -5,7 +5,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/shell.h"

@@ -1,5 +1,7 @@
 // `zedoza-world new`: the starter world written into a folder, with its tilesets.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "worldsource.h"
 

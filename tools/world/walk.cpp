@@ -1,5 +1,8 @@
 // The player's movement on a world image, by the game's own blocking tables.
 #include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "worldwalk.h"
 

@@ -2,6 +2,10 @@
 // spell kinds, targets and pictures, hostility; and the problem format.
 #include "worldsource.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace worldkit {
 
 namespace {
