@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fixture.h"
 #include "toolkit/toolkit.h"
 
@@ -123,6 +125,44 @@ TEST(TiledFiles, TheDefaultWorldHasTheToolkitsOwn) {
     EXPECT_EQ(testsupport::readfile(f.path), f.bytes)
         << f.path << " is not what the toolkit writes: from the top folder, with the build in build/, run\n"
         << "  build/tools/world/zedoza-world tiled content --sheets build/run";
+}
+
+// The project's commands run the zedoza-world that wrote it, as Tiled runs them: in the
+// world's folder, %projectpath the folder, the output in Tiled's console. The program is
+// named by its path from the world's folder, or by its name when the PATH finds it so.
+TEST(TiledFiles, TheProjectsCommandsRunTheToolThatWroteIt) {
+  testsupport::TempDir dir;
+  std::string bin = dir.path() + "/bin";
+  fs::create_directories(bin);
+  fs::create_symlink(ZEDOZA_WORLDTOOL, bin + "/zedoza-world");
+  struct Case {
+    const char* world;
+    std::string path;     // the PATH it is written and run with
+    std::string program;  // the command written: its path when ""
+  };
+  for (const Case& c : {Case{"built", "/usr/bin:/bin", ""}, Case{"installed", bin + ":/usr/bin:/bin", "zedoza-world"}}) {
+    SCOPED_TRACE(c.world);
+    std::string world = dir.path() + "/" + c.world, env = "PATH='" + c.path + "' ";
+    std::string self = c.program.empty() ? ZEDOZA_WORLDTOOL : "zedoza-world";
+    ASSERT_EQ(testsupport::runcommand(env + "'" + self + "' new '" + world + "'").status, 0);
+    nlohmann::json project = nlohmann::json::parse(testsupport::readfile(world + "/" + PROJECTFILE));
+    ASSERT_EQ(project["commands"].size(), 2u);
+    const nlohmann::json& check = project["commands"][0];
+    EXPECT_EQ(check["name"], "Check the world");
+    EXPECT_EQ(check["workingDirectory"], "%projectpath");
+    std::string program = check["command"];
+    if (c.program.empty()) {
+      EXPECT_NE(program[0], '/') << program;
+      EXPECT_TRUE(fs::equivalent(world + "/" + program, ZEDOZA_WORLDTOOL)) << program;
+    } else {
+      EXPECT_EQ(program, c.program);
+    }
+    std::string args = check["arguments"];
+    args.replace(args.find("%projectpath"), 12, "\"" + world + "\"");
+    testsupport::CommandRun r = testsupport::runcommand("cd '" + world + "' && " + env + "\"" + program + "\" " + args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "zedoza-world: " + world + ": no problems found\n");
+  }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ const char* usage =
     "                            --force. --sheets DIR: where the tilesets find the picture\n"
     "                            sheets (default DATADIR)\n"
     "  check PATH                check a source folder (with world.json) or a folder of data\n"
-    "                            files, and list every problem found\n"
+    "                            files, and list every problem found; --summary ends with a\n"
+    "                            line that says so when none is\n"
     "  preview PATH OUTDIR       draw every cell of a source or data folder as\n"
     "                            OUTDIR/cell-NNN.png with the game's sheets (the installed\n"
     "                            ones, or --sheets DIR; colour blocks where none can be read);\n"
@@ -166,7 +167,7 @@ bool readworld(const std::string& path, World& w) {
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string sheets;
-  bool force = false, labels = true, sheetsgiven = false;
+  bool force = false, labels = true, sheetsgiven = false, summary = false;
   PlayOptions playing;
   int atcol = -1, atrow = -1;
   for (int i = 1; i < argc; ++i) {
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
       playing.script = argv[++i];
     } else if (a == "--no-labels") {
       labels = false;
+    } else if (a == "--summary") {
+      summary = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return usageerror("unknown option " + a);
     } else {
@@ -315,6 +318,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zedoza-world: %zu problem%s\n", faults, faults == 1 ? "" : "s");
     if (warnings > 0)
       std::fprintf(stderr, "zedoza-world: %zu warning%s\n", warnings, warnings == 1 ? "" : "s");
+    // Where nothing else would be said (a command run from the map editor shows only what
+    // it prints).
+    if (summary && ps.empty()) std::printf("zedoza-world: %s: no problems found\n", printable(args[1]).c_str());
     return faults == 0 ? 0 : 1;  // warnings alone leave the world usable
   }
   if (cmd == "preview") {

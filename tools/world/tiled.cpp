@@ -116,44 +116,67 @@ const char* bodyof(int t) {
   }
 }
 
-TileMeaning activatormeaning(int t) {
+// What the game does with an activator type, by its own rules.
+const char* activatorkind(int t) {
+  using namespace game;
+  if (t == act::questdoor) return "quest door";
+  if (t == act::passworddoor) return "password door";
+  if (isdoor(t)) return "door";
+  if (isbed(t)) return "bed";
+  if (islivetype(t)) return "person";
+  if (isplacement(t)) return "body";
+  switch (t) {
+    case act::stool: return "stool";
+    case act::chest: return "chest";
+    case act::ore: return "ore";
+    case act::horseleft:
+    case act::horseright: return "horse";
+    case act::tree: return "tree";
+    case act::forge: return "forge";
+    case 0:
+    case 39: return "empty";  // nothing, and the sheet's frame without a picture
+    default: return "scenery";
+  }
+}
+
+// What each activator frame shows (docs/artwork.md).
+std::string activatorname(int t) {
   using namespace game;
   switch (t) {
-    case 0: return {"empty", "nothing (the same as no tile)"};
-    case 1: return {"bed", "bed, red blanket"};
-    case 2: return {"bed", "bed, blue blanket"};
-    case 4: return {"bed", "wide bed, green blanket"};
-    case 5: return {"bed", "wide bed, yellow blanket"};
-    case act::stool: return {"stool", "wooden stool: the player sits on it"};
-    case 6: return {"door", "wooden door"};
-    case 7: return {"door", "studded wooden door"};
-    case 8: return {"door", "front door of a house: stays shut until quest 1 is done"};
-    case 9: return {"door", "trapdoor"};
-    case act::chest: return {"chest", "wooden chest"};
-    case act::ore: return {"ore", "iron ore vein: mined with a pickaxe in hand (item 10, iron ore)"};
-    case act::horseleft: return {"horse", "horse, front half (its back half, 17, east of it)"};
-    case act::horseright: return {"horse", "horse, back half (its front half, 16, west of it)"};
-    case act::tree: return {"tree", "oak tree: cut with an axe in hand (item 11, oak wood)"};
-    case act::forge: return {"forge", "forge"};
-    case 20: return {"scenery", "bedroll, brown"};
-    case 21: return {"scenery", "bedroll, green"};
-    case 22: return {"scenery", "cart"};
-    case 23: return {"door", "stairs"};
-    case act::passworddoor: return {"password door", "rune-carved password door: opens to the password the player types (a topic or quest must tell it)"};
-    case 25: return {"door", "iron gate"};
-    case 26: return {"door", "cave mouth"};
-    case act::questdoor:
-      return {"quest door", "glowing quest door: the player uses it from a tile beside it"};
-    case 37: return {"body", "old remains: a body the world places (the game draws it as frame 38)"};
-    case 38: return {"scenery", "scattered bones (how a placed body, 37, is drawn; placed itself, only a picture)"};
+    case 0: return "nothing (the same as no tile)";
+    case 1: return "bed, red blanket";
+    case 2: return "bed, blue blanket";
+    case 4: return "wide bed, green blanket";
+    case 5: return "wide bed, yellow blanket";
+    case act::stool: return "wooden stool: the player sits on it";
+    case 6: return "wooden door";
+    case 7: return "studded wooden door";
+    case 8: return "front door of a house: stays shut until quest 1 is done";
+    case 9: return "trapdoor";
+    case act::chest: return "wooden chest";
+    case act::ore: return "iron ore vein: mined with a pickaxe in hand (item 10, iron ore)";
+    case act::horseleft: return "horse, front half (its back half, 17, east of it)";
+    case act::horseright: return "horse, back half (its front half, 16, west of it)";
+    case act::tree: return "oak tree: cut with an axe in hand (item 11, oak wood)";
+    case act::forge: return "forge";
+    case 20: return "bedroll, brown";
+    case 21: return "bedroll, green";
+    case 22: return "cart";
+    case 23: return "stairs";
+    case act::passworddoor:
+      return "rune-carved password door: opens to the password the player types (a topic or quest must tell it)";
+    case 25: return "iron gate";
+    case 26: return "cave mouth";
+    case act::questdoor: return "glowing quest door: the player uses it from a tile beside it";
+    case 37: return "old remains: a body the world places (the game draws it as frame 38)";
+    case 38: return "scattered bones (how a placed body, 37, is drawn; placed itself, only a picture)";
     default: break;
   }
-  if (islivetype(t)) return {"person", std::string("person: ") + whois(t)};
+  if (islivetype(t)) return std::string("person: ") + whois(t);
   if (isplacement(t))
-    return {"body", std::string(bodyof(t)) +
-                        ": not to be placed (the game would draw a body placed with it as frame " +
-                        std::to_string(t + 1) + "); place bodies with 37"};
-  return {"empty", "no picture (nothing)"};
+    return std::string(bodyof(t)) + ": not to be placed (the game would draw a body placed with it as frame " +
+           std::to_string(t + 1) + "); place bodies with 37";
+  return "no picture (nothing)";
 }
 
 std::string tileset(int k, const std::string& imagedir) {
@@ -228,7 +251,7 @@ ojson command(const std::string& name, const std::string& tool, const std::strin
 std::string projectfile(const std::string& tool) {
   ojson p;
   p["automappingRulesFile"] = "";
-  p["commands"] = ojson::array({command("Check the world", tool, "check %projectpath"),
+  p["commands"] = ojson::array({command("Check the world", tool, "check --summary %projectpath"),
                                 command("Play the world", tool, "play %projectpath")});
   p["extensionsPath"] = "extensions";
   p["folders"] = ojson::array({"."});
@@ -246,7 +269,7 @@ TileMeaning tilemeaning(int sheet, int frame) {
   switch (sheet) {
     case 0: return groundmeaning(frame);
     case 1: return staticmeaning(frame);
-    case 2: return activatormeaning(frame);
+    case 2: return {activatorkind(frame), activatorname(frame)};
     default: return {"", ""};
   }
 }
