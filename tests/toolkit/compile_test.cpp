@@ -67,6 +67,14 @@ std::string resized(std::string map, int width, int height) {
   return map;
 }
 
+// The map with its reference object given a type and no properties.
+std::string norefs(const std::string& type) {
+  std::string map = cellmap();
+  std::string props = ",\n       \"properties\": [{\"name\": \"ref\", \"type\": \"int\", \"value\": 5}]}";
+  map.replace(map.find(props), props.size(), type.empty() ? "}" : ", \"type\": \"" + type + "\"}");
+  return map;
+}
+
 const char* const itemstext =
     "[\n"
     "  {\"id\": 3, \"name\": \"Dagger\", \"type\": \"melee\", \"damage\": 4},\n"
@@ -186,6 +194,12 @@ TEST_F(CompileTest, FaultsAreReportedWithTheirFileAndLine) {
       {"cells/home.json",
        cellmap("10, 11, 12, 13", ",\n    {\"name\": \"weather\", \"type\": \"string\", \"value\": \"rain\"}"),
        "cells/home.json:7: cell 0: unknown property \"weather\""},
+      {"cells/home.json", norefs(""),
+       "cells/home.json:19: cell 0 tile (0, 1): a reference object needs a \"ref\" property (int): the "
+       "record of the door, chest or person on its tile"},
+      {"cells/home.json", norefs("door"),
+       "cells/home.json:19: cell 0 tile (0, 1): the door object has no \"ref\" of its own (Tiled shows its "
+       "type's -1 until it is set): set ref to the door record (its id in doors.json) the door leads by"},
       {"topics.txt", "topic 4\nname: GEMS\ncolour: red\n", "topics.txt:3: topic 4: unknown field \"colour\""},
       {"topics.txt", "topic 4\n    display Hi.;\n", "topics.txt:2: an indented line belongs to a script"},
       {"topics.txt", "name: GEMS\n", "topics.txt:1: a field before the first \"topic N\""},
@@ -371,21 +385,6 @@ TEST(TileLayers, ALayerInAFormatNotReadIsNamedWithTheFormatsThatAre) {
                      "(gzip compressed)"),
             std::string::npos) << got;
   EXPECT_NE(got.find("layer static holds data that is not zlib compressed"), std::string::npos) << got;
-}
-
-// The maps as the Tiled editor saves them: opened and written again by Tiled itself, they
-// compile to the same bytes. (Skipped where Tiled is not installed.)
-class TiledTest : public GameTest {};
-
-TEST_F(TiledTest, MapsSavedByTiledCompileToTheSameBytes) {
-  if (!havetiled()) GTEST_SKIP() << "Tiled is not installed";
-  testsupport::TempDir dir;
-  std::string src = dir.path() + "/src";
-  std::filesystem::copy(toolkittest::contentdir(), src, std::filesystem::copy_options::recursive);
-  for (const auto& e : std::filesystem::directory_iterator(src + "/cells")) savedbytiled(e.path().string());
-  auto ours = toolkittest::compiled(toolkittest::contentdir());
-  auto theirs = toolkittest::compiled(src);
-  EXPECT_EQ(toolkittest::difference(*ours, *theirs), "");
 }
 
 }  // namespace

@@ -498,6 +498,24 @@ bool inflated(const std::string& in, bool gzip, std::size_t limit, std::string* 
   return false;
 }
 
+// What a reference object without its "ref" is told: what its ref names, by its type (Tiled
+// writes an object's type as "type", versions 1.9.x as "class").
+std::string norefmessage(const json& o) {
+  std::string type;
+  for (const char* k : {"type", "class"})
+    if (type.empty() && o.contains(k) && o[k].is_string()) type = o[k].get<std::string>();
+  const char* names = type == "door"         ? "the door record (its id in doors.json) the door leads by"
+                      : type == "chest"      ? "the chest record (its id in chests.json) that holds what is in it"
+                      : type == "person"     ? "the NPC record (its id in people.json) of who is placed there"
+                      : type == "quest door" ? "the door record the quest door beside it rewrites"
+                                             : nullptr;
+  if (!names)
+    return "a reference object needs a \"ref\" property (int): the record of the door, chest or "
+           "person on its tile";
+  return "the " + type + " object has no \"ref\" of its own (Tiled shows its type's -1 until it is "
+         "set): set ref to " + names;
+}
+
 void Compiler::cellmap(int id, const std::string& rel, int namedline) {
   std::string place = "cell " + std::to_string(id);
   JsonDoc d;
@@ -723,7 +741,7 @@ void Compiler::cellmap(int id, const std::string& rel, int namedline) {
           hasref = getint(d, child(pptr, "value"), p["value"], at, "ref", &ref);
         }
         if (!hasref) {
-          error(rel, oline, at, "a reference object needs a \"ref\" property");
+          error(rel, oline, at, norefmessage(o));
           continue;
         }
         if (!valid) {

@@ -22,25 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using ojson = nlohmann::ordered_json;
 
-// One line, with a space after every ':' and ','.
-std::string compact(const ojson& j) {
-  if (j.is_object()) {
-    std::string s = "{";
-    bool first = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      s += (first ? "" : ", ") + ojson(it.key()).dump() + ": " + compact(it.value());
-      first = false;
-    }
-    return s + "}";
-  }
-  if (j.is_array()) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + compact(j[i]);
-    return s + "]";
-  }
-  return j.dump();
-}
-
 // A record file: one record a line.
 std::string recordfile(const std::vector<ojson>& recs) {
   if (recs.empty()) return "[]\n";
@@ -83,29 +64,6 @@ std::string slug(const std::string& name) {
   }
   while (!s.empty() && s.back() == '-') s.pop_back();
   return s.empty() ? "cell" : s;
-}
-
-const char* const sheetfiles[3] = {"Kavrtiles1.bmp", "Statics.bmp", "Activates.bmp"};
-const char* const tilesetnames[3] = {"ground", "statics", "activators"};
-const int tilecounts[3] = {56, 24, 40};
-
-std::string tileset(int k, const std::string& imagedir) {
-  ojson t;
-  t["type"] = "tileset";
-  t["version"] = "1.10";
-  t["tiledversion"] = "1.10.2";
-  t["name"] = tilesetnames[k];
-  t["image"] = imagedir + "/" + sheetfiles[k];
-  t["imagewidth"] = 320;
-  t["imageheight"] = tilecounts[k] / 4 * game::TILE;
-  t["tilewidth"] = game::TILE;
-  t["tileheight"] = game::TILE;
-  t["columns"] = 4;
-  t["tilecount"] = tilecounts[k];
-  t["margin"] = 0;
-  t["spacing"] = 0;
-  t["transparentcolor"] = "#ff00ff";
-  return t.dump(2) + "\n";
 }
 
 // What a reference names, for the object's label.
@@ -218,7 +176,7 @@ std::string cellmap(const World& w, int id) {
     ojson obj;
     obj["id"] = ++objects;
     obj["name"] = reflabel(w, c.activatorMap[idx], c.refMap[idx]);
-    obj["type"] = "";
+    obj["type"] = objecttype(c.activatorMap[idx]);
     obj["x"] = idx % width * game::TILE;
     obj["y"] = idx / width * game::TILE;
     obj["width"] = game::TILE;
@@ -263,16 +221,6 @@ void scriptfield(std::ostringstream& o, const char* field, std::size_t size, boo
 
 }  // namespace
 
-void tilesetfiles(const std::string& dir, const std::string& sheets, std::vector<OutFile>* out) {
-  // The tilesets point at the sheets, relative to the tilesets folder.
-  fs::path tilesets = fs::absolute(fs::path(dir) / "tilesets");
-  fs::path images = fs::absolute(sheets.empty() ? fs::path(".") : fs::path(sheets));
-  std::string rel = images.lexically_normal().lexically_relative(tilesets.lexically_normal()).string();
-  if (rel.empty()) rel = ".";
-  for (int k = 0; k < 3; ++k)
-    out->push_back({(tilesets / (std::string(tilesetnames[k]) + ".tsj")).string(), tileset(k, rel)});
-}
-
 bool sourcefolders(const std::string& dir, std::string* error) {
   std::error_code ec;
   for (const char* sub : {"cells", "tilesets"}) {
@@ -292,14 +240,14 @@ bool sourcefolders(const std::string& dir, std::string* error) {
 }
 
 bool decompile(const World& w, const std::string& dir, const std::string& sheets,
-               std::string* error) {
+               std::string* error, const std::string& tool) {
   if (!sourcefolders(dir, error)) return false;
   std::vector<OutFile> out;
   auto file = [&](const std::string& rel, const std::string& text) {
     out.push_back({(fs::path(dir) / rel).string(), text});
   };
 
-  tilesetfiles(dir, sheets, &out);
+  tiledfiles(dir, sheets, tool, &out);
 
   // world.json
   ojson root;

@@ -232,4 +232,23 @@ bool parsejson(const std::string& text, const std::string& file, JsonDoc* doc,
   return false;
 }
 
+std::string compact(const nlohmann::ordered_json& j) {
+  using ojson = nlohmann::ordered_json;
+  if (j.is_object()) {
+    std::string s = "{";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      s += (first ? "" : ", ") + ojson(it.key()).dump() + ": " + compact(it.value());
+      first = false;
+    }
+    return s + "}";
+  }
+  if (j.is_array()) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + compact(j[i]);
+    return s + "]";
+  }
+  return j.dump();
+}
+
 }  // namespace worldkit

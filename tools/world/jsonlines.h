@@ -52,4 +52,7 @@ bool parsejson(const std::string& text, const std::string& file, JsonDoc* doc,
 std::string child(const std::string& parent, const std::string& key);
 std::string child(const std::string& parent, std::size_t index);
 
+// A JSON value on one line, with a space after every ':' and ',' (members in their order).
+std::string compact(const nlohmann::ordered_json& j);
+
 }  // namespace worldkit

@@ -1,6 +1,9 @@
 // zedoza-world: compiles a world source into the game's data files, writes any data files
 // back as source, checks a world, and draws its cells.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -43,11 +46,16 @@ const char* usage =
     "                            --force. --sheets DIR: where the tilesets find the picture\n"
     "                            sheets (default DATADIR)\n"
     "  check PATH                check a source folder (with world.json) or a folder of data\n"
-    "                            files, and list every problem found\n"
+    "                            files, and list every problem found; --summary ends with a\n"
+    "                            line that says so when none is\n"
     "  preview PATH OUTDIR       draw every cell of a source or data folder as\n"
     "                            OUTDIR/cell-NNN.png with the game's sheets (the installed\n"
     "                            ones, or --sheets DIR; colour blocks where none can be read);\n"
     "                            --no-labels leaves out the reference numbers\n"
+    "  tiled SOURCE              write the Tiled files of a source anew: the project (with\n"
+    "                            the commands that check and play the world), the object\n"
+    "                            types and the tilesets, showing the installed sheets or\n"
+    "                            those of --sheets DIR\n"
     "  --help                    this text\n"
     "\n"
     "Exit status: 0 done (no problems); 1 problems found or a file could not be read or\n"
@@ -123,6 +131,28 @@ bool checkedworld(const std::string& src, World& w, bool force) {
   return true;
 }
 
+// The zedoza-world the commands of a Tiled project run: this program, by its name when the
+// PATH finds it under that name, else by its path.
+std::string thistool() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "zedoza-world";
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty()) continue;
+    fs::path found = fs::path(dir) / "zedoza-world";
+    if (access(found.c_str(), X_OK) != 0) continue;
+    // The first one the PATH finds is the one a name would run.
+    return fs::equivalent(found, self, ec) ? "zedoza-world" : self.string();
+  }
+  return self.string();
+}
+
 // Reads a world from a source or data folder; false (and the faults printed) when it cannot.
 bool readworld(const std::string& path, World& w) {
   if (issource(path)) {
@@ -139,7 +169,7 @@ bool readworld(const std::string& path, World& w) {
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string sheets;
-  bool force = false, labels = true, sheetsgiven = false;
+  bool force = false, labels = true, sheetsgiven = false, summary = false;
   PlayOptions playing;
   int atcol = -1, atrow = -1;
   for (int i = 1; i < argc; ++i) {
@@ -166,6 +196,8 @@ int main(int argc, char** argv) {
       playing.script = argv[++i];
     } else if (a == "--no-labels") {
       labels = false;
+    } else if (a == "--summary") {
+      summary = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return usageerror("unknown option " + a);
     } else {
@@ -186,7 +218,7 @@ int main(int argc, char** argv) {
     // The tilesets show the game's own sheets: the installed ones, or the build's.
     std::string sheetsdir = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
     std::string error;
-    if (!writestarter(args[1], sheetsdir, &error)) {
+    if (!writestarter(args[1], sheetsdir, &error, thistool())) {
       say(error);
       return 1;
     }
@@ -252,7 +284,21 @@ int main(int argc, char** argv) {
     auto w = newworld();
     if (!readdatafolder(args[1], *w)) return 1;
     std::string error;
-    if (!decompile(*w, args[2], sheetsgiven ? sheets : args[1], &error)) {
+    if (!decompile(*w, args[2], sheetsgiven ? sheets : args[1], &error, thistool())) {
+      say(error);
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "tiled") {
+    if (!want(1)) return usageerror("tiled takes the source folder");
+    if (!issource(args[1])) {
+      say(args[1] + " holds no " + worldjson);
+      return 1;
+    }
+    std::string sheetsdir = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
+    std::string error;
+    if (!writetiledfiles(args[1], sheetsdir, thistool(), &error)) {
       say(error);
       return 1;
     }
@@ -274,6 +320,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zedoza-world: %zu problem%s\n", faults, faults == 1 ? "" : "s");
     if (warnings > 0)
       std::fprintf(stderr, "zedoza-world: %zu warning%s\n", warnings, warnings == 1 ? "" : "s");
+    // Where nothing else would be said (a command run from the map editor shows only what
+    // it prints).
+    if (summary && ps.empty()) std::printf("zedoza-world: %s: no problems found\n", printable(args[1]).c_str());
     return faults == 0 ? 0 : 1;  // warnings alone leave the world usable
   }
   if (cmd == "preview") {

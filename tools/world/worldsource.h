@@ -4,6 +4,8 @@
 //   world.json                 banner, the list of cells, counters (when not the usual ones)
 //   cells/*.json               one Tiled map a cell: layers ground, static, activator, refs
 //   tilesets/*.tsj             the Tiled tilesets of the game's picture sheets
+//   world.tiled-project        the Tiled project: the folder, the object types, commands
+//   objecttypes.json           the object types of the refs layer (door, chest, person ...)
 //   doors.json chests.json items.json people.json spells.json    one record a line
 //   topics.txt quests.txt      records with their scripts as plain text blocks
 //
@@ -74,28 +76,57 @@ constexpr int GROUNDGID = 1, STATICGID = 1001, ACTIVATORGID = 2001;
 bool compilesource(const std::string& dir, World& w, SourceMap* map,
                    std::vector<Problem>* errors);
 
-// Writes the source of `w` into folder `dir` (made when missing). `sheets` is the folder
-// that holds the game's picture sheets, for the tilesets (relative paths are taken from
-// the source folder). All files are written or none. false with *error on failure.
+// Writes the source of `w` into folder `dir` (made when missing), with its Tiled files
+// (tiledfiles()). `sheets` is the folder that holds the game's picture sheets, for the
+// tilesets (relative paths are taken from the source folder); `tool` the zedoza-world the
+// project's commands run. All files are written or none. false with *error on failure.
 bool decompile(const World& w, const std::string& dir, const std::string& sheets,
-               std::string* error);
+               std::string* error, const std::string& tool = "zedoza-world");
 
 // Makes the folders of a source in `dir` (cells, tilesets; refused when one is a symbolic
 // link). false with *error when it cannot.
 bool sourcefolders(const std::string& dir, std::string* error);
-// The three tilesets of a source in `dir`, pointing at the picture sheets in `sheets`.
+// The sheets a map is painted with: 0 ground, 1 statics, 2 activators.
+constexpr int SHEETS = 3;
+// What frame `frame` of a sheet means in the game, as its tile in the tileset says it: a
+// class ("floor", "wall", "door", "chest", "person", ...) and a name ("wooden floor, house
+// walls north and west", "wooden door").
+struct TileMeaning {
+  std::string kind;
+  std::string name;
+};
+TileMeaning tilemeaning(int sheet, int frame);
+// The object type of a reference on a tile with this activator: "door", "chest", "person",
+// "quest door" (a plain tile: the door record a quest door beside it rewrites) or "ref".
+const char* objecttype(int activator);
+
+// The Tiled files of a source, beside world.json: the project and its object types.
+extern const char* const PROJECTFILE;  // "world.tiled-project"
+extern const char* const OBJECTTYPES;  // "objecttypes.json"
+// The three tilesets of a source in `dir`, pointing at the picture sheets in `sheets`,
+// every tile named and classed (tilemeaning()).
 void tilesetfiles(const std::string& dir, const std::string& sheets, std::vector<OutFile>* out);
+// The tilesets, the object types of the refs layer and the project with its commands
+// "Check the world" and "Play the world", which run `tool`: a program's name (found on the
+// PATH) or its path (written relative to `dir`, and run from there).
+void tiledfiles(const std::string& dir, const std::string& sheets, const std::string& tool,
+                std::vector<OutFile>* out);
 
 // The starter world of `zedoza-world new`: its files, each a name relative to the source
 // folder and its text (made at build time from tools/world/starter/); the last is {null,
-// null}. The tilesets are not among them (tilesetfiles() writes them).
+// null}. The Tiled files are not among them (tiledfiles() writes them).
 struct StarterFile {
   const char* name;
   const char* text;
 };
 extern const StarterFile starterfiles[];
-// Writes the starter world into `dir`, its tilesets pointing at `sheets`. All files or none.
-bool writestarter(const std::string& dir, const std::string& sheets, std::string* error);
+// Writes the starter world into `dir`, with its Tiled files (tiledfiles(): the tilesets
+// pointing at `sheets`, the commands running `tool`). All files or none.
+bool writestarter(const std::string& dir, const std::string& sheets, std::string* error,
+                  const std::string& tool = "zedoza-world");
+// Writes the Tiled files of the source in `dir` anew. All or none.
+bool writetiledfiles(const std::string& dir, const std::string& sheets, const std::string& tool,
+                     std::string* error);
 
 // Printable names used by both directions.
 const char* npctypename(int type);      // "maid" for 2 ...; null for numbers without one
