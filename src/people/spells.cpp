@@ -67,6 +67,20 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
   }
 }
 
+// How many tiles a projectile flies from the player's tile the way (dx, dy) before what
+// stops it: the first tile a step could not enter (a wall side, a blocking static or
+// activator, the cell's edge), or the tile of the person it hits. 0: the way in front is shut.
+int flighttiles(int dx, int dy, const People* victim) {
+  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE, d = 0;
+  while (d < CELLTILES && wayfree(col, row, Players.direction)) {
+    col += dx;
+    row += dy;
+    ++d;
+    if (victim && victim->x == col * TILE && victim->y == row * TILE) break;
+  }
+  return d;
+}
+
 }  // namespace
 
 int castspell(int spell) {
@@ -125,6 +139,10 @@ int castspell(int spell) {
   }
   const int cell = CurCell;
   const Cell& c = curcell();
+  // The projectile stops where the line of fire stops: at a wall, or at the person it hits,
+  // never flying on through either.
+  const int tiles = flighttiles(dx, dy, victim);
+  const int fromcol = (Players.posX - 25) / TILE, fromrow = (Players.posY - 25) / TILE;
   auto drawvictim = [victim] {
     if (victim && buffer) {
       const int32_t* type = slot(actmap, victim->tile);
@@ -133,6 +151,8 @@ int castspell(int spell) {
     }
   };
   for (int f = 0; f < 48; ++f) {
+    int along = ((px + 10) / TILE - fromcol) * dx + ((py + 10) / TILE - fromrow) * dy;
+    if (along > tiles) break;
     ++counter;
     castframe();
     drawvictim();

@@ -107,6 +107,39 @@ TEST_F(SpellTest, TheProjectileFliesFourTilesOrUntilItLeavesItsRange) {
   }
 }
 
+// The projectile stops where the line of fire stops, not flying on through a wall or past
+// the person it hits (it flew on to the edge of the view through both).
+TEST_F(SpellTest, TheProjectileStopsAtAWallAndAtThePersonItHits) {
+  struct Case {
+    const char* what;
+    int wall;    // the tile of row 3 with a wall on its east side, -1 none
+    int victim;  // the column of row 3 a person stands on, -1 none
+    int frames;
+  } cases[] = {
+      {"a wall east of the second tile", 2, -1, 18 + 8},
+      {"a wall east of the player's own tile", 0, -1, 0 + 8},
+      {"a person on the third tile", -1, 3, 30 + 8},
+      {"a person beyond a wall", 2, 5, 18 + 8},
+  };
+  for (const Case& c : cases) {
+    makecell(8, 7);
+    if (c.wall >= 0) Cells[0].tileMap[3 * 8 + c.wall] = 8;
+    build();
+    for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
+    if (c.victim >= 0) {
+      npc(70, 40, 0, 1);
+      Peoples[7] = People{c.victim * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + c.victim};
+      actmap[3 * 8 + c.victim] = 11;
+    }
+    headless::start();
+    standat(0, 3, 1);
+    spell(4, 1, 2, 5);
+    Players.mana = 100;
+    ASSERT_EQ(castspell(4), 1) << c.what;
+    EXPECT_EQ(headless::frames(), c.frames) << c.what;
+  }
+}
+
 TEST_F(SpellTest, AScrollsSpellNumberOutsideTheTableCastsNothing) {
   Players.mana = 100;
   EXPECT_EQ(castspell(-1), 0);
