@@ -106,6 +106,13 @@ void startplay();
 int frame();
 // Releases pictures and samples and shuts the library down.
 void shutdowngame();
+// Calls `visit` with every picture handle the game holds, null ones too: start-up's pictures
+// and frame sets, the back buffer, the cell's picture, the journal page, the item grid and
+// the panel a screen has loaded. quit() releases them through it; the memory benchmark
+// counts them.
+void eachpicture(void (*visit)(BITMAP*& picture));
+// The same for every sample (effects, music tracks, the splash sting).
+void eachsound(void (*visit)(SAMPLE*& sound));
 
 int init();
 int die();
