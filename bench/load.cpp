@@ -74,6 +74,12 @@ void BM_Loadmap(benchmark::State& state) {
 }
 BENCHMARK(BM_Loadmap)->Unit(benchmark::kMillisecond);
 
+const benchworld::Counted counted[] = {
+    {"loadmap", nullptr, [] { (void)game::loadmap(); }},
+};
+
 }  // namespace
 
-int main(int argc, char** argv) { return benchworld::benchmain(argc, argv, setup); }
+int main(int argc, char** argv) {
+  return benchworld::benchmain(argc, argv, setup, false, counted, std::size(counted));
+}

@@ -7,12 +7,14 @@
 # barter screen use the synthetic world, with the default world's pictures. Each figure is
 # a ratio against a baseline measured in the same run: the median of five repetitions,
 # interleaved at random, so that a busy shared machine moves both alike. Takes about ten
-# minutes, mostly on one core (the 100,000-frame memory run is most of it). Environment:
-# BENCH_FRAMES (default 100000), BENCH_DISPLAY (Xvfb display number, default 88),
-# WAITCPU_SECONDS (default 10).
+# minutes, mostly on one core (the 100,000-frame memory run and the waiting screens are most
+# of it). The frame, start-up and loading are also counted in instructions under callgrind,
+# which a loaded machine does not change. Environment: BENCH_FRAMES (default 100000),
+# BENCH_DISPLAY (Xvfb display number, default: the first free one from 88 up),
+# WAITCPU_SECONDS (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh test
+tools/deps.sh bench
 out=build/perf
 cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DZEDOZA_TESTS=OFF >/dev/null
 cmake --build "$out" -j6 >/dev/null
@@ -39,6 +41,25 @@ for name in load frame ops startup; do
     { echo "bench-$name failed" >&2; failed=1; }
 done
 
+# Instructions of one operation: valgrind's callgrind counts only what runs inside
+# benchcounted() (bench/support/benchmain.h), N times; one line "NAME INSTRUCTIONS".
+count() {
+  local prog="$1" op="$2" n="$3" out="$res/callgrind.$2.out" total
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=benchcounted \
+    --callgrind-out-file="$out" "$b/bench-$prog" --world="$world" --instructions="$op" \
+    --count="$n" >/dev/null 2>&1 || { echo "counting $op failed" >&2; failed=1; return; }
+  total=$(awk '$1 == "totals:" { print $2 }' "$out")
+  echo "$op $((total / n))"
+}
+echo "instructions ..." >&2
+{
+  count frame frame 20
+  count frame frame-startcell 20
+  count frame copies 20
+  count startup startup 3
+  count load loadmap 3
+} >"$res/instructions.txt"
+
 echo "bench-memory ..." >&2
 "$b/bench-memory" --world="$world" --frames="${BENCH_FRAMES:-100000}" >"$res/memory.txt" ||
   { echo "bench-memory failed" >&2; failed=1; }
@@ -48,14 +69,16 @@ echo "bench-memory ..." >&2
 # training is done, and the merchants live outside); the barter needs a merchant, which the
 # synthetic world has east of its start tile (it gets the default world's pictures).
 echo "waiting screens ..." >&2
+export WAITCPU_SECONDS="${WAITCPU_SECONDS:-20}"
 if [ -n "$world" ]; then
-  WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" bench/waitcpu.sh "$out/run/zedoza" \
-    "$world" "${BENCH_DISPLAY:-88}" "$res/shots-default" >"$res/waitcpu-default.txt" ||
+  WAITCPU_IDLE="$b/bench-idle" WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" \
+    bench/waitcpu.sh "$out/run/zedoza" "$world" "${BENCH_DISPLAY:-}" "$res/shots-default" \
+    >"$res/waitcpu-default.txt" ||
     { echo "waitcpu on the default world failed" >&2; failed=1; }
 fi
 "$b/bench-world" "$res/world"
 [ -n "$world" ] && cp "$world"/*.bmp "$world"/*.wav "$res/world/" 2>/dev/null || true
-bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-88}" "$res/shots" \
+bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-}" "$res/shots" \
   >"$res/waitcpu.txt" || { echo "waitcpu on the synthetic world failed" >&2; failed=1; }
 
 python3 bench/table.py "$res"

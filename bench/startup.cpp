@@ -114,6 +114,12 @@ void BM_StartupToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToMenu)->Unit(benchmark::kMillisecond);
 
+const benchworld::Counted counted[] = {
+    {"startup", teardown, [] { (void)tomenu(); }},
+};
+
 }  // namespace
 
-int main(int argc, char** argv) { return benchworld::benchmain(argc, argv, setup); }
+int main(int argc, char** argv) {
+  return benchworld::benchmain(argc, argv, setup, false, counted, std::size(counted));
+}

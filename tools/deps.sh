@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and playing (deps.sh play) or testing
-# (deps.sh test) need, when they are missing. Uses sudo when not run as root.
+# Installs the Debian packages that building and playing (deps.sh play), testing
+# (deps.sh test) or the benchmarks (deps.sh bench) need, when they are missing. Uses sudo
+# when not run as root.
 set -euo pipefail
 
 play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev libpng-dev libsndfile1-dev
       zlib1g-dev)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libdeflate-dev tiled
       xvfb xdotool imagemagick x11-utils python3 dpkg-dev desktop-file-utils)
+bench=("${test[@]}" valgrind)
 
 case "${1:-}" in
   play) want=("${play[@]}") ;;
   test) want=("${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  bench) want=("${bench[@]}") ;;
+  *) echo "usage: $0 play|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
