@@ -258,6 +258,26 @@ int init() {
   return 1;
 }
 
+namespace {
+void release(BITMAP*& b) {
+  if (b) destroy_bitmap(b);
+  b = nullptr;
+}
+}  // namespace
+
+void releasesplash() {
+  for (BITMAP*& b : quorvellogo) release(b);
+}
+
+void releasemenus() {
+  for (BITMAP** b : {&menu, &mainbutt, &chara, &noyes}) release(*b);
+  if (splash) {
+    plat::stop(splash);
+    plat::destroy_sound(splash);
+  }
+  splash = nullptr;
+}
+
 HiddenState hiddenassets() { return {&healthsheet, sizeof healthsheet}; }
 
 }  // namespace game

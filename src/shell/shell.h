@@ -100,7 +100,7 @@ int gamemain();
 // Start-up steps up to placing the player at (25, 25). false when start-up failed (its
 // message has been shown and the program must end).
 bool startup();
-// Starts the in-game music (after the main menu).
+// Starts the in-game music (after the main menu) and lets go of what only the menus showed.
 void startplay();
 // One frame of play. Returns 1 when the game is to end after it.
 int frame();
@@ -115,6 +115,13 @@ void eachpicture(void (*visit)(BITMAP*& picture));
 void eachsound(void (*visit)(SAMPLE*& sound));
 
 int init();
+// The maker's logos, which only the splash shows: let go once it has been shown (the splash
+// never comes back). Start-up still loads them, so a missing one is found then.
+void releasesplash();
+// What only the main menu and character creation show (the menu's backdrop and buttons, the
+// creation panel and its yes and no) and the splash sting: let go when play starts, since
+// neither screen comes back once play has started.
+void releasemenus();
 int die();
 void quit();
 void splashs();

@@ -39,6 +39,7 @@ bool startup() {
 }
 
 void startplay() {
+  releasemenus();
   plat::stop(music[0]);
   // Play starts on the track of the cell the player is in (a game loaded in the main menu
   // may be in a dungeon), and the cell builder knows what plays.
