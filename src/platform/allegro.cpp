@@ -247,12 +247,17 @@ void set_text_mode() {
   set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
 }
 const char* last_error() { return allegro_error; }
+namespace {
+unsigned long presented = 0;  // pictures presented so far
+}  // namespace
 void present(BITMAP* buffer) {
+  if (buffer) ++presented;
   if (switchwanted) switchmode();
   show(buffer);
   if (hashes) std::fprintf(hashes, "%llx\n", rec::framehash(buffer));
   recorder.flush();
 }
+unsigned long presents() { return presented; }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
 
 void message(const char* text) { allegro_message("%s", text); }

@@ -48,6 +48,7 @@ struct State {
   std::vector<SoundEvent> sounds;
   std::map<const SAMPLE*, std::string> sample_names;
   int frames = 0;
+  unsigned long presented = 0;  // pictures presented since the program started (not reset)
   BITMAP* last = nullptr;
   int intro_runs = 0;
   bool text_mode = false, gfx = false;
@@ -482,9 +483,11 @@ void present(BITMAP* buffer) {
   }
   s.writer.flush();
   ++s.frames;
+  ++s.presented;
   if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};
 }
 
+unsigned long presents() { return S().presented; }
 void set_mouse_focus(int, int) {}
 
 bool repaint_every_pass() { return S().every_pass; }

@@ -47,6 +47,8 @@ const char* last_error();
 // Copies the whole 1024 x 768 back buffer to the screen (each pixel N x N when scaled; the
 // mouse is read back in the buffer's pixels).
 void present(BITMAP* buffer);
+// How many pictures present() has shown since the program started.
+unsigned long presents();
 // Where the mouse sprite's hot spot is.
 void set_mouse_focus(int x, int y);
 

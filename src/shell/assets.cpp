@@ -230,6 +230,7 @@ int init() {
   for (const Picture& p : laterpictures)
     if (!load(p)) return 0;
   sheetsex = 0;
+  findbackdrop();
 
   for (const Sound& s : sounds)
     if (!(*s.into = plat::load_sound(s.file))) return fail("Error loading sounds", false);

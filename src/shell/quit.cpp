@@ -37,6 +37,7 @@ void eachsound(void (*visit)(SAMPLE*&)) {
 }
 
 void quit() {
+  screenframe = ScreenFrame{};  // the backdrop's rectangles go with it
   eachpicture([](BITMAP*& b) {
     if (b) destroy_bitmap(b);
     b = nullptr;

@@ -74,6 +74,48 @@ BITMAP* loadpicture(const char* file);
 // loaded (the sheets in use are then kept, all of them).
 const char* usesheets(int32_t sex);
 
+// --- the screen frame and the back buffer between frames of play (backdrop.cpp) ---
+
+struct ScreenRect {
+  int32_t x, y, w, h;
+};
+static_assert(sizeof(ScreenRect) == 16);
+
+// What draws the screen frame fast and what the end of a frame of play left in the back
+// buffer. Written by findbackdrop(), endframe(), drawbackdrop() and settlebuffer().
+struct ScreenFrame {
+  static constexpr int RECTS = 64;
+  bool found = false;         // the rectangles of `backdrop` are found (else it is drawn as
+                              // a masked sprite and frames clear the whole buffer)
+  int32_t w = 0, h = 0;       // the size of the backdrop they were found in
+  int32_t shown = 0;          // rectangles of the backdrop's visible parts
+  ScreenRect visible[RECTS];
+  int32_t holes = 0;          // rectangles outside the view where the backdrop shows nothing
+  ScreenRect hole[RECTS];
+  bool kept = false;          // the buffer still holds the last frame of play where the next
+                              // frame draws over it (black elsewhere)
+  unsigned long presented = 0;  // plat::presents() when it was kept
+};
+extern ScreenFrame screenframe;
+
+// Finds the visible parts of `backdrop` (init() calls it once the picture is loaded): rows
+// of the same spans make one rectangle each; a picture of more than RECTS of them, or not a
+// 32-bit memory picture, is drawn as a masked sprite instead.
+void findbackdrop();
+// Draws the backdrop onto `to` at (0, 0) with the very pixels draw_sprite() gives, copying
+// only its visible parts. Drawn onto the back buffer, it ends what a frame of play kept
+// there: every caller draws the view with it.
+void drawbackdrop(BITMAP* to);
+// The end of a frame of play, for the back buffer to start the next one black: what the
+// next frame draws over anyway (the view when it lies wholly in the cell's picture, the
+// backdrop's visible parts) keeps this frame's picture until then, and is kept in mind; the
+// rest is made black.
+void endframe();
+// For whoever draws over the back buffer without drawing the backdrop and the view first
+// (a cell's loading picture): when nothing has been presented or drawn since the end of a
+// frame of play, the whole buffer is made black, as that frame left it.
+void settlebuffer();
+
 // Cuts frame `frame` out of a sheet of `columns` frames a row into a new bitmap.
 BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, int columns,
                   int frame);

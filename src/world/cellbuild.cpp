@@ -156,6 +156,7 @@ void playedtiles(int cell, int* width, int* height) {
 }
 
 void loadcell() {
+  settlebuffer();  // the loading picture shows over black after a frame of play, as always
   if (loading && buffer) {
     blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
     plat::present(buffer);
