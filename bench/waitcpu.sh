@@ -57,7 +57,7 @@ done
 
 # Nanoseconds on a CPU of a process (all its threads) or of its main thread alone
 # (schedstat: finer than the clock ticks of stat).
-cpuns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+cpuns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
 mainns() { awk '{ print $1 }' "/proc/$1/task/$1/schedstat"; }
 # A field of /proc/PID/status in KiB.
 status() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
