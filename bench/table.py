@@ -97,6 +97,9 @@ def main(results):
     share("doscript (pays, writes, adds a quest; 10 quests)", ops.get("BM_DoScript"), fb,
           "of the frame baseline")
     share("quest_check, ten active quests", ops.get("BM_QuestCheck"), fb, "of the frame baseline")
+    lt = ops.get("BM_LoadTrack")
+    if lt is not None:
+        rows.append(("Loading one music track (kesh.wav, 1.4 MiB)", span(lt), "", "", ""))
     ratio("Start-up to the main menu (splash rests excluded)", start.get("BM_StartupToMenu"),
           start.get("BM_ReadStartupFiles"), "read of every data and asset file", "≤ 3 x")
     instructions("Start-up to the main menu, instructions of its own", "startup")

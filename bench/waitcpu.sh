@@ -18,7 +18,7 @@
 # Prints, for each screen, "cpu_<screen> <percent of one core>", "main_<screen> <percent>"
 # (the main thread), "rss_<screen> KiB", "anon_<screen>", "file_<screen>" (pages of the
 # program and its libraries) and "shm_<screen>" (shared memory: the X image), in KiB; and
-# "cpu_idle", "cpu_idle_nosound".
+# "cpu_idle", "cpu_idle_nosound" and "cpu_idle_music" (looping the world's kesh.wav).
 #   WAITCPU_WALK   keys held on the map before Space opens the conversation, "key:seconds"
 #                  each (default: none; the synthetic world's merchant stands east of the
 #                  start tile). The default world: "d:1 s:1 a:0.4" walks to the maid.
@@ -83,6 +83,7 @@ idle() {
 if [ -n "${WAITCPU_IDLE:-}" ]; then
   idle idle
   idle idle_nosound --nosound
+  [ -f "$world/kesh.wav" ] && idle idle_music --music "$(realpath "$world/kesh.wav")"
 fi
 
 (cd "$world" && exec "$game") >/dev/null 2>&1 &

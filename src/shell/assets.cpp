@@ -279,6 +279,24 @@ void releasemenus() {
   splash = nullptr;
 }
 
+SAMPLE* usetrack(int k) {
+  if (k < 0 || k > 2) return nullptr;
+  if (music[k]) return music[k];
+  for (const Sound& s : sounds)
+    if (s.into == &music[k] && !(music[k] = plat::load_sound(s.file)))
+      plat::message("Error loading sounds");
+  return music[k];
+}
+
+void keeptrack(int k) {
+  for (int j = 0; j < 3; ++j) {
+    if (j == k || !music[j]) continue;
+    plat::stop(music[j]);
+    plat::destroy_sound(music[j]);
+    music[j] = nullptr;
+  }
+}
+
 HiddenState hiddenassets() { return {&healthsheet, sizeof healthsheet}; }
 
 }  // namespace game

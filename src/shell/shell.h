@@ -60,7 +60,8 @@ extern BITMAP* ui;              // panels loaded by a screen when it opens
 extern BITMAP* guy;             // the player figure (creation, inventory, barter stock)
 extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor, dmgspell,
                                 // mine, mineyay
-extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav"
+extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav": all three
+                                // until play starts, then only the one that plays
 extern SAMPLE* splash;          // "splash.wav"
 
 // Loads a BMP picture with the pixels load_bitmap() gives, in the current colour depth;
@@ -164,6 +165,13 @@ void releasesplash();
 // creation panel and its yes and no) and the splash sting: let go when play starts, since
 // neither screen comes back once play has started.
 void releasemenus();
+// Music track k (0..2), read again from its file when it is not held: a change of track
+// reads the new one before the old one stops, so the music has no gap. Null when it cannot
+// be read ("Error loading sounds" is said; nothing plays for that track).
+SAMPLE* usetrack(int k);
+// Lets go of every music track but k (in play only the track that plays is held; the one
+// playingmus names).
+void keeptrack(int k);
 int die();
 void quit();
 void splashs();

@@ -45,8 +45,9 @@ void startplay() {
   // may be in a dungeon), and the cell builder knows what plays.
   const Cell* c = slot(Cells, CurCell);
   playingmus = c && c->dungeon == 1 ? 1 : 2;
-  plat::play(music[playingmus], musicvol, pan, pitch, true);
+  plat::play(usetrack(playingmus), musicvol, pan, pitch, true);
   for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+  keeptrack(playingmus);
 }
 
 void shutdowngame() {

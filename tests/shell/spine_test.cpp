@@ -69,7 +69,7 @@ TEST_F(SpineTest, WhatOnlyTheSplashAndTheMenusShowIsLetGoOnceLeft) {
   EXPECT_EQ(splash, nullptr);
   for (BITMAP* b : {buffer, loading, backdrop, options, igbutt, pointer, game::pause, book, scroll})
     EXPECT_NE(b, nullptr);
-  for (SAMPLE* m : music) EXPECT_NE(m, nullptr);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == playingmus) << k;
   EXPECT_EQ(frame(), 0);
 }
 
