@@ -11,7 +11,7 @@
 # of it). The frame, start-up and loading are also counted in instructions under callgrind,
 # which a loaded machine does not change. Environment: BENCH_FRAMES (default 100000),
 # BENCH_DISPLAY (Xvfb display number, default: the first free one from 88 up),
-# WAITCPU_SECONDS (default 20).
+# WAITCPU_SECONDS (default 10), WAITCPU_RUNS (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh bench
@@ -68,18 +68,22 @@ echo "bench-memory ..." >&2
 # the map, the inventory and a conversation with the maid (the house is locked until the
 # training is done, and the merchants live outside); the barter needs a merchant, which the
 # synthetic world has east of its start tile (it gets the default world's pictures).
+# Each is measured WAITCPU_RUNS times (the table takes the median), the library alone
+# before each run of the default world.
 echo "waiting screens ..." >&2
-export WAITCPU_SECONDS="${WAITCPU_SECONDS:-20}"
-if [ -n "$world" ]; then
-  WAITCPU_IDLE="$b/bench-idle" WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" \
-    bench/waitcpu.sh "$out/run/zedoza" "$world" "${BENCH_DISPLAY:-}" "$res/shots-default" \
-    >"$res/waitcpu-default.txt" ||
-    { echo "waitcpu on the default world failed" >&2; failed=1; }
-fi
+export WAITCPU_SECONDS="${WAITCPU_SECONDS:-10}"
 "$b/bench-world" "$res/world"
 [ -n "$world" ] && cp "$world"/*.bmp "$world"/*.wav "$res/world/" 2>/dev/null || true
-bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-}" "$res/shots" \
-  >"$res/waitcpu.txt" || { echo "waitcpu on the synthetic world failed" >&2; failed=1; }
+for n in $(seq "${WAITCPU_RUNS:-3}"); do
+  if [ -n "$world" ]; then
+    WAITCPU_IDLE="$b/bench-idle" WAITCPU_UPTO=conversation WAITCPU_WALK="d:1 s:1 a:0.4" \
+      bench/waitcpu.sh "$out/run/zedoza" "$world" "${BENCH_DISPLAY:-}" "$res/shots-default" \
+      >"$res/waitcpu-default.$n.txt" ||
+      { echo "waitcpu on the default world failed" >&2; failed=1; }
+  fi
+  bench/waitcpu.sh "$out/run/zedoza" "$res/world" "${BENCH_DISPLAY:-}" "$res/shots" \
+    >"$res/waitcpu.$n.txt" || { echo "waitcpu on the synthetic world failed" >&2; failed=1; }
+done
 
 python3 bench/table.py "$res"
 exit "$failed"

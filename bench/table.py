@@ -35,6 +35,25 @@ def pairs(path):
     return out
 
 
+def medianpairs(results, prefix):
+    """The "key value" lines of every file PREFIX.N.txt, each key's median over the files."""
+    values = {}
+    for name in sorted(os.listdir(results)) if os.path.isdir(results) else []:
+        if name.startswith(prefix + ".") and name.endswith(".txt"):
+            for key, v in pairs(os.path.join(results, name)).items():
+                try:
+                    values.setdefault(key, []).append(float(v))
+                except ValueError:
+                    pass
+    out = {}
+    for key, vs in values.items():
+        vs.sort()
+        n = len(vs)
+        m = vs[n // 2] if n % 2 else (vs[n // 2 - 1] + vs[n // 2]) / 2
+        out[key] = f"{m:.0f}" if all(v == int(v) for v in vs) else f"{m:.2f}"
+    return out
+
+
 def span(seconds):
     if seconds is None:
         return "n/a"
@@ -50,8 +69,8 @@ def main(results):
     ops = medians(os.path.join(results, "ops.json"))
     start = medians(os.path.join(results, "startup.json"))
     mem = pairs(os.path.join(results, "memory.txt"))
-    cpu = pairs(os.path.join(results, "waitcpu.txt"))
-    cpudefault = pairs(os.path.join(results, "waitcpu-default.txt"))
+    cpu = medianpairs(results, "waitcpu")
+    cpudefault = medianpairs(results, "waitcpu-default")
     machine = pairs(os.path.join(results, "machine.txt"))
     counts = pairs(os.path.join(results, "instructions.txt"))
 
@@ -179,19 +198,23 @@ def main(results):
         rows.append(("Heap allocations per cell change", f"{int(mem['cells_allocations']) / max(int(mem['cell_changes']), 1):.1f}",
                      "the new cell's bitmap", "", ""))
     idle = cpudefault.get("cpu_idle")
+    music = cpudefault.get("cpu_idle_music")
     if idle:
         rows.append(("CPU of the library alone (bench-idle: the graphics mode set, asleep)",
-                     f"{idle} % of a core", f"without sound {cpudefault.get('cpu_idle_nosound', '?')} %",
-                     "", ""))
+                     f"{idle} % of a core",
+                     f"without sound {cpudefault.get('cpu_idle_nosound', '?')} %; looping a track "
+                     f"{music or '?'} %", "", ""))
     for screen in ("menu", "journal", "inventory", "conversation", "barter", "play"):
         label = "map, standing still (a frame every 60 ms)" if screen == "play" else screen
         goal = "" if screen == "play" else "≤ 1.2 x"
         for where, values in (("default world", cpudefault), ("synthetic world", cpu)):
             v = values.get("cpu_" + screen)
             if v:
-                base = values.get("cpu_idle") or idle
+                base = idle
                 rows.append((f"CPU while waiting: {label} ({where})", f"{v} % of a core",
-                             f"{base} % (the library alone); main thread {values.get('main_' + screen, '?')} %"
+                             f"{base} % (the library alone"
+                             + (f"; {float(v) / float(music):.2f} x of it looping a track" if music else "")
+                             + f"); main thread {values.get('main_' + screen, '?')} %"
                              if base else "", f"{float(v) / float(base):.2f} x" if base else "",
                              goal))
     main = cpudefault.get("main_play")
