@@ -35,9 +35,14 @@ common=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true --benchmark_min_time=0.3
         --benchmark_format=json)
 failed=0
+# A new process's heap gives every block of 128 KiB or more pages of its own; the start-up
+# benchmark keeps it so from one start-up to the next.
+fresh=(env GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072)
 for name in load frame ops startup; do
   echo "bench-$name ..." >&2
-  "$b/bench-$name" --world="$world" "${common[@]}" >"$res/$name.json" ||
+  run=()
+  [ "$name" = startup ] && run=("${fresh[@]}")
+  "${run[@]}" "$b/bench-$name" --world="$world" "${common[@]}" >"$res/$name.json" ||
     { echo "bench-$name failed" >&2; failed=1; }
 done
 
@@ -45,18 +50,19 @@ done
 # benchcounted() (bench/support/benchmain.h), N times; one line "NAME INSTRUCTIONS".
 count() {
   local prog="$1" op="$2" n="$3" out="$res/callgrind.$2.out" total
-  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=benchcounted \
+  "${countenv[@]}" valgrind --tool=callgrind --collect-atstart=no --toggle-collect=benchcounted \
     --callgrind-out-file="$out" "$b/bench-$prog" --world="$world" --instructions="$op" \
     --count="$n" >/dev/null 2>&1 || { echo "counting $op failed" >&2; failed=1; return; }
   total=$(awk '$1 == "totals:" { print $2 }' "$out")
   echo "$op $((total / n))"
 }
+countenv=()
 echo "instructions ..." >&2
 {
   count frame frame 20
   count frame frame-startcell 20
   count frame copies 20
-  count startup startup 3
+  countenv=("${fresh[@]}"); count startup startup 3; countenv=()
   count load loadmap 3
 } >"$res/instructions.txt"
 

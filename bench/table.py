@@ -93,7 +93,9 @@ def main(results):
         rows.append((what, f"{int(v):,} instructions",
                      f"{int(base):,} ({basename})" if base else "", r, goal))
 
-    ratio("Loading: loadmap()", load.get("BM_Loadmap"), load.get("BM_PlainRead"),
+    ratio("Loading: loadmap(), the first in a run (tables not resident)", load.get("BM_LoadmapFirst"),
+          load.get("BM_PlainRead"), "plain read of the six files", "")
+    ratio("Loading: loadmap() again", load.get("BM_Loadmap"), load.get("BM_PlainRead"),
           "plain read of the six files", "≤ 1.3 x")
     instructions("Loading: loadmap(), instructions of its own", "loadmap")
     fb = frame.get("BM_FrameBaseline")
@@ -121,6 +123,13 @@ def main(results):
         rows.append(("Loading one music track (kesh.wav, 1.4 MiB)", span(lt), "", "", ""))
     ratio("Start-up to the main menu (splash rests excluded)", start.get("BM_StartupToMenu"),
           start.get("BM_ReadStartupFiles"), "read of every data and asset file", "≤ 3 x")
+    fresh = start.get("BM_FreshMemory")
+    if fresh is not None and start.get("BM_ReadStartupFiles") is not None:
+        both = fresh + start["BM_ReadStartupFiles"]
+        ratio("Start-up to the main menu, against reading and first writing", start.get("BM_StartupToMenu"),
+              both, "the read + new memory of the pictures' and sounds' size written once")
+        rows.append(("New memory of the pictures' and sounds' size, written once", span(fresh), "",
+                     "", ""))
     instructions("Start-up to the main menu, instructions of its own", "startup")
 
     def kib(key):

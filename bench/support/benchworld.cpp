@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "dialogue/dialogue.h"
@@ -456,6 +457,27 @@ long filepages() {
   return rss - anon;
 }
 }  // namespace
+
+namespace {
+void untouched(void* table, std::size_t size) {
+  std::memset(table, 0, size);  // the ends outside whole pages
+  auto from = (reinterpret_cast<std::uintptr_t>(table) + 4095) / 4096 * 4096;
+  auto to = (reinterpret_cast<std::uintptr_t>(table) + size) / 4096 * 4096;
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+}  // namespace
+
+void untouchedtables() {
+  untouched(Cells, sizeof Cells);
+  untouched(Doors, sizeof Doors);
+  untouched(Chests, sizeof Chests);
+  untouched(Items, sizeof Items);
+  untouched(NPCs, sizeof NPCs);
+  untouched(Topics, sizeof Topics);
+  untouched(scripts, sizeof scripts);
+  untouched(Spells, sizeof Spells);
+  untouched(Quests, sizeof Quests);
+}
 
 Held held() {
   Held h;

@@ -61,6 +61,10 @@ void enterbigcell();
 long vmrss();
 long vmhwm();
 
+// Zeroes the data files' tables (Cells .. Quests) and lets their pages go, as a new process
+// has them: never written, so not resident.
+void untouchedtables();
+
 // What the game must hold in memory now, in KiB: the floor its resident memory can come
 // down to.
 struct Held {
