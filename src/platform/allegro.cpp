@@ -2,7 +2,6 @@
 // fork/exec), nothing else.
 #include "platform/platform.h"
 #include "platform/desktop.h"
-#include "platform/heap.h"
 #include "platform/recording.h"
 #include "platform/wav.h"
 
@@ -215,7 +214,6 @@ bool init_system() {
   // otherwise, and some runs of bytes that are no UTF-8 (0xFF and seven continuation bytes)
   // sent its text drawing round for ever: a world's text could hang the game.
   set_uformat(U_ASCII);
-  givesbackpictures();
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return false;
   install_keyboard();
   hookkeyboard();

@@ -2,7 +2,6 @@
 // once and every input read advances a little; input from a timed script; message boxes,
 // sounds and presented frames recorded for whoever runs the game.
 #include "platform/headless.h"
-#include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
 #include "platform/wav.h"
@@ -453,7 +452,6 @@ void run_intro() { ++S().intro_runs; }
 bool init_system() {
   auto& s = S();
   if (!s.allegro_up) {
-    givesbackpictures();
     set_uformat(U_ASCII);  // the game's texts are bytes (see allegro.cpp)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
     s.allegro_up = true;
