@@ -91,5 +91,12 @@ for n in $(seq "${WAITCPU_RUNS:-3}"); do
     >"$res/waitcpu.$n.txt" || { echo "waitcpu on the synthetic world failed" >&2; failed=1; }
 done
 
+# The real game's frame of play in instructions (under callgrind, about two minutes).
+if [ -n "$world" ]; then
+  echo "the real game's frame ..." >&2
+  WAITCPU_SECONDS=30 bench/realframe.sh "$out/run/zedoza" "$world" "$res/callgrind.realframe.out" \
+    >"$res/realframe.txt" || { echo "counting the real game's frame failed" >&2; failed=1; }
+fi
+
 python3 bench/table.py "$res"
 exit "$failed"

@@ -2,7 +2,11 @@
 """Prints the table of bench/run.sh from the results folder it filled: the Google Benchmark
 JSON files (the median of the repetitions of each benchmark, wall-clock time), the
 instruction counts, the memory probe's and the CPU measurement's "key value" lines, and the
-machine it ran on."""
+machine it ran on.
+
+usage: table.py [RESULTS [BEFORE]]
+With BEFORE (the results folder of an earlier run), each figure of that run is shown beside
+this run's, with both ratios."""
 import json
 import os
 import sys
@@ -63,7 +67,8 @@ def span(seconds):
     return f"{seconds / 1e-9:.3g} ns"
 
 
-def main(results):
+def figures(results):
+    """The rows of the table of one results folder, and the line on where it ran."""
     load = medians(os.path.join(results, "load.json"))
     frame = medians(os.path.join(results, "frame.json"))
     ops = medians(os.path.join(results, "ops.json"))
@@ -73,6 +78,7 @@ def main(results):
     cpudefault = medianpairs(results, "waitcpu-default")
     machine = pairs(os.path.join(results, "machine.txt"))
     counts = pairs(os.path.join(results, "instructions.txt"))
+    counts.update(pairs(os.path.join(results, "realframe.txt")))
 
     rows = []
 
@@ -233,17 +239,40 @@ def main(results):
         rows.append(("Main thread a frame of play, real game (start house, standing still)",
                      f"{work:.2f} ms", f"{main} % of a core at a frame every 60 ms + its work",
                      "", "≤ 0.4 ms"))
+    instructions("Frame of play, real game (start house, standing still), instructions",
+                 "realframe_instructions", "copies", "the copies, headless")
 
+    world = mem.get("world", "synthetic")
+    where = (f"World: {world}. Machine: {machine.get('cpu', '?')}, {machine.get('cores', '?')} "
+             f"cores, load average {machine.get('load', '?')} at the start.")
+    return rows, where
+
+
+def main(results, before=None):
+    rows, where = figures(results)
+    if before:
+        old, oldwhere = figures(before)
+        was = {r[0]: r for r in old}
+        head = ("Figure", "Before", "After", "Baseline (after)", "Ratio before → after", "Goal")
+        print("| " + " | ".join(head) + " |")
+        print("|" + "|".join("---" for _ in head) + "|")
+        for r in rows:
+            o = was.get(r[0])
+            ratio = f"{o[3]} → {r[3]}" if o and (o[3] or r[3]) else r[3]
+            print("| " + " | ".join((r[0], o[1] if o else "", r[1], r[2], ratio, r[4])) + " |")
+        print()
+        print("Before: " + oldwhere)
+        print("After: " + where)
+        return
     head = ("Figure", "Measured", "Baseline", "Ratio", "Goal")
     print("| " + " | ".join(head) + " |")
     print("|" + "|".join("---" for _ in head) + "|")
     for r in rows:
         print("| " + " | ".join(r) + " |")
     print()
-    world = mem.get("world", "synthetic")
-    print(f"World: {world}. Machine: {machine.get('cpu', '?')}, {machine.get('cores', '?')} cores, "
-          f"load average {machine.get('load', '?')} at the start.")
+    print(where)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build/perf/results")
+    main(sys.argv[1] if len(sys.argv) > 1 else "build/perf/results",
+         sys.argv[2] if len(sys.argv) > 2 else None)
