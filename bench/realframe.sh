@@ -50,7 +50,7 @@ click() {
   xdotool mousemove "$1" "$2"; sleep 0.5
   xdotool mousedown 1; sleep 0.5; xdotool mouseup 1; sleep "${3:-2}"
 }
-sleep 40  # start-up and the splash
+sleep 60  # start-up and the splash, slowed down
 click 500 270 3
 xdotool type --delay 300 bench
 sleep 1
@@ -61,7 +61,7 @@ click 600 420 3
 click 400 410 6
 key j 4 0.3
 sleep "$seconds"
-kill -INT "$gamepid"  # callgrind writes its counts as the game ends
+kill -INT "$gamepid" 2>/dev/null || true  # callgrind writes its counts as the game ends
 for _ in $(seq 50); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.2; done
 gamepid=""
 

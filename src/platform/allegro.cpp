@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,6 +259,7 @@ void present(BITMAP* buffer) {
   recorder.flush();
 }
 unsigned long presents() { return presented; }
+void trim_memory() { (void)malloc_trim(0); }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
 
 void message(const char* text) { allegro_message("%s", text); }

@@ -6,6 +6,8 @@
 #include "platform/recording.h"
 #include "platform/wav.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -488,6 +490,7 @@ void present(BITMAP* buffer) {
 }
 
 unsigned long presents() { return S().presented; }
+void trim_memory() { (void)malloc_trim(0); }
 void set_mouse_focus(int, int) {}
 
 bool repaint_every_pass() { return S().every_pass; }

@@ -127,6 +127,13 @@ inline void waitbuttonrelease() {
   }
 }
 
+// --- memory ---
+
+// Gives the free pages of the C library's heap back to the system. Called once pictures
+// have been let go for good (when play starts); not on a change of cell, whose next picture
+// would only take the pages back at once.
+void trim_memory();
+
 // --- sound ---
 
 SAMPLE* load_sound(const char* file);

@@ -48,6 +48,7 @@ void startplay() {
   plat::play(usetrack(playingmus), musicvol, pan, pitch, true);
   for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
   keeptrack(playingmus);
+  plat::trim_memory();  // what the menus and the other tracks held goes back
 }
 
 void shutdowngame() {
