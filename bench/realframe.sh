@@ -13,7 +13,7 @@ set -euo pipefail
 
 game="$(realpath "$1")"
 world="$(realpath "$2")"
-out="${3:-}"
+out="${3:+$(realpath -m "$3")}"
 seconds="${WAITCPU_SECONDS:-30}"
 num=88
 while [ -e "/tmp/.X$num-lock" ] || [ -e "/tmp/.X11-unix/X$num" ]; do num=$((num + 1)); done
@@ -40,8 +40,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-(cd "$work/run" && exec valgrind --tool=callgrind --callgrind-out-file="$out" "$game") \
-  >/dev/null 2>&1 &
+(cd "$work/run" && exec valgrind --tool=callgrind --callgrind-out-file="$out" \
+  --log-file="$work/valgrind.log" "$game") >/dev/null 2>&1 &
 gamepid=$!
 
 # The game runs many times slower under valgrind: every key and click is held long.
@@ -62,8 +62,13 @@ click 400 410 6
 key j 4 0.3
 sleep "$seconds"
 kill -INT "$gamepid" 2>/dev/null || true  # callgrind writes its counts as the game ends
-for _ in $(seq 50); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.2; done
+for _ in $(seq 300); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.2; done
 gamepid=""
+if [ ! -s "$out" ]; then
+  echo "realframe: valgrind wrote no counts; its log ends:" >&2
+  tail -5 "$work/valgrind.log" >&2
+  exit 1
+fi
 
 # game::frame()'s calls and their inclusive cost, from its call sites in the output.
 python3 - "$out" <<'PY'
