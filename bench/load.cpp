@@ -1,5 +1,6 @@
-// bench-load: reading the six data files into their tables (loadmap) against a plain read
-// of the same bytes into memory, the physical limit of loading them.
+// bench-load: reading the six data files into their tables (loadmap), the first time in a
+// run and again, against a plain read of the same bytes into memory, the physical limit of
+// loading them.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,6 +64,24 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
+// The first load of a run: the tables as a new process has them (not resident).
+void BM_LoadmapFirst(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchworld::untouchedtables();
+    state.ResumeTiming();
+    if (game::loadmap() != 1) {
+      state.SkipWithError("loadmap failed");
+      return;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_LoadmapFirst)->Unit(benchmark::kMillisecond);
+
+// Loading again (a script's stage command reads the world file again) into tables loaded
+// before.
 void BM_Loadmap(benchmark::State& state) {
   for (auto _ : state) {
     if (game::loadmap() != 1) {
@@ -75,6 +94,12 @@ void BM_Loadmap(benchmark::State& state) {
 }
 BENCHMARK(BM_Loadmap)->Unit(benchmark::kMillisecond);
 
+const benchworld::Counted counted[] = {
+    {"loadmap", nullptr, [] { (void)game::loadmap(); }},
+};
+
 }  // namespace
 
-int main(int argc, char** argv) { return benchworld::benchmain(argc, argv, setup); }
+int main(int argc, char** argv) {
+  return benchworld::benchmain(argc, argv, setup, false, counted, std::size(counted));
+}

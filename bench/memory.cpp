@@ -1,7 +1,9 @@
 // bench-memory: the memory of a long game. Makes a character through the real menus on the
 // headless backend, plays 100,000 frames (walking by a fixed pattern, across cell edges),
 // then changes cell 1,000 times, and reads its own resident and peak resident memory
-// (VmRSS, VmHWM) along the way. It also counts the heap allocations made while playing,
+// (VmRSS, VmHWM) along the way, each time against what the game holds then (the floor:
+// the tables' non-zero pages, live pictures and sounds, the backend's frame copy, the
+// program's and libraries' pages): on the main menu, in play, after every cell. It also counts the heap allocations made while playing,
 // by wrapping the C allocator: nothing should allocate in a frame.
 //
 // usage: bench-memory [--world=DIR] [--frames=N] [--cells=N]
@@ -94,6 +96,19 @@ const char* const creation =
 
 void report(const char* what, long value) { std::printf("%s %ld\n", what, value); }
 
+// Resident memory at `where` against what the game holds there (benchworld::held()).
+void reportheld(const char* where) {
+  benchworld::Held h = benchworld::held();
+  long rss = benchworld::vmrss();
+  std::printf("%s_rss_kib %ld\n", where, rss);
+  std::printf("%s_floor_kib %ld\n", where, h.total());
+  std::printf("%s_data_kib %ld\n", where, h.data);
+  std::printf("%s_pictures_kib %ld\n", where, h.pictures);
+  std::printf("%s_sounds_kib %ld\n", where, h.sounds);
+  std::printf("%s_backend_kib %ld\n", where, h.backend);
+  std::printf("%s_files_kib %ld\n", where, h.files);
+}
+
 // Frames of play between two emptyings of the headless backend's own logs (the sounds it
 // records for tests grow with play; the real backend keeps none).
 constexpr int WINDOW = 1000;
@@ -154,6 +169,7 @@ int run(int frames, int cells) {
   headless::start();
   if (!startup()) return 1;
   splashs();
+  reportheld("menu");  // what the main menu shows is loaded; it draws its first picture next
   if (mainmenu() != 1) {
     std::fprintf(stderr, "bench-memory: no character was made\n");
     return 1;
@@ -175,6 +191,7 @@ int run(int frames, int cells) {
   report("frames", first);
   report("frames1k_rss_kib", benchworld::vmrss());
   report("frames1k_hwm_kib", benchworld::vmhwm());
+  reportheld("play");
 
   allocations = 0;
   changes = 0;
@@ -198,6 +215,8 @@ int run(int frames, int cells) {
   allocations = 0;
   counting = true;
   const int CELLSFIRST = static_cast<int>(std::min<std::size_t>(100, buildable.size() * 2));
+  long worst = 0;  // the most resident memory above what was held, after any cell so far
+  int worstcell = -1;
   for (int k = 0; k < cells; ++k) {
     if (k % WINDOW == 0) newwindow();
     oldcell = CurCell;
@@ -207,6 +226,13 @@ int run(int frames, int cells) {
     placeview();
     Players.health = Players.maxHealth;
     if (frame() != 0) return 1;
+    if (k < CELLSFIRST) {
+      long over = benchworld::vmrss() - benchworld::held().total();
+      if (over > worst || worstcell < 0) {
+        worst = over;
+        worstcell = CurCell;
+      }
+    }
     // Every cell has been built at least once by now: any later rise would be growth.
     if (k + 1 == CELLSFIRST) {
       report("cells_first", CELLSFIRST);
@@ -219,6 +245,9 @@ int run(int frames, int cells) {
   report("cells_allocations", static_cast<long>(allocations));
   report("cells_rss_kib", benchworld::vmrss());
   report("cells_hwm_kib", benchworld::vmhwm());
+  report("cells_worst_over_floor_kib", worst);
+  report("cells_worst_cell", worstcell);
+  reportheld("tour");
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // bench-ops: building the largest cell, saving and loading a game through the save and load
 // screens (driven by a headless script), one topic script and one quest check with ten
-// active quests; each against a baseline of the plain work it must at least do.
+// active quests; each against a baseline of the plain work it must at least do. And one
+// music track loaded.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -181,6 +182,20 @@ void BM_QuestCheck(benchmark::State& state) {
   if (Players.questCount != benchworld::QUESTCOUNT) state.SkipWithError("a quest moved on");
 }
 BENCHMARK(BM_QuestCheck)->Unit(benchmark::kMicrosecond);
+
+// One music track read and freed again: what a change of track would wait for if only the
+// playing track were held (the game holds all three).
+void BM_LoadTrack(benchmark::State& state) {
+  for (auto _ : state) {
+    SAMPLE* s = plat::load_sound("kesh.wav");
+    if (!s) {
+      state.SkipWithError("kesh.wav does not load");
+      return;
+    }
+    plat::destroy_sound(s);
+  }
+}
+BENCHMARK(BM_LoadTrack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,12 @@
 // bench-startup: start-up to the first picture of the main menu (data files, every picture
 // and sound, cell 0, the splash with its rests taking no time on the headless clock)
-// against reading every file that start-up reads into memory.
+// against reading every file that start-up reads into memory, and against new memory of
+// the size of what it leaves held, written once. Each start-up begins as a
+// new process's would: the tables' pages not resident (bench/run.sh also fixes the C
+// library's threshold for giving large blocks their own pages at its start value, so that
+// pictures freed by the last start-up do not lend their memory to the next).
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +30,7 @@ using namespace game;
 std::vector<std::string> files;
 char* sink = nullptr;
 std::size_t sinksize = 0;
+std::size_t freshbytes = 0;  // the pictures and sounds held on the main menu
 
 bool startupfile(const std::string& name) {
   static const char* const later[] = {"barter.bmp",  "saveg.bmp",   "pword.bmp",  "levelup.bmp",
@@ -39,10 +45,12 @@ bool startupfile(const std::string& name) {
 // The splash presents five pictures; the sixth is the main menu's first.
 constexpr int MENUFRAME = 6;
 
-// Puts the game back to program start: pictures released, every global reset.
+// Puts the game back to program start: pictures released, every global reset, the data
+// files' tables not resident.
 void teardown() {
   quit();
   resetall();
+  benchworld::untouchedtables();
 }
 
 bool tomenu() {
@@ -77,7 +85,12 @@ bool setup(bool, const std::string&) {
   std::memset(sink, 1, sinksize);
   benchmark::AddCustomContext("startup files", std::to_string(files.size()));
   teardown();
-  return tomenu();
+  if (!tomenu()) return false;
+  benchworld::Held h = benchworld::held();
+  freshbytes = static_cast<std::size_t>(h.pictures + h.sounds) * 1024;
+  benchmark::AddCustomContext("pictures and sounds held on the main menu",
+                              std::to_string(freshbytes >> 10) + " KiB");
+  return true;
 }
 
 void BM_ReadStartupFiles(benchmark::State& state) {
@@ -101,6 +114,22 @@ void BM_ReadStartupFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadStartupFiles)->Unit(benchmark::kMillisecond);
 
+// New memory of the size of the pictures and sounds start-up leaves held, written once and
+// given back: what making them costs whatever is written into them.
+void BM_FreshMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    void* p = mmap(nullptr, freshbytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      state.SkipWithError("no memory");
+      return;
+    }
+    std::memset(p, 1, freshbytes);
+    benchmark::ClobberMemory();
+    munmap(p, freshbytes);
+  }
+}
+BENCHMARK(BM_FreshMemory)->Unit(benchmark::kMillisecond);
+
 void BM_StartupToMenu(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -114,6 +143,12 @@ void BM_StartupToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToMenu)->Unit(benchmark::kMillisecond);
 
+const benchworld::Counted counted[] = {
+    {"startup", teardown, [] { (void)tomenu(); }},
+};
+
 }  // namespace
 
-int main(int argc, char** argv) { return benchworld::benchmain(argc, argv, setup); }
+int main(int argc, char** argv) {
+  return benchworld::benchmain(argc, argv, setup, false, counted, std::size(counted));
+}

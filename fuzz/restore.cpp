@@ -146,7 +146,7 @@ void listglobals() {
   KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
   KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
   KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty); KEEP(pan); KEEP(pitch);
-  KEEP(first); KEEP(begining); KEEP(sheetsex);
+  KEEP(first); KEEP(begining); KEEP(sheetsex); KEEP(screenframe);
   // what source files keep to themselves
   struct Hidden {
     const char* name;

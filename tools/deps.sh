@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and playing (deps.sh play) or testing
-# (deps.sh test) need, when they are missing; deps.sh debian, what tools/test-debian.sh needs
-# to make a Debian system of another release to test in. Uses sudo when not run as root.
+# Installs the Debian packages that building and playing (deps.sh play), testing (deps.sh
+# test) or the benchmarks (deps.sh bench) need, when they are missing; deps.sh debian, what
+# tools/test-debian.sh needs to make a Debian system of another release to test in. Uses
+# sudo when not run as root.
 # The names resolve on Debian 12 and 13 (libclang-rt-dev is the run time of the clang the
 # release has).
 set -euo pipefail
@@ -15,12 +16,14 @@ play=(g++ cmake make pkg-config liballegro4-dev nlohmann-json3-dev libpng-dev li
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev libdeflate-dev tiled
       xvfb xdotool imagemagick x11-utils python3 dpkg-dev file desktop-file-utils appstream lintian git)
 debian=(debootstrap git)
+bench=("${test[@]}" valgrind)
 
 case "${1:-}" in
   play) want=("${play[@]}") ;;
   test) want=("${test[@]}") ;;
   debian) want=("${debian[@]}") ;;
-  *) echo "usage: $0 play|test|debian" >&2; exit 2 ;;
+  bench) want=("${bench[@]}") ;;
+  *) echo "usage: $0 play|test|bench|debian" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "dialogue/dialogue.h"
@@ -410,5 +412,94 @@ long statusfield(const char* name) {
 
 long vmrss() { return statusfield("VmRSS"); }
 long vmhwm() { return statusfield("VmHWM"); }
+
+}  // namespace benchworld
+
+// The program's static data, from the start of its initialised data to the end of its
+// zero-filled data (the linker's names).
+extern "C" char __data_start[], _end[];
+
+namespace benchworld {
+
+namespace {
+// Bytes summed by the visitors below.
+long long counting = 0;
+
+long long kib(long long bytes) { return (bytes + 1023) / 1024; }
+
+// Pages of [from, to) holding a non-zero byte. Reading a page that was never written maps
+// the shared zero page, which does not count as resident.
+long long nonzeropages(const char* from, const char* to) {
+  const long long page = 4096;
+  long long n = 0;
+  auto a = reinterpret_cast<std::uintptr_t>(from) / page * page;
+  for (; a < reinterpret_cast<std::uintptr_t>(to); a += page) {
+    const auto* p = reinterpret_cast<const unsigned long long*>(a);
+    for (long long k = 0; k < page / 8; ++k)
+      if (p[k] != 0) {
+        ++n;
+        break;
+      }
+  }
+  return n * page;
+}
+
+// Resident memory mapped from files (Rss less Anonymous of /proc/self/smaps_rollup), KiB.
+long filepages() {
+  std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+  if (!f) return 0;
+  char line[256];
+  long rss = 0, anon = 0;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "Rss:", 4) == 0) rss = std::strtol(line + 4, nullptr, 10);
+    if (std::strncmp(line, "Anonymous:", 10) == 0) anon = std::strtol(line + 10, nullptr, 10);
+  }
+  std::fclose(f);
+  return rss - anon;
+}
+}  // namespace
+
+namespace {
+void untouched(void* table, std::size_t size) {
+  std::memset(table, 0, size);  // the ends outside whole pages
+  auto from = (reinterpret_cast<std::uintptr_t>(table) + 4095) / 4096 * 4096;
+  auto to = (reinterpret_cast<std::uintptr_t>(table) + size) / 4096 * 4096;
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+}  // namespace
+
+void untouchedtables() {
+  untouched(Cells, sizeof Cells);
+  untouched(Doors, sizeof Doors);
+  untouched(Chests, sizeof Chests);
+  untouched(Items, sizeof Items);
+  untouched(NPCs, sizeof NPCs);
+  untouched(Topics, sizeof Topics);
+  untouched(scripts, sizeof scripts);
+  untouched(Spells, sizeof Spells);
+  untouched(Quests, sizeof Quests);
+}
+
+Held held() {
+  Held h;
+  h.data = static_cast<long>(kib(nonzeropages(__data_start, _end)));
+  counting = 0;
+  eachpicture([](BITMAP*& b) {
+    if (!b) return;
+    counting += static_cast<long long>(sizeof(BITMAP)) + static_cast<long long>(sizeof(char*)) * b->h;
+    if (!is_sub_bitmap(b))
+      counting += static_cast<long long>(b->w) * b->h * ((bitmap_color_depth(b) + 7) / 8);
+  });
+  h.pictures = static_cast<long>(kib(counting));
+  counting = 0;
+  eachsound([](SAMPLE*& s) {
+    if (s) counting += static_cast<long long>(s->len) * (s->stereo ? 2 : 1) * ((s->bits + 7) / 8);
+  });
+  h.sounds = static_cast<long>(kib(counting));
+  BITMAP* last = headless::last_frame();
+  h.backend = last ? static_cast<long>(kib(static_cast<long long>(last->w) * last->h * 4)) : 0;
+  h.files = filepages();
+  return h;
+}
 
 }  // namespace benchworld

@@ -61,4 +61,20 @@ void enterbigcell();
 long vmrss();
 long vmhwm();
 
+// Zeroes the data files' tables (Cells .. Quests) and lets their pages go, as a new process
+// has them: never written, so not resident.
+void untouchedtables();
+
+// What the game must hold in memory now, in KiB: the floor its resident memory can come
+// down to.
+struct Held {
+  long data = 0;      // pages of the program's static data (the tables) holding a non-zero byte
+  long pictures = 0;  // every live picture (eachpicture()): its pixels, record and row pointers
+  long sounds = 0;    // every live sample's data
+  long backend = 0;   // the headless backend's copy of the last frame (the real game's X image)
+  long files = 0;     // resident pages mapped from files: the program and its libraries
+  long total() const { return data + pictures + sounds + backend + files; }
+};
+Held held();
+
 }  // namespace benchworld

@@ -1,7 +1,9 @@
 // Reads the six data files, whole and once, into their tables (and the world file again for
 // the scripts that reload it).
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/data.h"
@@ -17,12 +19,45 @@ namespace game {
 
 namespace {
 
-// Reads up to `size` bytes into `dest`; a short file leaves the rest as it was.
+// Whether n bytes at p are all zero (every byte equal to the one before it, the first 0).
+bool zeros(const unsigned char* p, std::size_t n) {
+  return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+// The tables are mostly zeros, and so are the files: a table page that was never written is
+// not resident, and stays so when the file has only zeros for it. So each page's part of
+// the file is copied only when it holds something; where the file holds zeros the table is
+// cleared only if it holds something else (what an earlier read or a run wrote there).
+constexpr std::size_t PAGE = 4096;
+void store(unsigned char* to, const unsigned char* from, std::size_t n) {
+  if (!zeros(from, n))
+    std::memcpy(to, from, n);
+  else if (!zeros(to, n))
+    std::memset(to, 0, n);
+}
+
+// Reads up to `size` bytes into `dest`, in pieces that end on the table's page boundaries;
+// a short file leaves the rest as it was.
 void readblock(std::FILE* f, void* dest, std::size_t size) {
-  if (dest) {
-    (void)std::fread(dest, 1, size, f);
-  } else {
+  if (!dest) {
     (void)std::fseek(f, static_cast<long>(size), SEEK_CUR);
+    return;
+  }
+  alignas(PAGE) unsigned char piece[16 * PAGE];
+  unsigned char* to = static_cast<unsigned char*>(dest);
+  for (std::size_t done = 0; done < size;) {
+    std::uintptr_t at = reinterpret_cast<std::uintptr_t>(to + done);
+    std::size_t want = sizeof piece - at % PAGE;
+    if (want > size - done) want = size - done;
+    std::size_t got = std::fread(piece, 1, want, f);
+    for (std::size_t k = 0; k < got;) {
+      std::size_t n = PAGE - (at + k) % PAGE;
+      if (n > got - k) n = got - k;
+      store(to + done + k, piece + k, n);
+      k += n;
+    }
+    done += got;
+    if (got < want) break;
   }
 }
 

@@ -117,7 +117,7 @@ void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
 
 void drawbackdropandview() {
   if (!buffer) return;
-  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  drawbackdrop(buffer);
   if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -372,13 +373,19 @@ void set_text_mode() {
 }
 bool graphics_on() { return display.set; }
 const char* last_error() { return failure.empty() ? allegro_error : failure.c_str(); }
+namespace {
+unsigned long presented = 0;  // pictures presented so far
+}  // namespace
 void present(BITMAP* buffer) {
   closecheck();
+  if (buffer) ++presented;
   if (switchwanted) switchmode();
   show(buffer);
   if (hashes) std::fprintf(hashes, "%llx\n", rec::framehash(buffer));
   recorder.flush();
 }
+unsigned long presents() { return presented; }
+void trim_memory() { (void)malloc_trim(0); }
 void set_mouse_focus(int x, int y) { set_mouse_sprite_focus(x, y); }
 void endframe() {}
 

@@ -6,6 +6,8 @@
 #include "platform/recording.h"
 #include "platform/wav.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -51,6 +53,7 @@ struct State {
   std::vector<SoundEvent> sounds;
   std::map<const SAMPLE*, std::string> sample_names;
   int frames = 0;
+  unsigned long presented = 0;  // pictures presented since the program started (not reset)
   BITMAP* last = nullptr;
   int intro_runs = 0;
   int start_cell = -1, start_col = 0, start_row = 0;  // set_start_place()
@@ -629,9 +632,12 @@ void present(BITMAP* buffer) {
   }
   s.writer.flush();
   ++s.frames;
+  ++s.presented;
   if (s.frame_limit > 0 && s.frames >= s.frame_limit) throw headless::ScriptEnd{};
 }
 
+unsigned long presents() { return S().presented; }
+void trim_memory() { (void)malloc_trim(0); }
 void set_mouse_focus(int, int) {}
 
 bool repaint_every_pass() { return S().every_pass; }

@@ -67,6 +67,8 @@ const char* last_error();
 // Copies the whole 1024 x 768 back buffer to the screen (each pixel N x N when scaled; the
 // mouse is read back in the buffer's pixels).
 void present(BITMAP* buffer);
+// How many pictures present() has shown since the program started.
+unsigned long presents();
 // Where the mouse sprite's hot spot is.
 void set_mouse_focus(int x, int y);
 // The end of one frame of play, after its last step. The headless backend checks the
@@ -153,6 +155,13 @@ inline void waitbuttonrelease() {
     pace();
   }
 }
+
+// --- memory ---
+
+// Gives the free pages of the C library's heap back to the system. Called once pictures
+// have been let go for good (when play starts); not on a change of cell, whose next picture
+// would only take the pages back at once.
+void trim_memory();
 
 // --- sound ---
 

@@ -230,6 +230,7 @@ int init() {
   for (const Picture& p : laterpictures)
     if (!load(p)) return 0;
   sheetsex = 0;
+  findbackdrop();
 
   for (const Sound& s : sounds)
     if (!(*s.into = plat::load_sound(s.file))) return fail("Error loading sounds", false);
@@ -256,6 +257,44 @@ int init() {
 #pragma GCC diagnostic pop
   Players.journalCount = 0;
   return 1;
+}
+
+namespace {
+void release(BITMAP*& b) {
+  if (b) destroy_bitmap(b);
+  b = nullptr;
+}
+}  // namespace
+
+void releasesplash() {
+  for (BITMAP*& b : quorvellogo) release(b);
+}
+
+void releasemenus() {
+  for (BITMAP** b : {&menu, &mainbutt, &chara, &noyes}) release(*b);
+  if (splash) {
+    plat::stop(splash);
+    plat::destroy_sound(splash);
+  }
+  splash = nullptr;
+}
+
+SAMPLE* usetrack(int k) {
+  if (k < 0 || k > 2) return nullptr;
+  if (music[k]) return music[k];
+  for (const Sound& s : sounds)
+    if (s.into == &music[k] && !(music[k] = plat::load_sound(s.file)))
+      plat::message("Error loading sounds");
+  return music[k];
+}
+
+void keeptrack(int k) {
+  for (int j = 0; j < 3; ++j) {
+    if (j == k || !music[j]) continue;
+    plat::stop(music[j]);
+    plat::destroy_sound(music[j]);
+    music[j] = nullptr;
+  }
 }
 
 HiddenState hiddenassets() { return {&healthsheet, sizeof healthsheet}; }

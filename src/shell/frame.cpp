@@ -54,7 +54,7 @@ int frame() {
   if (plat::key(KEY_ESC)) done = IGmenu();
   blit(scroll, buffer, x, y, 360, 50, 640, 560);
   updatenpcs();
-  draw_sprite(buffer, backdrop, 0, 0);
+  drawbackdrop(buffer);
   gametext();
   updatehorses();
   statbars();
@@ -85,7 +85,7 @@ int frame() {
   }
   quest_check();
   plat::rest(speed);
-  clear_to_color(buffer, makecol(0, 0, 0));
+  endframe();
   if (sleeped == 1) sleeped = 0;
   plat::endframe();
   return done;

@@ -30,6 +30,7 @@ const char* const creditline = "A Quorvel game";
 const char* const password = "moonlake";
 
 int32_t first = 0, begining = 1;
+ScreenFrame screenframe;
 
 const char* const welcome[4] = {
     "READ YOUR JOURNAL!! It helps. When in doubt, read. To access your journal press 'j'",
@@ -55,6 +56,7 @@ void resetshell() {
   first = 0;
   begining = 1;
   sheetsex = 0;
+  screenframe = ScreenFrame{};
 }
 
 void resetall() {

@@ -134,6 +134,7 @@ void splashs() {
   write(150, 500, banner);
   plat::present(buffer);
   plat::rest(4000);
+  releasesplash();
 }
 
 int mainmenu() {

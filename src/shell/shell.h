@@ -62,7 +62,8 @@ extern BITMAP* msgpanel;        // "message.bmp" while a message box is open
 extern BITMAP* msgunder;        // the screen under an open message box
 extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor, dmgspell,
                                 // mine, mineyay
-extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav"
+extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav": all three
+                                // until play starts, then only the one that plays
 extern SAMPLE* splash;          // "splash.wav"
 
 // Loads a BMP picture with the pixels load_bitmap() gives, in the current colour depth;
@@ -82,6 +83,48 @@ const char* usesheets(int32_t sex);
 // does not reach the screen under it. Otherwise (before the graphics mode is set, or after
 // the game went back to text mode) the system's message box.
 void messagebox(const char* text);
+
+// --- the screen frame and the back buffer between frames of play (backdrop.cpp) ---
+
+struct ScreenRect {
+  int32_t x, y, w, h;
+};
+static_assert(sizeof(ScreenRect) == 16);
+
+// What draws the screen frame fast and what the end of a frame of play left in the back
+// buffer. Written by findbackdrop(), endframe(), drawbackdrop() and settlebuffer().
+struct ScreenFrame {
+  static constexpr int RECTS = 64;
+  bool found = false;         // the rectangles of `backdrop` are found (else it is drawn as
+                              // a masked sprite and frames clear the whole buffer)
+  int32_t w = 0, h = 0;       // the size of the backdrop they were found in
+  int32_t shown = 0;          // rectangles of the backdrop's visible parts
+  ScreenRect visible[RECTS];
+  int32_t holes = 0;          // rectangles outside the view where the backdrop shows nothing
+  ScreenRect hole[RECTS];
+  bool kept = false;          // the buffer still holds the last frame of play where the next
+                              // frame draws over it (black elsewhere)
+  unsigned long presented = 0;  // plat::presents() when it was kept
+};
+extern ScreenFrame screenframe;
+
+// Finds the visible parts of `backdrop` (init() calls it once the picture is loaded): rows
+// of the same spans make one rectangle each; a picture of more than RECTS of them, or not a
+// 32-bit memory picture, is drawn as a masked sprite instead.
+void findbackdrop();
+// Draws the backdrop onto `to` at (0, 0) with the very pixels draw_sprite() gives, copying
+// only its visible parts. Drawn onto the back buffer, it ends what a frame of play kept
+// there: every caller draws the view with it.
+void drawbackdrop(BITMAP* to);
+// The end of a frame of play, for the back buffer to start the next one black: what the
+// next frame draws over anyway (the view when it lies wholly in the cell's picture, the
+// backdrop's visible parts) keeps this frame's picture until then, and is kept in mind; the
+// rest is made black.
+void endframe();
+// For whoever draws over the back buffer without drawing the backdrop and the view first
+// (a cell's loading picture): when nothing has been presented or drawn since the end of a
+// frame of play, the whole buffer is made black, as that frame left it.
+void settlebuffer();
 
 // Cuts frame `frame` out of a sheet of `columns` frames a row into a new bitmap.
 BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, int columns,
@@ -109,7 +152,7 @@ int gamemain();
 // Start-up steps up to placing the player at (25, 25). false when start-up failed (its
 // message has been shown and the program must end).
 bool startup();
-// Starts the in-game music (after the main menu).
+// Starts the in-game music (after the main menu) and lets go of what only the menus showed.
 void startplay();
 // One frame of play. Returns 1 when the game is to end after it.
 int frame();
@@ -121,7 +164,29 @@ void shutdowngame();
 // fuzz targets that play and the random-play soak do.
 const char* brokeninvariant();
 
+// Calls `visit` with every picture handle the game holds, null ones too: start-up's pictures
+// and frame sets, the back buffer, the cell's picture, the journal page, the item grid and
+// the panel a screen has loaded. quit() releases them through it; the memory benchmark
+// counts them.
+void eachpicture(void (*visit)(BITMAP*& picture));
+// The same for every sample (effects, music tracks, the splash sting).
+void eachsound(void (*visit)(SAMPLE*& sound));
+
 int init();
+// The maker's logos, which only the splash shows: let go once it has been shown (the splash
+// never comes back). Start-up still loads them, so a missing one is found then.
+void releasesplash();
+// What only the main menu and character creation show (the menu's backdrop and buttons, the
+// creation panel and its yes and no) and the splash sting: let go when play starts, since
+// neither screen comes back once play has started.
+void releasemenus();
+// Music track k (0..2), read again from its file when it is not held: a change of track
+// reads the new one before the old one stops, so the music has no gap. Null when it cannot
+// be read ("Error loading sounds" is said; nothing plays for that track).
+SAMPLE* usetrack(int k);
+// Lets go of every music track but k (in play only the track that plays is held; the one
+// playingmus names).
+void keeptrack(int k);
 int die();
 void quit();
 void splashs();

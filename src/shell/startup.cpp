@@ -44,13 +44,16 @@ bool startup() {
 }
 
 void startplay() {
+  releasemenus();
   plat::stop(music[0]);
   // Play starts on the track of the cell the player is in (a game loaded in the main menu
   // may be in a dungeon), and the cell builder knows what plays.
   const Cell* c = slot(Cells, CurCell);
   playingmus = c && c->dungeon == 1 ? 1 : 2;
-  plat::play(music[playingmus], musicvol, pan, pitch, true);
+  plat::play(usetrack(playingmus), musicvol, pan, pitch, true);
   for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+  keeptrack(playingmus);
+  plat::trim_memory();  // what the menus and the other tracks held goes back
 }
 
 void shutdowngame() {

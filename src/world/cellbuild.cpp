@@ -115,27 +115,31 @@ int builtsize(Cell& c) {
 
 // The track follows the kind of cell the player is in, whichever way they came (an edge, a
 // door, a transport, a load): playingmus says what plays, so a dungeon track already
-// playing goes on.
+// playing goes on. Only the track that plays is held: a new one is read before the old one
+// stops.
 void choosemusic(const Cell& c) {
   if (c.dungeon == 1) {
+    if (playingmus != 1) usetrack(1);
     plat::stop(music[2]);
     plat::stop(music[0]);
     if (playingmus != 1) plat::play(music[1], musicvol, pan, pitch, true);
     playingmus = 1;
   } else if (c.dungeon == 0) {
-    plat::stop(music[1]);
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
     int r = rnd() % 2;
-    if (r == 1 && playingmus != 0) {
+    int next = r == 1 && playingmus != 0 ? 0 : playingmus != 2 ? 2 : -1;  // -1: goes on
+    if (next >= 0) usetrack(next);
+    plat::stop(music[1]);
+    if (next == 0) {
       plat::stop(music[2]);
       plat::play(music[0], musicvol, pan, pitch, true);
-      playingmus = 0;
-    } else if (playingmus != 2) {
+    } else if (next == 2) {
       plat::stop(music[0]);
       plat::play(music[2], musicvol, pan, pitch, true);
-      playingmus = 2;
     }
+    if (next >= 0) playingmus = next;
   }
+  keeptrack(playingmus);
 }
 
 }  // namespace
@@ -156,6 +160,7 @@ void playedtiles(int cell, int* width, int* height) {
 }
 
 void loadcell() {
+  settlebuffer();  // the loading picture shows over black after a frame of play, as always
   if (loading && buffer) {
     blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
     plat::present(buffer);

@@ -1,5 +1,10 @@
-// The data-file reader: load order, messages for missing files, short files, counters.
+// The data-file reader: load order, messages for missing files, short files, counters, the
+// zeros of the files left untouched in the tables, a reload over a run's changes.
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -177,6 +182,75 @@ TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
   EXPECT_EQ(Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
   EXPECT_EQ(Cells[1].height, 77);
   EXPECT_EQ(Doors[0].cell, 55);
+}
+
+// A world that is mostly zeros, as worlds are, with bytes at the edges of the tables' pages
+// and alone in the middle of one: what the next two tests load.
+void sparseworld() {
+  auto set = [](void* table, std::size_t at, unsigned char v) {
+    static_cast<unsigned char*>(table)[at] = v;
+  };
+  Cells[2].width = 10;
+  Cells[2].height = 8;
+  Cells[2].tileMap[79] = 3;
+  std::uintptr_t cells = reinterpret_cast<std::uintptr_t>(Cells);
+  std::size_t page = 4096 - cells % 4096 + 40 * 4096;  // the first byte of a page of Cells
+  set(Cells, page, 1);
+  set(Cells, page - 1, 2);  // the last byte of the page before
+  set(Cells, page + 2000, 3);
+  set(Cells, sizeof Cells - 1, 4);
+  set(Doors, 0, 5);
+  set(Chests, sizeof Chests / 2, 6);
+  set(Topics, 7, 7);
+  set(scripts, sizeof scripts - 1, 8);
+  set(Quests, 4096, 9);
+}
+
+// RssAnon of /proc/self/status: resident anonymous memory, KiB.
+long residentanon() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long v = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "RssAnon:", 8) == 0) v = std::strtol(line + 8, nullptr, 10);
+  std::fclose(f);
+  return v;
+}
+
+TEST_F(LoadmapTest, ZerosOfTheFileLeaveTheTablesPagesUntouched) {
+  TempDir dir;
+  sparseworld();
+  testsupport::writeworldfiles();
+  Snapshot want;
+  // The world table's pages as the program starts: never written, so not resident.
+  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(Cells) + 4095) / 4096 * 4096;
+  std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(Cells) + sizeof Cells) / 4096 * 4096;
+  ASSERT_EQ(madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED), 0);
+  long before = residentanon();
+  ASSERT_EQ(loadmap(), 1);
+  long grown = residentanon() - before;
+  EXPECT_TRUE(Snapshot().bytes == want.bytes);
+  // A handful of the world table's 3,938 pages hold a byte that is not 0 (16 MB if the file
+  // were read into the table whole).
+  EXPECT_LT(grown, 1024) << "KiB made resident by loading a world of zeros";
+}
+
+// A reload (a script's stage command reads the world file again) over tables a run wrote
+// everywhere: the file's zeros are written too.
+TEST_F(LoadmapTest, AReloadClearsWhatTheFileHoldsAsZeros) {
+  TempDir dir;
+  sparseworld();
+  testsupport::writeworldfiles();
+  Snapshot want;
+  fillpattern();
+  ASSERT_EQ(loadmap(), 1);
+  EXPECT_TRUE(Snapshot().bytes == want.bytes);
+  fillpattern();
+  ASSERT_EQ(readworldfile(Cells, Doors, Chests), 1);
+  EXPECT_EQ(std::memcmp(Cells, want.bytes.data(), sizeof Cells), 0);
+  EXPECT_EQ(Cells[2].tileMap[79], 3);
+  EXPECT_EQ(Cells[2].tileMap[80], 0);
 }
 
 TEST_F(LoadmapTest, PlayerImageRoundTripsThroughAFile) {

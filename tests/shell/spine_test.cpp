@@ -59,6 +59,23 @@ TEST_F(SpineTest, StartupRunsTheIntroThenPlacesThePlayer) {
   EXPECT_EQ(begining, 0);
 }
 
+// The splash and the main menu never come back once they are left: what only they show is
+// let go, and nothing play shows.
+TEST_F(SpineTest, WhatOnlyTheSplashAndTheMenusShowIsLetGoOnceLeft) {
+  ASSERT_TRUE(startup());
+  for (BITMAP* b : quorvellogo) EXPECT_NE(b, nullptr);  // a missing one ends start-up
+  splashs();
+  for (BITMAP* b : quorvellogo) EXPECT_EQ(b, nullptr);
+  EXPECT_NE(menu, nullptr);
+  startplay();
+  for (BITMAP* b : {menu, mainbutt, chara, noyes}) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(splash, nullptr);
+  for (BITMAP* b : {buffer, loading, backdrop, options, igbutt, pointer, game::pause, book, scroll})
+    EXPECT_NE(b, nullptr);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == playingmus) << k;
+  EXPECT_EQ(frame(), 0);
+}
+
 TEST_F(SpineTest, SoundFailureEndsStartupWithItsMessage) {
   headless::fail_sound(true);
   EXPECT_FALSE(startup());

@@ -237,16 +237,47 @@ TEST_F(MusicTest, TheTrackFollowsTheCell) {
     makecell(7, 8, 7).dungeon = c.olddungeon;
     oldcell = 7;
     playingmus = c.playing;
+    usetrack(c.playing);  // the track that plays is held, the others not
+    keeptrack(c.playing);
     headless::start(startfor(c.coin));
     enter(1, 0, 0);
     std::string what = "dungeon " + std::to_string(c.dungeon) + " playing " +
                        std::to_string(c.playing) + " coin " + std::to_string(c.coin);
     EXPECT_EQ(played(), c.plays) << what;
     EXPECT_EQ(playingmus, c.after) << what;
+    // Only the track that plays is held, at the music volume.
     int adjusted = 0;
     for (const auto& e : headless::sounds()) adjusted += e.what == 'a' && e.loop && e.volume == musicvol;
-    EXPECT_EQ(adjusted, 3) << what;
+    EXPECT_EQ(adjusted, 1) << what;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == playingmus) << what;
   }
+}
+
+// A track let go is read again when it is to play; one that cannot be read any more says
+// so, and nothing plays.
+TEST_F(MusicTest, ATrackLetGoIsReadAgainWhenItIsToPlay) {
+  begining = 0;
+  makecell(1, 8, 7).dungeon = 0;
+  makecell(2, 8, 7).dungeon = 1;
+  playingmus = 2;
+  headless::start(startfor(0));
+  enter(1, 0, 0);  // kesh goes on; the other two are let go
+  ASSERT_EQ(music[1], nullptr);
+  headless::start(startfor(0));
+  enter(2, 0, 0);
+  ASSERT_NE(music[1], nullptr);
+  EXPECT_EQ(music[2], nullptr);
+  EXPECT_EQ(playing(), std::vector<std::string>{"dungeon.wav"});
+
+  std::remove("kesh.wav");
+  headless::start(startfor(0));
+  enter(1, 0, 0);
+  EXPECT_EQ(playingmus, 2);
+  EXPECT_EQ(music[2], nullptr);
+  EXPECT_EQ(music[1], nullptr);  // the dungeon track stopped and let go
+  EXPECT_TRUE(playing().empty());
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error loading sounds");
 }
 
 // The track follows the player however they move: a game loaded in a dungeon, a door into
