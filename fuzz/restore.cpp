@@ -132,7 +132,7 @@ void listglobals() {
   KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
   KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor);
   // story
-  KEEP(Quests); KEEP(scripts); KEEP(journal); KEEP(linex); KEEP(liney); KEEPPIC(entrys);
+  KEEP(Quests); KEEP(scripts); KEEP(journal); KEEPPIC(entrys);
   KEEP(doit); KEEP(mqStage); KEEP(Welcomes);
   // shell: pictures, sounds, settings
   KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
@@ -145,7 +145,7 @@ void listglobals() {
   KEEPPIC(msgunder);
   KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
   KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
-  KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty); KEEP(pan); KEEP(pitch);
+  KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty);
   KEEP(first); KEEP(begining); KEEP(sheetsex); KEEP(screenframe);
   // what source files keep to themselves
   struct Hidden {

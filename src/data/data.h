@@ -231,9 +231,6 @@ HiddenState hiddenassets();     // the picture sheet being cut at start-up
 void seedrnd(unsigned seed);
 // A non-negative pseudo-random number, 0..32767.
 int rnd();
-// rnd() mod n with truncating division; a negative n acts as its absolute value and 0
-// gives 0 (so a divisor the data made zero never faults).
-int rndmod(int n);
 
 // --- settings (in memory for one run; see README) ---
 

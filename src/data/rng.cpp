@@ -16,10 +16,4 @@ int rnd() {
   return static_cast<int>((rngstate >> 16) & 0x7fff);
 }
 
-int rndmod(int n) {
-  if (n == 0) return 0;
-  int r = rnd();
-  return r % n;
-}
-
 }  // namespace game

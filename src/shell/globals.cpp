@@ -25,7 +25,7 @@ SAMPLE* sfx[9];
 SAMPLE* music[3];
 SAMPLE* splash;
 
-int32_t speed = 60, volume = 256, musicvol = 128, difficulty = 5, pan = 128, pitch = 1000;
+int32_t speed = 60, volume = 256, musicvol = 128, difficulty = 5;
 const char* const creditline = "A Quorvel game";
 const char* const password = "moonlake";
 
@@ -51,8 +51,6 @@ void resetshell() {
   volume = 256;
   musicvol = 128;
   difficulty = 5;
-  pan = 128;
-  pitch = 1000;
   first = 0;
   begining = 1;
   sheetsex = 0;

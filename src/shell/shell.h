@@ -136,7 +136,8 @@ extern int32_t speed;       // ms slept per frame, 0..100
 extern int32_t volume;      // sound effects, 60..256
 extern int32_t musicvol;    // music and splash, 0..256
 extern int32_t difficulty;  // 0..10
-extern int32_t pan, pitch;  // fixed playback values
+constexpr int32_t pan = 128;    // every sound plays centred
+constexpr int32_t pitch = 1000;  // and at its own frequency
 extern const char* const creditline;  // drawn on the main menu
 extern const char* const password;    // opens the password doors: 8 lower-case letters
 

@@ -8,8 +8,6 @@ namespace game {
 Quest Quests[QUESTS];
 char scripts[topicnums][SCRIPTLEN];
 char journal[JOURNAL][ENTRYLEN];
-int32_t linex[4] = {35, 35, 325, 325};
-int32_t liney[4] = {45, 330, 45, 330};
 BITMAP* entrys;
 int32_t doit, mqStage;
 Welcome Welcomes = {-1, {}};

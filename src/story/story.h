@@ -31,7 +31,9 @@ extern char scripts[topicnums][SCRIPTLEN];  // topic scripts, index = topic numb
 constexpr int JOURNAL = 1000;      // entries
 constexpr int ENTRYLEN = 500;      // characters of one entry, NUL included
 extern char journal[JOURNAL][ENTRYLEN];
-extern int32_t linex[4], liney[4];  // where the four entries of a page start
+// Where the four entries of a page start on it.
+inline constexpr int32_t linex[4] = {35, 35, 325, 325};
+inline constexpr int32_t liney[4] = {45, 330, 45, 330};
 extern BITMAP* entrys;             // the text of the current page
 
 void updatejournal(const char* text);
