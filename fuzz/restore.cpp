@@ -130,7 +130,7 @@ void listglobals() {
   KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
   // items
   KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
-  KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor);
+  KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor); KEEPPIC(wares);
   // story
   KEEP(Quests); KEEP(scripts); KEEP(journal); KEEPPIC(entrys);
   KEEP(doit); KEEP(mqStage); KEEP(Welcomes);

@@ -53,8 +53,8 @@ void rebarter() {
   if (trader < 0) return;
   replace(inventor, buildItemGrid(Inventorys));
   useditems = lastUsedSlot(stock());
-  replace(guy, buildItemGrid(stock(), false));
-  if (!inventor || !guy) gridfailed();
+  replace(wares, buildItemGrid(stock(), false));
+  if (!inventor || !wares) gridfailed();
 }
 
 void barternow() { barterwith(seenpc()); }
@@ -73,8 +73,8 @@ void barterwith(int person) {
   }
   replace(inventor, buildItemGrid(Inventorys));
   useditems = lastUsedSlot(stock());
-  replace(guy, buildItemGrid(stock(), false));
-  bool ok = inventor && guy;
+  replace(wares, buildItemGrid(stock(), false));
+  bool ok = inventor && wares;
   if (!ok) gridfailed();
 
   int poff = 0, moff = 0;
@@ -92,7 +92,7 @@ void barterwith(int person) {
       mapview(560);
       sprite(buffer, barter, 300, 100);
       part(inventor, buffer, poff, 0, 304, 104, 180, 240);
-      part(guy, buffer, moff, 0, 485, 104, 180, 240);
+      part(wares, buffer, moff, 0, 485, 104, 180, 240);
     }
 
     char s[200];
@@ -115,7 +115,7 @@ void barterwith(int person) {
         checkeq(sale.id);
         sale = Offer();
         rebarter();
-        if (!inventor || !guy) break;
+        if (!inventor || !wares) break;
       }
     }
     if (buy.id) {
@@ -138,7 +138,7 @@ void barterwith(int person) {
         addItem(buy.id);
         buy = Offer();
         rebarter();
-        if (!inventor || !guy) break;
+        if (!inventor || !wares) break;
       }
     }
     if (draw) {
@@ -158,7 +158,7 @@ void barterwith(int person) {
         }
       }
       if (485 < mx && mx <= 664 && 104 < my && my <= 343) {
-        int k = panelslot(485, guy, moff, mx, my);
+        int k = panelslot(485, wares, moff, mx, my);
         if (k >= 0) {
           int id = k <= useditems ? containeritem(stock(), k) : 0;
           buy = id ? Offer{id, k} : Offer();
@@ -169,7 +169,7 @@ void barterwith(int person) {
         if (304 < mx && mx <= 316 && poff > 0) poff -= 60;
         if (485 < mx && mx <= 497 && moff > 0) moff -= 60;
         if (469 < mx && mx <= 481 && poff < 60 * gridcolumns(inventor) - 180) poff += 60;
-        if (650 < mx && mx <= 662 && moff < 60 * gridcolumns(guy) - 180) moff += 60;
+        if (650 < mx && mx <= 662 && moff < 60 * gridcolumns(wares) - 180) moff += 60;
       }
     }
     plat::pace();
@@ -179,7 +179,7 @@ void barterwith(int person) {
 
   replace(barter, nullptr);
   replace(inventor, nullptr);
-  replace(guy, nullptr);
+  replace(wares, nullptr);
   trader = -1;
 }
 

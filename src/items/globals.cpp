@@ -13,6 +13,7 @@ int32_t ammonums[250];
 
 int32_t useditems, chestnum, gnum;
 BITMAP* inventor;
+BITMAP* wares;
 
 bool isweapon(const Item& it) {
   return it.type == itemtype::melee || it.type == itemtype::ranged ||
@@ -32,6 +33,7 @@ void resetitems() {
   std::memset(ammonums, 0, sizeof ammonums);
   useditems = chestnum = gnum = 0;
   inventor = nullptr;
+  wares = nullptr;
 }
 
 }  // namespace game

@@ -97,6 +97,7 @@ extern int32_t useditems;       // last used slot of the container on screen
 extern int32_t chestnum;        // the open chest
 extern int32_t gnum;            // the body being looted (slot of Peoples)
 extern BITMAP* inventor;        // the grid picture on screen
+extern BITMAP* wares;           // the grid picture of the merchant's stock (barter)
 
 void pausegame();
 void clickonitem(int slot);

@@ -271,7 +271,7 @@ void releasesplash() {
 }
 
 void releasemenus() {
-  for (BITMAP** b : {&menu, &mainbutt, &chara, &noyes}) release(*b);
+  for (BITMAP** b : {&menu, &mainbutt, &chara, &noyes, &guy}) release(*b);
   if (splash) {
     plat::stop(splash);
     plat::destroy_sound(splash);

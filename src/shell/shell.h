@@ -57,7 +57,7 @@ extern BITMAP* ammo;            // "ammo.bmp": the quiver
 extern BITMAP* book;            // "journal.bmp"
 extern BITMAP* steal;           // "steal.bmp": the theft mark
 extern BITMAP* ui;              // panels loaded by a screen when it opens
-extern BITMAP* guy;             // the player figure (creation, inventory, barter stock)
+extern BITMAP* guy;             // the player's figure (creation, the inventory screen)
 extern BITMAP* msgpanel;        // "message.bmp" while a message box is open
 extern BITMAP* msgunder;        // the screen under an open message box
 extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor, dmgspell,
@@ -178,7 +178,7 @@ int init();
 // never comes back). Start-up still loads them, so a missing one is found then.
 void releasesplash();
 // What only the main menu and character creation show (the menu's backdrop and buttons, the
-// creation panel and its yes and no) and the splash sting: let go when play starts, since
+// creation panel, its yes and no and the figure on it) and the splash sting: let go when play starts, since
 // neither screen comes back once play has started.
 void releasemenus();
 // Music track k (0..2), read again from its file when it is not held: a change of track
