@@ -25,7 +25,7 @@ void enter(int cell) {
     benchworld::enterbigcell();
   } else {
     CurCell = cell;
-    Players.posX = Players.posY = 25;
+    data.Players.posX = data.Players.posY = 25;
     loadcell();
     x = y = 0;
   }

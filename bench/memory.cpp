@@ -152,7 +152,7 @@ bool play(int frames, Walker& walker, int* cellchanges) {
     if (f % WINDOW == 0) newwindow();
     int key = walker.next();
     for (int k : {KEY_D, KEY_S, KEY_A, KEY_W}) headless::set_key(k, k == key);
-    Players.health = Players.maxHealth;  // the walk is not about dying
+    data.Players.health = data.Players.maxHealth;  // the walk is not about dying
     int before = CurCell;
     if (frame() != 0) return false;
     if (CurCell != before) ++*cellchanges;
@@ -201,7 +201,7 @@ int run(int frames, int cells) {
   report("frames_total", frames);
   report("walk_cell_changes", changes);  // in the counted frames
   report("frames_allocations", static_cast<long>(allocations));
-  report("journal_entries", Players.journalCount);
+  report("journal_entries", data.Players.journalCount);
   report("framesall_rss_kib", benchworld::vmrss());
   report("framesall_hwm_kib", benchworld::vmhwm());
 
@@ -221,10 +221,10 @@ int run(int frames, int cells) {
     if (k % WINDOW == 0) newwindow();
     oldcell = CurCell;
     CurCell = buildable[static_cast<std::size_t>(k) % buildable.size()];
-    Players.posX = Players.posY = 25;
+    data.Players.posX = data.Players.posY = 25;
     loadcell();
     placeview();
-    Players.health = Players.maxHealth;
+    data.Players.health = data.Players.maxHealth;
     if (frame() != 0) return 1;
     if (k < CELLSFIRST) {
       long over = benchworld::vmrss() - benchworld::held().total();

@@ -152,10 +152,10 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
 // --- scripts and quests ---
 
 void tenquests() {
-  Players.questCount = benchworld::QUESTCOUNT;
+  data.Players.questCount = benchworld::QUESTCOUNT;
   for (int k = 0; k < benchworld::QUESTCOUNT; ++k) {
-    Players.activeQuests[k] = benchworld::FIRSTQUEST + k;
-    Players.questStages[benchworld::FIRSTQUEST + k] = 1 + k % 4;
+    data.Players.activeQuests[k] = benchworld::FIRSTQUEST + k;
+    data.Players.questStages[benchworld::FIRSTQUEST + k] = 1 + k % 4;
   }
 }
 
@@ -163,12 +163,12 @@ void tenquests() {
 // check it ends with (ten active quests); what it changed is put back after each run.
 void BM_DoScript(benchmark::State& state) {
   tenquests();
-  const int32_t gold = Players.gold, entries = Players.journalCount;
+  const int32_t gold = data.Players.gold, entries = data.Players.journalCount;
   for (auto _ : state) {
     doscript(benchworld::SCRIPTTOPIC);
-    Players.gold = gold;
-    Players.journalCount = entries;
-    Players.questCount = benchworld::QUESTCOUNT;
+    data.Players.gold = gold;
+    data.Players.journalCount = entries;
+    data.Players.questCount = benchworld::QUESTCOUNT;
   }
 }
 BENCHMARK(BM_DoScript)->Unit(benchmark::kMicrosecond);
@@ -179,7 +179,7 @@ void BM_QuestCheck(benchmark::State& state) {
     quest_check();
     benchmark::ClobberMemory();
   }
-  if (Players.questCount != benchworld::QUESTCOUNT) state.SkipWithError("a quest moved on");
+  if (data.Players.questCount != benchworld::QUESTCOUNT) state.SkipWithError("a quest moved on");
 }
 BENCHMARK(BM_QuestCheck)->Unit(benchmark::kMicrosecond);
 

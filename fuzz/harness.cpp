@@ -222,9 +222,9 @@ void talktopeople(int most) {
   for (int n = 0; n < tiles && most > 0; ++n) {
     if (!game::isplacement(c.activatorMap[n]) || n % w == 0) continue;
     --most;
-    game::Players.posX = (n % w - 1) * game::TILE + 25;
-    game::Players.posY = (n / w) * game::TILE + 25;
-    game::Players.direction = 1;
+    game::data.Players.posX = (n % w - 1) * game::TILE + 25;
+    game::data.Players.posY = (n / w) * game::TILE + 25;
+    game::data.Players.direction = 1;
     game::placeview();
     std::string talk = "0 tap SPACE 60\n" + askwords(game::npcat(c.refMap[n]).type) +
                        "+300 type barter\n+20 tap ENTER 20\n+400 click 420 200 40\n"
@@ -251,8 +251,8 @@ void tour(int total) {
   for (int c = 0; c < game::CELLS; ++c) {
     if (!game::buildable(c)) continue;
     game::CurCell = c;
-    game::Players.posX = 105;  // tile (1, 1)
-    game::Players.posY = 105;
+    game::data.Players.posX = 105;  // tile (1, 1)
+    game::data.Players.posY = 105;
     game::x = game::y = 0;
     // Enter closes a message box the cell opens (one that cannot be built whole).
     script("50 tap ENTER 40\n+200 tap ENTER 40\n+300 end\n");
@@ -266,7 +266,7 @@ void tour(int total) {
     game::startplay();  // the cell's track, as when play starts after the main menu
     talktopeople(2);
     if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
-    game::Players.posX = game::Players.posY = 105;
+    game::data.Players.posX = game::data.Players.posY = 105;
     game::x = game::y = 0;
     play(each);
   }

@@ -93,17 +93,17 @@ void cleartables(int file) {
 }
 
 // Writes the input as data file `file` (split as above); the file's length.
-std::size_t writedatafile(int file, const uint8_t* data, std::size_t size) {
+std::size_t writedatafile(int file, const uint8_t* input, std::size_t size) {
   Split s = split(file);
   wrote(refworld::filename(file));
   std::FILE* f = std::fopen(refworld::filename(file), "wb");
   if (!f) std::abort();
   std::size_t head = size < s.head ? size : s.head;
-  (void)std::fwrite(data, 1, head, f);
+  (void)std::fwrite(input, 1, head, f);
   std::size_t length = head;
   if (size > head) {
     (void)std::fseek(f, static_cast<long>(s.tail), SEEK_SET);  // the gap reads as zeros
-    (void)std::fwrite(data + head, 1, size - head, f);
+    (void)std::fwrite(input + head, 1, size - head, f);
     length = s.tail + (size - head);
   }
   std::fclose(f);
@@ -123,7 +123,7 @@ bool zero(const unsigned char* p, std::size_t n) {
 // The tables hold exactly the file's bytes, and zeros after them (looked at for up to 64 KB
 // past the file's end: the rest of a table no read reached). A counter is read only whole,
 // so one that the file cuts stays 0.
-void checktables(const char* target, int file, const uint8_t* data, std::size_t size,
+void checktables(const char* target, int file, const uint8_t* input, std::size_t size,
                  std::size_t length) {
   Split s = split(file);
   std::size_t head = size < s.head ? size : s.head;
@@ -132,9 +132,9 @@ void checktables(const char* target, int file, const uint8_t* data, std::size_t 
     std::size_t from, to;
     const uint8_t* bytes;  // null: zeros
   };
-  const Piece pieces[] = {{0, head, data},
+  const Piece pieces[] = {{0, head, input},
                           {head, size > head ? s.tail : head, nullptr},
-                          {size > head ? s.tail : head, length, data + head}};
+                          {size > head ? s.tail : head, length, input + head}};
   std::size_t at = 0;
   for (const Block& b : blocks(file)) {
     const unsigned char* p = static_cast<const unsigned char*>(b.p);
@@ -166,10 +166,10 @@ void datasetup(int file) {
 const char* const datanames[] = {"world", "objects", "people", "talk", "magic", "quests"};
 
 template <int FILE>
-void datarun(const uint8_t* data, std::size_t size) {
-  std::size_t length = writedatafile(FILE, data, size);
+void datarun(const uint8_t* input, std::size_t size) {
+  std::size_t length = writedatafile(FILE, input, size);
   if (!loadmap()) fail(datanames[FILE], "the files would not load");
-  checktables(datanames[FILE], FILE, data, size, length);
+  checktables(datanames[FILE], FILE, input, size, length);
   if (FILE == refworld::Objects) assignItemFrames();
   if (FILE == refworld::World)
     for (int c = 0; c < 16; ++c) (void)buildable(c);  // the cells the input holds
@@ -183,11 +183,11 @@ void datasetupfor() {
 // The deep target: the selector picks the file.
 void playsetup() { datasetup(-1); }
 
-void playrun(const uint8_t* data, std::size_t size) {
+void playrun(const uint8_t* input, std::size_t size) {
   if (size < 1) return;
-  int file = data[0] % refworld::Banner;
+  int file = input[0] % refworld::Banner;
   cleartables(file);
-  writedatafile(file, data + 1, size - 1);
+  writedatafile(file, input + 1, size - 1);
   if (!loadmap()) return;
   if (init() != 1) return;
   tour(60);
@@ -282,14 +282,14 @@ int gamecell = 2;
 void startgame() {
   begin();
   if (!startworld()) std::abort();
-  Players.questCount = 2;
-  Players.activeQuests[0] = 1;
-  Players.activeQuests[1] = 2;
-  Players.gold = 77;
+  data.Players.questCount = 2;
+  data.Players.activeQuests[0] = 1;
+  data.Players.activeQuests[1] = 2;
+  data.Players.gold = 77;
   for (const char* entry : welcome) updatejournal(entry);
   CurCell = gamecell;
-  Players.posX = gamecell == 2 ? 105 : 265;
-  Players.posY = gamecell == 2 ? 185 : 265;
+  data.Players.posX = gamecell == 2 ? 105 : 265;
+  data.Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
   startplay();  // the cell's track, as when play starts after the main menu
   begining = 0;  // and play is under way: a load builds its cell with the cell's track
@@ -314,16 +314,17 @@ void savesetup() {
   // Every input's file is written over this one, which keeps its pages.
   writefile("Save3.svg", refsave.data(), refsave.size());
   // A load writes these whole (the file's image, then the tables it holds).
-  copywhole({hiddensaveimage().at, NPCs, Chests, journal});
+  copywhole({{data.image, sizeof data.image}, {NPCs, sizeof NPCs}, {Chests, sizeof Chests},
+             {journal, sizeof journal}});
   // The game as kept, which every input starts from (and a refused file must leave).
   before.take();
 }
 
 // What a load must change, so that a load that changed nothing is seen.
 void disturb() {
-  Players.gold ^= 1;
+  data.Players.gold ^= 1;
   mqStage ^= 1;
-  Players.posX ^= 64;
+  data.Players.posX ^= 64;
 }
 
 // The fast target: the slot is read and applied as the load screen does once its digit is
@@ -339,7 +340,7 @@ void savefile() {
     return;
   }
   if (!inrange(CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
-      !inrange(Players.journalCount, JOURNAL + 1))
+      !inrange(data.Players.journalCount, JOURNAL + 1))
     fail("save", "a loaded save left a count or an index outside its table");
   after.take();
   const unsigned char* saved = saveimage();
@@ -348,30 +349,30 @@ void savefile() {
   if (const char* d = after.differs(false)) fail("save", "a saved game loaded differently", d);
 }
 
-void saverun(const char* target, int frames, const uint8_t* data, std::size_t size) {
+void saverun(const char* target, int frames, const uint8_t* input, std::size_t size) {
   if (size < 1) return;
   static std::vector<uint8_t> image;
   static std::vector<bool> changed(PIECES);
   image.resize(SAVESIZE);
   std::memcpy(image.data(), refsave.data(), SAVESIZE);
   changed.assign(PIECES, false);
-  uint8_t mode = data[0];
+  uint8_t mode = input[0];
   std::size_t at = 1;
   long length = SAVESIZE;
   if ((mode & 4) && size >= 5) {
-    length = static_cast<long>(get32(data + 1) % (SAVESIZE + 2));
+    length = static_cast<long>(get32(input + 1) % (SAVESIZE + 2));
     at = 5;
   }
   while (at + 6 <= size) {
-    int block = data[at] % 11;
+    int block = input[at] % 11;
     long start = 0;
     for (int b = 0; b < block; ++b) start += blocksizes[b];
-    long offset = start + static_cast<long>(get32(data + at + 1) % blocksizes[block]);
-    std::size_t n = data[at + 5];
+    long offset = start + static_cast<long>(get32(input + at + 1) % blocksizes[block]);
+    std::size_t n = input[at + 5];
     at += 6;
     for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k) {
       if (offset >= HEADER) changed[(offset - HEADER) / PIECE] = true;
-      image[offset++] = data[at++];
+      image[offset++] = input[at++];
     }
   }
   if (mode & 2) std::memset(&image[MARKAT], 0, 8);
@@ -407,8 +408,8 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
   // one that a load gives back as it was.
   if (sitting == 1) {
     sitting = 0;
-    Players.posX = facingx;
-    Players.posY = facingy;
+    data.Players.posX = facingx;
+    data.Players.posY = facingy;
     changefacing();
   }
   after.take();
@@ -437,8 +438,8 @@ void savedeepsetup() {
   savesetup();
 }
 
-void savefast(const uint8_t* data, std::size_t size) { saverun("save", 0, data, size); }
-void savedeep(const uint8_t* data, std::size_t size) { saverun("save-play", 40, data, size); }
+void savefast(const uint8_t* input, std::size_t size) { saverun("save", 0, input, size); }
+void savedeep(const uint8_t* input, std::size_t size) { saverun("save-play", 40, input, size); }
 
 // --- the scripts ---
 //
@@ -493,23 +494,23 @@ void scriptsetup() {
   buffer = create_bitmap(16, 16);
   if (!buffer) std::abort();
   CurCell = 1;
-  Players.posX = Players.posY = 105;
+  data.Players.posX = data.Players.posY = 105;
   loadcell();
 }
 
-void scriptrun(const uint8_t* data, std::size_t size) {
+void scriptrun(const uint8_t* input, std::size_t size) {
   if (size < 1 + STATE) return;
-  bool quest = data[0] & 1;
-  Reader r{data + 1};
-  Players.gold = r.i32();
-  Players.questCount = r.i16();
-  for (int k = 0; k < 4; ++k) Players.activeQuests[k] = r.i16();
+  bool quest = input[0] & 1;
+  Reader r{input + 1};
+  data.Players.gold = r.i32();
+  data.Players.questCount = r.i16();
+  for (int k = 0; k < 4; ++k) data.Players.activeQuests[k] = r.i16();
   for (int k = 0; k < 4; ++k) {
-    int32_t q = Players.activeQuests[k];
+    int32_t q = data.Players.activeQuests[k];
     int stage = r.u8() % 12;
-    if (inrange(q, QUESTS)) Players.questStages[q] = stage;
+    if (inrange(q, QUESTS)) data.Players.questStages[q] = stage;
   }
-  Players.journalCount = r.i16();
+  data.Players.journalCount = r.i16();
   mqStage = r.u8() % 8;
   (void)r.u8();  // the cell: the script runs in the cellar, built once
   sleeped = r.u8() & 1;
@@ -520,10 +521,10 @@ void scriptrun(const uint8_t* data, std::size_t size) {
   int topic = r.i16();
   int q = r.i16();
   int stagecount = r.u8() % 12;
-  Players.posX = 25 + 80 * (r.u8() % 8);
-  Players.posY = 25 + 80 * (r.u8() % 7);
+  data.Players.posX = 25 + 80 * (r.u8() % 8);
+  data.Players.posY = 25 + 80 * (r.u8() % 7);
 
-  const uint8_t* text = data + 1 + STATE;
+  const uint8_t* text = input + 1 + STATE;
   std::size_t len = size - 1 - STATE;
   if (len > SCRIPTLEN) len = SCRIPTLEN;
   script(clicks);
@@ -555,8 +556,8 @@ void recordingsetup() {
   begin();
 }
 
-void recordingrun(const uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+void recordingrun(const uint8_t* input, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(input), size);
   std::vector<rec::Event> events;
   std::string error;
   if (!rec::parse(text, &events, &error)) {
@@ -583,13 +584,13 @@ void recordingrun(const uint8_t* data, std::size_t size) {
 // long without a frame. 150 frames take some thousands.
 constexpr unsigned long long CALLS = 200000;
 
-void recordingdeep(const uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+void recordingdeep(const uint8_t* input, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(input), size);
   std::vector<rec::Event> events;
   std::string error;
   if (!rec::parse(text, &events, &error)) return;
   if (!events.empty() && events.back().call > CALLS) return;
-  writefile("fuzz.rec", data, size);
+  writefile("fuzz.rec", input, size);
   if (!headless::load_recording("fuzz.rec", &error)) return;
   headless::set_frame_limit(150);
   headless::start();
@@ -637,10 +638,10 @@ void setup(const Target& t) {
   keep();
 }
 
-void runinput(const Target& t, const uint8_t* data, std::size_t size) {
+void runinput(const Target& t, const uint8_t* input, std::size_t size) {
   putback();
   enter();
-  t.run(data, size);
+  t.run(input, size);
 }
 
 }  // namespace fuzz

@@ -179,10 +179,10 @@ void items() {
       default: it.type = itemtype::plain; it.subtype = 1; it.frame = 0; break;
     }
   }
-  UsedObjects = 41;
+  data.UsedObjects = 41;
   for (int k = 0; k < 10; ++k) Chests[1].items[k] = 1 + k;
   for (int k = 0; k < 5; ++k) Chests[2].items[k] = 11 + k;
-  UsedChests = 3;
+  data.UsedChests = 3;
 }
 
 void topics() {
@@ -204,7 +204,7 @@ void topics() {
     Topics[r.topic].npcType = r.npctype;
     setname(scripts[r.topic], sizeof scripts[r.topic], r.script);
   }
-  UsedTopics = SCRIPTTOPIC + 1;
+  data.UsedTopics = SCRIPTTOPIC + 1;
 }
 
 // Quest scripts that test the world in every block and, as in the game's own quests, stay
@@ -225,7 +225,7 @@ void quests() {
                   q);
     setname(quest.script, sizeof quest.script, text);
   }
-  UsedQuests = FIRSTQUEST + QUESTCOUNT + 1;
+  data.UsedQuests = FIRSTQUEST + QUESTCOUNT + 1;
 }
 
 void spells() {
@@ -237,7 +237,7 @@ void spells() {
     Spells[s].magnitude = 5 + s;
     Spells[s].target = s % 2 ? 1 : 2;
   }
-  UsedSpells = 6;
+  data.UsedSpells = 6;
 }
 
 // A flat panel picture.
@@ -266,14 +266,14 @@ void sheet(const char* file, int fw, int fh, int frames, int r, int g) {
 }  // namespace
 
 void filltables() {
-  UsedCells = 3;
-  UsedDoors = 2;
+  data.UsedCells = 3;
+  data.UsedDoors = 2;
   Doors[1] = Door{2, 2, STARTCELL};
   startcell();
   midcell();
   bigcell();
   person(BOUNTYGUARD, "Guard Captain", npctype::guard, 0);
-  UsedNpcs = 120;
+  data.UsedNpcs = 120;
   items();
   topics();
   quests();
@@ -327,7 +327,7 @@ std::string enterworld(const std::string& dir, const Scratch& scratch, bool synt
                        bool* defaultworld) {
   namespace fs = std::filesystem;
   std::string use = dir;
-  *defaultworld = !synthetic && !dir.empty() && fs::exists(dir + "/" + FileName);
+  *defaultworld = !synthetic && !dir.empty() && fs::exists(dir + "/" + data.FileName);
   if (!*defaultworld) {
     use = scratch.path();
     if (!makefolder(use)) {
@@ -359,7 +359,7 @@ bool bringup() {
 }
 
 void makeplayer() {
-  Player& p = Players;
+  Player& p = data.Players;
   setname(p.name, sizeof p.name, "Bench");
   setname(p.raceName, sizeof p.raceName, "Human");
   setname(p.className, sizeof p.className, "Knight");
@@ -388,8 +388,8 @@ void makeplayer() {
 
 void enterbigcell() {
   CurCell = BIGCELL;
-  Players.posX = 3 * TILE + 25;
-  Players.posY = 3 * TILE + 25;
+  data.Players.posX = 3 * TILE + 25;
+  data.Players.posY = 3 * TILE + 25;
   loadcell();
   x = y = 0;
   speed = 0;

@@ -83,15 +83,15 @@ void notfoundmessage(const char* file) {
 }
 
 int readworldfile(Cell* cells, Door* doors, Chest* chests) {
-  std::FILE* f = opendata(FileName);
+  std::FILE* f = opendata(data.FileName);
   if (!f) return 0;
-  readcount(f, &UsedCells);
-  readcount(f, &UsedDoors);
-  readcount(f, &UsedChests);
+  readcount(f, &data.UsedCells);
+  readcount(f, &data.UsedDoors);
+  readcount(f, &data.UsedChests);
   readblock(f, cells, sizeof(Cell) * CELLS);
   readblock(f, doors, sizeof(Door) * DOORS);
   readblock(f, chests, sizeof(Chest) * CHESTS);
-  readcount(f, &UsedArray);
+  readcount(f, &data.UsedArray);
   std::fclose(f);
   return 1;
 }
@@ -107,7 +107,7 @@ int loadmap() {
     notfoundmessage("OBJECTS.ovd");
     return 0;
   }
-  readcount(f, &UsedObjects);
+  readcount(f, &data.UsedObjects);
   readblock(f, Items, sizeof Items);
   std::fclose(f);
 
@@ -116,7 +116,7 @@ int loadmap() {
     notfoundmessage("PEOPLE.ovd");
     return 0;
   }
-  readcount(f, &UsedNpcs);
+  readcount(f, &data.UsedNpcs);
   readblock(f, NPCs, sizeof NPCs);
   std::fclose(f);
 
@@ -125,7 +125,7 @@ int loadmap() {
     erroropening();
     return 0;
   }
-  readcount(f, &UsedTopics);
+  readcount(f, &data.UsedTopics);
   readblock(f, Topics, sizeof Topics);
   readblock(f, scripts, sizeof scripts);
   std::fclose(f);
@@ -135,7 +135,7 @@ int loadmap() {
     erroropening();
     return 0;
   }
-  readcount(f, &UsedSpells);
+  readcount(f, &data.UsedSpells);
   readblock(f, Spells, sizeof Spells);
   std::fclose(f);
 
@@ -144,7 +144,7 @@ int loadmap() {
     erroropening();
     return 0;
   }
-  readcount(f, &UsedQuests);
+  readcount(f, &data.UsedQuests);
   readblock(f, Quests, sizeof Quests);
   std::fclose(f);
   readwelcome();

@@ -43,7 +43,7 @@ struct Block {
   long size;
 };
 const Block blocks[] = {
-    {&Players, sizeof Players},        // 200
+    {&data.Players, sizeof data.Players},        // 200
     {NPCs, sizeof NPCs},               // 12772
     {&Inventorys, sizeof Inventorys},  // 344772
     {Chests, sizeof Chests},           // 352776
@@ -61,9 +61,6 @@ static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
 static_assert(CURCELLAT + 12 + 4 * CELLS + JOURNAL * ENTRYLEN + 4 == SAVESIZE,
               "a save file is 976792 bytes");
 static_assert(sizeof headertext == 57, "the header text and its NUL");
-
-// One image of a save file, for writing and for checking a file before it is applied.
-unsigned char image[SAVESIZE];
 
 // CRC-32 (the common one: reflected, polynomial 0xEDB88320), as zlib computes it: several
 // bytes a step, a save's megabyte in a fraction of a millisecond.
@@ -88,16 +85,16 @@ uint32_t get32(const unsigned char* p) {
 }
 
 void buildimage() {
-  std::memset(image, 0, HEADER);
-  std::memcpy(image, headertext, sizeof headertext);
+  std::memset(data.image, 0, HEADER);
+  std::memcpy(data.image, headertext, sizeof headertext);
   long at = HEADER;
   for (const Block& b : blocks) {
-    std::memcpy(image + at, b.data, static_cast<std::size_t>(b.size));
+    std::memcpy(data.image + at, b.data, static_cast<std::size_t>(b.size));
     at += b.size;
   }
-  std::memcpy(image + MARKAT, mark, sizeof mark);
-  put32(image + VERSIONAT, VERSION);
-  put32(image + CHECKAT, crc32(image + HEADER, SAVESIZE - HEADER));
+  std::memcpy(data.image + MARKAT, mark, sizeof mark);
+  put32(data.image + VERSIONAT, VERSION);
+  put32(data.image + CHECKAT, crc32(data.image + HEADER, SAVESIZE - HEADER));
 }
 
 // An image that begins with the header text, and if it carries our mark, of our version and
@@ -105,24 +102,25 @@ void buildimage() {
 // disk lost a block, a file of some other program) is not a save, and reading it as an older
 // save without the mark would load whatever it holds.
 bool imagewhole() {
-  if (std::memcmp(image, headertext, sizeof headertext) != 0) return false;
-  if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // written before the mark
-  return get32(image + VERSIONAT) == VERSION &&
-         get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
+  if (std::memcmp(data.image, headertext, sizeof headertext) != 0) return false;
+  if (std::memcmp(data.image + MARKAT, mark, sizeof mark) != 0)
+    return true;  // written before the mark
+  return get32(data.image + VERSIONAT) == VERSION &&
+         get32(data.image + CHECKAT) == crc32(data.image + HEADER, SAVESIZE - HEADER);
 }
 
 // An image that may be applied: whole, and its cell one of the world's.
 bool imageloads() {
   if (!imagewhole()) return false;
   int32_t cell;
-  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  std::memcpy(&cell, data.image + CURCELLAT, sizeof cell);
   return inrange(cell, CELLS);
 }
 
 // The sex of the player in the image.
 int32_t imagesex() {
   int32_t sex;
-  std::memcpy(&sex, image + HEADER + offsetof(Player, sex), sizeof sex);
+  std::memcpy(&sex, data.image + HEADER + offsetof(Player, sex), sizeof sex);
   return sex;
 }
 
@@ -141,7 +139,7 @@ bool sheetsforimage() {
 void copyblocks() {
   long at = HEADER;
   for (const Block& b : blocks) {
-    std::memcpy(b.data, image + at, static_cast<std::size_t>(b.size));
+    std::memcpy(b.data, data.image + at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
 }
@@ -153,7 +151,7 @@ void terminate(char (&text)[N]) {
 
 // What later code uses as a table index or a length is brought inside its table.
 void sanitize() {
-  Player& p = Players;
+  Player& p = data.Players;
   p.knownSpellCount = clampto(p.knownSpellCount, 1000);
   p.questCount = clampto(p.questCount, 1000);
   p.journalCount = clampto(p.journalCount, JOURNAL);
@@ -212,7 +210,7 @@ void slotname(char (&name)[16], int digit) {
   std::snprintf(name, sizeof name, "Save%c.svg", static_cast<char>('0' + digit % 10));
 }
 
-bool fault(int step) { return savefault && savefault(step); }
+bool fault(int step) { return data.savefault && data.savefault(step); }
 
 // Opens a file for reading only if it is a plain file: the open does not wait (a FIFO by
 // the slot's name would block it until a writer came), and anything but a regular file is
@@ -252,7 +250,7 @@ Read readsave(const char* name, long long* modified = nullptr) {
   if (fd < 0) return errno == ENOENT ? Read::missing : Read::refused;
   struct stat st;
   if (modified && ::fstat(fd, &st) == 0) *modified = st.st_mtime;
-  long n = readsome(fd, image, SAVESIZE);
+  long n = readsome(fd, data.image, SAVESIZE);
   unsigned char more;
   bool longer = n == SAVESIZE && readsome(fd, &more, 1) != 0;
   ::close(fd);
@@ -356,7 +354,7 @@ bool writeslot(int digit) {
   constexpr long quarter = SAVESIZE / 4;
   for (int part = 0; part < 4 && ok; ++part) {
     long from = part * quarter, to = part == 3 ? SAVESIZE : from + quarter;
-    ok = writeall(fd, image + from, to - from) && !fault(part);
+    ok = writeall(fd, data.image + from, to - from) && !fault(part);
   }
   // The file is dated by the game's clock, which a replay of a recorded session and a
   // headless run read as the run that made them did: the slot lists show the same dates.
@@ -444,13 +442,14 @@ void readrow(int digit, SlotRow& row) {
     else cut(row.name, backup ? "damaged (backup available)" : "damaged");
     return;
   }
-  const unsigned char* p = image + HEADER;
-  cut(row.name, reinterpret_cast<const char*>(p + offsetof(Player, name)), sizeof Players.name);
+  const unsigned char* p = data.image + HEADER;
+  cut(row.name, reinterpret_cast<const char*>(p + offsetof(Player, name)),
+      sizeof data.Players.name);
   cut(row.klass, reinterpret_cast<const char*>(p + offsetof(Player, className)),
-      sizeof Players.className);
+      sizeof data.Players.className);
   int32_t level, cell;
   std::memcpy(&level, p + offsetof(Player, level), sizeof level);
-  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  std::memcpy(&cell, data.image + CURCELLAT, sizeof cell);
   char number[16];
   std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
   // A number too long for its column is not shown cut short: it would show another number.
@@ -534,12 +533,12 @@ int loadslot(int digit) {
 
 const unsigned char* saveimage() {
   buildimage();
-  return image;
+  return data.image;
 }
 
 bool loadimage(const unsigned char* bytes, long size) {
   if (size != SAVESIZE) return false;
-  if (bytes != image) std::memcpy(image, bytes, SAVESIZE);
+  if (bytes != data.image) std::memcpy(data.image, bytes, SAVESIZE);
   if (!imageloads() || !sheetsforimage()) return false;
   applyimage();
   return true;
@@ -571,7 +570,5 @@ int loadgame(const char* escape, bool* gaveup) {
   loadcell();
   return 1;
 }
-
-HiddenState hiddensaveimage() { return {image, sizeof image}; }
 
 }  // namespace game

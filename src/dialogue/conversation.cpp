@@ -38,7 +38,7 @@ void text(int tx, int ty, const char* s) { textprintf_ex(buffer, font, tx, ty, w
 const char* greetingfor(const NPC& n) {
   if (n.type == npctype::beggar) return "Some change for a poor beggar?";
   if (n.type == npctype::guard && npcat(BOUNTYGUARD).hostility == 2)
-    return Players.gold < Players.bounty
+    return data.Players.gold < data.Players.bounty
                ? "You've broken the law, and do not have your bounty. I must kill you."
                : "You've broken the law. I'm forced to take your bounty gold.";
   if (n.disposition <= 29) return "What is it now?";
@@ -48,7 +48,7 @@ const char* greetingfor(const NPC& n) {
 
 void drawpanel(const NPC& n) {
   if (BITMAP* figure = avatar[spritedir & 7])
-    draw_sprite(buffer, figure, Players.posX - x + 360, Players.posY - y + 50);
+    draw_sprite(buffer, figure, data.Players.posX - x + 360, data.Players.posY - y + 50);
   rectfill(buffer, 43, 65, 213, 730, makecol(0, 0, 0));
   static const char* const lines[] = {"To ask something",      "Type 'ask (topic)'",
                                       "or 'barter' to trade",  "or 'bribe $' to bribe",
@@ -183,10 +183,10 @@ void bribe(NPC& n) {
                                  {"1000 ", 1000, 20, "Wow, nicely done.", 15}};
   for (const Offer& o : offers) {
     if (!objectis(o.object)) continue;
-    if (Players.gold < o.gold) {
+    if (data.Players.gold < o.gold) {
       setanswer("You can not pay what you do not have.:(", 24);
     } else {
-      Players.gold -= o.gold;
+      data.Players.gold -= o.gold;
       raiseby(n.disposition, o.disposition);
       setanswer(o.thanks, o.pause);
     }
@@ -199,11 +199,11 @@ void join() {
   int p = seenpc();
   int32_t faction = inrange(p, CELLPEOPLE) ? npcof(Peoples[p]).faction : 0;
   // Ten faction slots: an eleventh faction is refused like a person without one.
-  if (faction == 0 || !inrange(Players.factionCount, FACTIONS)) {
+  if (faction == 0 || !inrange(data.Players.factionCount, FACTIONS)) {
     setanswer("Sorry, I'm not aware of what you want to join", 45);
     return;
   }
-  Players.factions[Players.factionCount++] = faction;
+  data.Players.factions[data.Players.factionCount++] = faction;
   setanswer("Welcome to the guild", 18);
 }
 

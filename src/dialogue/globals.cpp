@@ -15,7 +15,7 @@ char verbr[32];
 char objectr[100];
 int32_t chnum, goodbye, lengthresp, found;
 
-int lasttopic() { return UsedTopics < 0 ? -1 : clampto(UsedTopics, topicnums - 1); }
+int lasttopic() { return data.UsedTopics < 0 ? -1 : clampto(data.UsedTopics, topicnums - 1); }
 
 void resetdialogue() {
   std::memset(Topics, 0, sizeof Topics);

@@ -109,7 +109,7 @@ void barterwith(int person) {
         sale = Offer();
       } else if (plat::key(KEY_Y) && !full) {
         repaint.touch();
-        Players.gold = held(static_cast<long long>(Players.gold) + it.value);
+        data.Players.gold = held(static_cast<long long>(data.Players.gold) + it.value);
         putIntoContainer(stock(), sale.id);
         removeItemAt(sale.slot);
         checkeq(sale.id);
@@ -122,7 +122,7 @@ void barterwith(int person) {
       const Item& it = itemat(buy.id);
       std::snprintf(s, sizeof s, "Buy %.*s for %dgp(y or n)", int(sizeof it.name), it.name,
                     it.value);
-      bool poor = Players.gold < it.value, full = packfull();
+      bool poor = data.Players.gold < it.value, full = packfull();
       if (draw) {
         line(385, s);
         if (poor) line(395, "Not enough gold");
@@ -133,7 +133,7 @@ void barterwith(int person) {
         buy = Offer();
       } else if (plat::key(KEY_Y) && !poor && !full) {
         repaint.touch();
-        Players.gold = held(static_cast<long long>(Players.gold) - it.value);
+        data.Players.gold = held(static_cast<long long>(data.Players.gold) - it.value);
         takeFromContainer(stock(), buy.slot);
         addItem(buy.id);
         buy = Offer();

@@ -77,7 +77,7 @@ void containerscreen(bool chestscreen) {
           }
           if (!inventor) return;
           if (theft) {
-            Players.bounty = held(Players.bounty + 100LL);
+            data.Players.bounty = held(data.Players.bounty + 100LL);
             showmessage("Your Crimes have been reported!");
           }
         }
@@ -118,7 +118,7 @@ void showcstats(int slot) {
 
 void chestload() {
   int ref;
-  switch (Players.direction) {
+  switch (data.Players.direction) {
     case 1: ref = aart; break;
     case 2: ref = aalt; break;
     case 3: ref = aadt; break;

@@ -19,7 +19,7 @@ int offerlist(int* list) {
   for (int f = 0; f < OFFERS; ++f) {
     int id = wepnums[f];
     const Item& it = itemat(id);
-    if (id != 0 && it.damage != 0 && 6LL * it.damage < Players.skills[Craft]) list[n++] = id;
+    if (id != 0 && it.damage != 0 && 6LL * it.damage < data.Players.skills[Craft]) list[n++] = id;
   }
   return n;
 }
@@ -85,7 +85,7 @@ void forge() {
           if (!(210 + 60 * r < my && my < 270 + 60 * r) || k >= n) continue;
           packnote = false;
           // The exact price in gold pays for it, as it does in barter.
-          if (itemat(list[k]).value / 2 <= Players.gold) {
+          if (itemat(list[k]).value / 2 <= data.Players.gold) {
             chosen = k;
             refused = false;
           } else {
@@ -99,7 +99,7 @@ void forge() {
           packnote = true;  // nothing is made and nothing is paid
         } else {
           long long price = itemat(list[chosen]).value / 2;
-          Players.gold = held(Players.gold - price);
+          data.Players.gold = held(data.Players.gold - price);
           addItem(list[chosen]);
           chosen = -1;
         }

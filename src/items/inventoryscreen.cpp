@@ -17,15 +17,15 @@ using namespace kit;
 // save that claims more known spells cannot make the list picture larger than this.
 constexpr int SPELLROWS = 40;
 
-int spellrows() { return clampto(Players.knownSpellCount, SPELLROWS); }
+int spellrows() { return clampto(data.Players.knownSpellCount, SPELLROWS); }
 
 // The player-record field that a body slot (armour subtype 0..3) wears; null for others.
 int32_t* bodyslot(int subtype) {
   switch (subtype) {
-    case 0: return &Players.headFrame;
-    case 1: return &Players.torsoFrame;
-    case 2: return &Players.legsFrame;
-    case 3: return &Players.feetFrame;
+    case 0: return &data.Players.headFrame;
+    case 1: return &data.Players.torsoFrame;
+    case 2: return &data.Players.legsFrame;
+    case 3: return &data.Players.feetFrame;
     default: return nullptr;
   }
 }
@@ -33,11 +33,11 @@ int32_t* bodyslot(int subtype) {
 // The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
 // a saved armour class near the int limit would wrap round.
 void wear(int sign, const Item& it) {
-  Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
+  data.Players.armorClass = held(data.Players.armorClass + sign * static_cast<long long>(it.armor));
 }
 
 void raisearmour() {
-  if (Players.armorClass < 1) Players.armorClass = 1;
+  if (data.Players.armorClass < 1) data.Players.armorClass = 1;
 }
 
 // Whether `it` is worn as `piece` is: the same frame in the same kind of slot (armour of one
@@ -72,7 +72,8 @@ bool packholds(const Item& piece) {
 // taken back, so swapping pieces never adds up armour.
 void puton(int32_t* worn, const Item& it) {
   if (*worn != 0)
-    Players.armorClass = held(Players.armorClass - static_cast<long long>(wornarmour(it, *worn)));
+    data.Players.armorClass =
+        held(data.Players.armorClass - static_cast<long long>(wornarmour(it, *worn)));
   *worn = it.frame;
   wear(1, it);
 }
@@ -93,7 +94,7 @@ bool makespelllist() {
   text(spellsk, 1, 0, white(), "Spell Name");
   text(spellsk, 140, 0, white(), "Magnitude");
   for (int i = 0; i < n; ++i) {
-    const Spell* s = slot(Spells, Players.knownSpells[i]);
+    const Spell* s = slot(Spells, data.Players.knownSpells[i]);
     char line[160];
     std::snprintf(line, sizeof line, "%d:%.*s", i, s ? int(sizeof s->name) : 0,
                   s ? s->name : "");
@@ -106,7 +107,7 @@ bool makespelllist() {
 
 // Line n (1..41) of the stats page.
 void statsline(int n, char* out, std::size_t size) {
-  const Player& p = Players;
+  const Player& p = data.Players;
   auto attr = [&](const char* label, int v, int mod) {
     std::snprintf(out, size, "%s: %d mod:%d", label, v, mod);
   };
@@ -179,7 +180,7 @@ void drawscreen(bool statspage, int offset, int mx, int my) {
     part(spellsk, buffer, 0, 0, 20, 355, spellsk ? spellsk->w : 0, spellsk ? spellsk->h : 0);
   }
   char gold[40];
-  std::snprintf(gold, sizeof gold, "Gold: %d", Players.gold);
+  std::snprintf(gold, sizeof gold, "Gold: %d", data.Players.gold);
   text(buffer, 38, 271, white(), gold);
   mapview(560);
   drawpointer(mx, my);
@@ -190,7 +191,7 @@ void drawscreen(bool statspage, int offset, int mx, int my) {
 void drawPaperDoll() {
   if (!guy) return;
   clear_to_color(guy, black());
-  const Player& p = Players;
+  const Player& p = data.Players;
   BITMAP* const* head = slot(heads, p.race);
   layer(head ? *head : nullptr, 27, 31, p.headFrame, 58, 7);
   layer(equips[1], 85, 54, p.torsoFrame, 29, 38);
@@ -217,21 +218,22 @@ void clickonitem(int slot) {
         }
       }
     }
-    if (isweapon(it)) Players.weaponFrame = Players.weaponFrame == it.frame ? 0 : it.frame;
+    if (isweapon(it))
+      data.Players.weaponFrame = data.Players.weaponFrame == it.frame ? 0 : it.frame;
     if (it.type == itemtype::shield && it.frame != 0) {
-      if (Players.shieldFrame == it.frame) {
-        Players.shieldFrame = 0;
+      if (data.Players.shieldFrame == it.frame) {
+        data.Players.shieldFrame = 0;
         wear(-1, it);
       } else {
-        puton(&Players.shieldFrame, it);
+        puton(&data.Players.shieldFrame, it);
       }
     }
     if (it.type == itemtype::ammunition) {
-      if (Players.ammoFrame == it.frame) {
-        Players.ammoFrame = Players.quiverFrame = 0;
+      if (data.Players.ammoFrame == it.frame) {
+        data.Players.ammoFrame = data.Players.quiverFrame = 0;
       } else {
-        Players.quiverFrame = 1;
-        Players.ammoFrame = it.frame;
+        data.Players.quiverFrame = 1;
+        data.Players.ammoFrame = it.frame;
       }
     }
     if (it.type == itemtype::scroll) {
@@ -274,14 +276,14 @@ void checkeq(int id) {
       armour = true;
     }
   }
-  if (isweapon(it) && Players.weaponFrame == it.frame) Players.weaponFrame = 0;
-  if (it.type == itemtype::shield && Players.shieldFrame == it.frame) {
-    Players.shieldFrame = 0;
+  if (isweapon(it) && data.Players.weaponFrame == it.frame) data.Players.weaponFrame = 0;
+  if (it.type == itemtype::shield && data.Players.shieldFrame == it.frame) {
+    data.Players.shieldFrame = 0;
     wear(-1, it);
     armour = true;
   }
-  if (it.type == itemtype::ammunition && Players.ammoFrame == it.frame)
-    Players.ammoFrame = Players.quiverFrame = 0;
+  if (it.type == itemtype::ammunition && data.Players.ammoFrame == it.frame)
+    data.Players.ammoFrame = data.Players.quiverFrame = 0;
   if (armour) raisearmour();
 }
 
@@ -343,7 +345,7 @@ void pausegame() {
       if (!statspage) {
         for (int i = 0; i < spellrows(); ++i)
           if (20 < mx && mx <= 344 && 365 + 10 * i < my && my < 375 + 10 * i)
-            Players.selectedSpell = Players.knownSpells[i];
+            data.Players.selectedSpell = data.Players.knownSpells[i];
       }
       plat::rest(70);
     }

@@ -82,7 +82,7 @@ int reverseof(int direction) {
 bool ontoplayer(const People& p, int direction) {
   int dx, dy;
   stepof(direction, &dx, &dy);
-  return p.x + dx == Players.posX - 25 && p.y + dy == Players.posY - 25;
+  return p.x + dx == data.Players.posX - 25 && p.y + dy == data.Players.posY - 25;
 }
 
 void step(People& p, int direction) {
@@ -183,19 +183,20 @@ void bountyencounter(const People& p, NPC& guard) {
     plat::present(buffer);
   }
   int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
-  if (Players.gold >= Players.bounty) {
+  if (data.Players.gold >= data.Players.bounty) {
     conversation(talker);
     // The bounty is taken after the conversation, where a bribe may have spent some of the
     // gold: it is taken as far as the gold reaches, and what is still owed stays owed (the
     // guards go on hunting for it). Gold never goes below 0.
-    int32_t paid = Players.gold < Players.bounty ? Players.gold : Players.bounty;
+    int32_t paid =
+        data.Players.gold < data.Players.bounty ? data.Players.gold : data.Players.bounty;
     if (paid < 0) paid = 0;
-    Players.gold -= paid;
-    Players.bounty -= paid;
-    if (Players.bounty <= 0) {
+    data.Players.gold -= paid;
+    data.Players.bounty -= paid;
+    if (data.Players.bounty <= 0) {
       for (int i = 0; i < 200; ++i)
         if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
-      Players.bounty = 0;
+      data.Players.bounty = 0;
     }
   } else {
     conversation(talker);
@@ -206,7 +207,7 @@ void bountyencounter(const People& p, NPC& guard) {
 // A hostile person or a hunting guard within reach of the player: one step toward it, or a
 // strike, or the bounty, or a way around.
 void pursue(int k, People& p, NPC& n) {
-  int px = Players.posX - 25, py = Players.posY - 25;
+  int px = data.Players.posX - 25, py = data.Players.posY - 25;
   if (std::abs(px - p.x) >= 320 || std::abs(py - p.y) >= 320) return;
   if (p.x < px && peoplecol(1) && !ontoplayer(p, 1) && p.lastMove != 2) return step(p, 1);
   if (p.x > px && peoplecol(2) && !ontoplayer(p, 2) && p.lastMove != 1) return step(p, 2);
@@ -240,8 +241,8 @@ void updatenpcs() {
     drawperson(p, t);
     if (npc.health < 1 && p.state != 0) {
       p.state = 0;
-      Players.experience = held(Players.experience + 250LL * npc.level);
-      if (Players.experience - 3000LL * Players.level > 2999) levelup();
+      data.Players.experience = held(data.Players.experience + 250LL * npc.level);
+      if (data.Players.experience - 3000LL * data.Players.level > 2999) levelup();
       moveplacement(p, n);
     }
     if (npc.hostility != 0 && p.state == 1) pursue(k, p, npc);

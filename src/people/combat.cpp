@@ -65,16 +65,16 @@ void showblood(const People& p) {
 void pattack() {
   attacktimer = 0;
   // A weapon frame outside the table counts as bare hands.
-  const int32_t* wf = slot(wepnums, Players.weaponFrame);
+  const int32_t* wf = slot(wepnums, data.Players.weaponFrame);
   const Item& w = itemat(wf ? *wf : 0);
-  bool bare = Players.weaponFrame == 0 || !wf;
+  bool bare = data.Players.weaponFrame == 0 || !wf;
 
   if (bare || w.type == itemtype::melee || w.type == itemtype::melee2) {
-    pdamage = held(static_cast<long long>(w.damage) + Players.strengthMod);
+    pdamage = held(static_cast<long long>(w.damage) + data.Players.strengthMod);
     agnum = personinfront();
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
-    long long strikeroll = rollbelow(Players.skills[Slash] / 4);
-    hitdie = held(strikeroll + Players.strengthMod);
+    long long strikeroll = rollbelow(data.Players.skills[Slash] / 4);
+    hitdie = held(strikeroll + data.Players.strengthMod);
     People* target = agnum == NOBODY ? nullptr : &Peoples[agnum];
     if (target) {
       // A target of level 0 or less defends with the bare 8.
@@ -82,7 +82,7 @@ void pattack() {
       if (hitdie <= blockdiet) pdamage = 0;
     }
     int cell = CurCell;
-    attackanim(Players.posX + 335, Players.posY + 25, Players.direction);
+    attackanim(data.Players.posX + 335, data.Players.posY + 25, data.Players.direction);
     // A strike the player walked out of the cell from hits nobody: the slot now holds a
     // person of the new cell.
     if (target && CurCell == cell) {
@@ -96,21 +96,21 @@ void pattack() {
     return;
   }
 
-  if (w.type == itemtype::ranged && Players.ammoFrame != 0) {
-    const int32_t* af = slot(ammonums, Players.ammoFrame);
+  if (w.type == itemtype::ranged && data.Players.ammoFrame != 0) {
+    const int32_t* af = slot(ammonums, data.Players.ammoFrame);
     if (!af) return;  // an ammunition frame outside the table: nothing readied
     const Item& a = itemat(*af);
     // From Ranged 100 up the divisor would be 0 or less: it stays at 1.
-    int divisor = 25 - Players.skills[Ranged] / 4;
+    int divisor = 25 - data.Players.skills[Ranged] / 4;
     if (divisor < 1) divisor = 1;
-    pdamage = held(static_cast<long long>(w.damage / divisor) + Players.agilityMod + a.damage);
+    pdamage = held(static_cast<long long>(w.damage / divisor) + data.Players.agilityMod + a.damage);
     int t = findtarget();
     if (inrange(t, CELLPEOPLE)) {
       NPC& n = npcof(Peoples[t]);
       n.health = held(static_cast<long long>(n.health) - pdamage);
       n.hostility = 1;
     }
-    int fx = Players.posX - 25, fy = Players.posY - 25;
+    int fx = data.Players.posX - 25, fy = data.Players.posY - 25;
     fronttile(&fx, &fy);
     rangedanim(pdamage, fx, fy);
   }
@@ -127,13 +127,14 @@ void attackplayer(int s) {
   // A striker of level 0 or less rolls 0, which never beats the player's roll: a miss.
   hitdie = rollbelow(held(2LL * n.level));
   // A defence sum of 0 or less rolls 0.
-  blockdie = rollbelow(held(2LL * Players.level + Players.armorClass + Players.agilityMod));
+  blockdie =
+      rollbelow(held(2LL * data.Players.level + data.Players.armorClass + data.Players.agilityMod));
   plat::poll_mouse();
   if (hitdie > blockdie) {
     if (plat::mouse_b() & 2)
       blockon = 1;
     else
-      Players.health = held(Players.health - 1LL);
+      data.Players.health = held(data.Players.health - 1LL);
   }
   attackanim(p->x + 360, p->y + 50, directionof(p->facing));
   attackcount = 0;
@@ -174,7 +175,7 @@ void attackanim(int ax, int ay, int direction) {
           // Held: a saved health near the int limit would leave the int range, and a double
           // outside it has no int value.
           double hit = difficulty + clevel / 2.5;
-          Players.health = held(static_cast<long long>(Players.health - hit));
+          data.Players.health = held(static_cast<long long>(data.Players.health - hit));
           playsfx(SFX_HIT);
         } else {
           playsfx(SFX_ARMOR);
@@ -187,7 +188,8 @@ void attackanim(int ax, int ay, int direction) {
       if (k == 5 && target)
         playsfx(hitdie > blockdiet ? SFX_HIT : SFX_ARMOR);
       else
-        drawturned(buffer, blade, Players.posX - x + 335 + ox, Players.posY - y + 25 + oy, q);
+        drawturned(buffer, blade, data.Players.posX - x + 335 + ox, data.Players.posY - y + 25 + oy,
+                   q);
       if (target)
         drawframe(buffer, peoplepx, 30, 30, npcof(*target).type, target->x - x + 385,
                   target->y - y + 75, target->facing);
@@ -195,7 +197,7 @@ void attackanim(int ax, int ay, int direction) {
     statbars();
     gametext();
     if (blockon == 1 && block && buffer)
-      rotate_sprite(buffer, block, Players.posX - x + 360, Players.posY - y + 50,
+      rotate_sprite(buffer, block, data.Players.posX - x + 360, data.Players.posY - y + 50,
                     itofix(spritedir * 32));
     if (striker)
       drawplayer();
@@ -209,10 +211,10 @@ void attackanim(int ax, int ay, int direction) {
 }
 
 void rangedanim(int, int fx, int fy) {
-  int q = quadrantof(Players.direction);
+  int q = quadrantof(data.Players.direction);
   for (int k = 0; k < 7; ++k) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, k, Players.posX - x + 360, Players.posY - y + 50, q);
+    drawframe(buffer, loada, 30, 30, k, data.Players.posX - x + 360, data.Players.posY - y + 50, q);
     if (buffer) plat::present(buffer);
     plat::rest(speed + 50);
   }
@@ -227,7 +229,7 @@ void rangedanim(int, int fx, int fy) {
   int dx = d == 1 ? 1 : d == 2 ? -1 : 0, dy = d == 3 ? 1 : d == 4 ? -1 : 0;
   for (int i = 0; i < 5; ++i) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, 6, Players.posX - x + 360, Players.posY - y + 50, q);
+    drawframe(buffer, loada, 30, 30, 6, data.Players.posX - x + 360, data.Players.posY - y + 50, q);
     drawarrow(fx + i * TILE * dx, fy + i * TILE * dy, dx, dy);
     if (buffer) plat::present(buffer);
     plat::rest(150);
@@ -243,7 +245,7 @@ int checkdead() {
 }
 
 void levelup() {
-  Player& p = Players;
+  Player& p = data.Players;
   p.level = held(p.level + 1LL);
   for (int32_t& s : p.skills) s = held(s + 2LL);
   for (int32_t m : p.majorSkills)

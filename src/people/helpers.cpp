@@ -26,8 +26,8 @@ int directionof(int quadrant) {
 }
 
 bool fronttile(int* fx, int* fy) {
-  int ox = Players.posX - 25, oy = Players.posY - 25;
-  switch (Players.direction) {
+  int ox = data.Players.posX - 25, oy = data.Players.posY - 25;
+  switch (data.Players.direction) {
     case 1: ox += TILE; break;
     case 2: ox -= TILE; break;
     case 3: oy += TILE; break;
@@ -40,7 +40,7 @@ bool fronttile(int* fx, int* fy) {
 }
 
 bool nexttoplayer(int px, int py) {
-  int dx = px - (Players.posX - 25), dy = py - (Players.posY - 25);
+  int dx = px - (data.Players.posX - 25), dy = py - (data.Players.posY - 25);
   return (dy == 0 && (dx == TILE || dx == -TILE)) || (dx == 0 && (dy == TILE || dy == -TILE));
 }
 
@@ -124,7 +124,7 @@ void drawbackdropandview() {
 void drawplayer(int ox, int oy) {
   BITMAP* figure = avatar[spritedir & 7];
   if (buffer && figure)
-    draw_sprite(buffer, figure, Players.posX - x + 360 + ox, Players.posY - y + 50 + oy);
+    draw_sprite(buffer, figure, data.Players.posX - x + 360 + ox, data.Players.posY - y + 50 + oy);
 }
 
 }  // namespace game

@@ -71,8 +71,8 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
 // stops it: the first tile a step could not enter (a wall side, a blocking static or
 // activator, the cell's edge), or the tile of the person it hits. 0: the way in front is shut.
 int flighttiles(int dx, int dy, const People* victim) {
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE, d = 0;
-  while (d < CELLTILES && wayfree(col, row, Players.direction)) {
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE, d = 0;
+  while (d < CELLTILES && wayfree(col, row, data.Players.direction)) {
     col += dx;
     row += dy;
     ++d;
@@ -90,7 +90,7 @@ int castspell(int spell) {
 
   counter = 0;
   int dx = 0, dy = 0;
-  switch (Players.direction) {
+  switch (data.Players.direction) {
     case 1: dx = 1; break;
     case 2: dx = -1; break;
     case 3: dy = 1; break;
@@ -98,7 +98,7 @@ int castspell(int spell) {
     default: break;
   }
   // The 20 x 20 projectile starts centred in the tile in front of the player.
-  int px = Players.posX + 5 + TILE * dx, py = Players.posY + 5 + TILE * dy;
+  int px = data.Players.posX + 5 + TILE * dx, py = data.Players.posY + 5 + TILE * dy;
 
   seedrnd(static_cast<unsigned>(plat::time_seconds()));
   int roll = 0;
@@ -107,7 +107,7 @@ int castspell(int spell) {
     for (int k : r.kinds) listed = listed || (k != 0 && k == s.kind);
     if (!listed) continue;
     playsfx(r.sound);
-    roll = skillroll(Players.skills[r.skill]);
+    roll = skillroll(data.Players.skills[r.skill]);
   }
 
   long long cost = 0;  // reckoned wide: a magnitude from the data may be any number
@@ -116,15 +116,17 @@ int castspell(int spell) {
     if (s.target != 1 && s.target != 2) return 0;
     cost = (s.target == 2 ? 4LL : 2LL) * s.magnitude;
   }
-  if (Players.mana < cost || roll == 0) return 0;
-  Players.mana = held(Players.mana - cost);
+  if (data.Players.mana < cost || roll == 0) return 0;
+  data.Players.mana = held(data.Players.mana - cost);
 
   if (s.target == 1) {
-    if (s.kind == 1) Players.health = held(static_cast<long long>(Players.health) - s.magnitude);
+    if (s.kind == 1)
+      data.Players.health = held(static_cast<long long>(data.Players.health) - s.magnitude);
     // The status bars cap a healed health later.
-    if (s.kind == 2) Players.health = held(static_cast<long long>(Players.health) + s.magnitude);
+    if (s.kind == 2)
+      data.Players.health = held(static_cast<long long>(data.Players.health) + s.magnitude);
     if (s.kind == 1 || s.kind == 2)
-      impact(s, true, Players.posX - x + 335, Players.posY - y + 25, [] {});
+      impact(s, true, data.Players.posX - x + 335, data.Players.posY - y + 25, [] {});
     return 1;
   }
   if (s.kind != 1) return 1;
@@ -142,7 +144,7 @@ int castspell(int spell) {
   // The projectile stops where the line of fire stops: at a wall, or at the person it hits,
   // never flying on through either.
   const int tiles = flighttiles(dx, dy, victim);
-  const int fromcol = (Players.posX - 25) / TILE, fromrow = (Players.posY - 25) / TILE;
+  const int fromcol = (data.Players.posX - 25) / TILE, fromrow = (data.Players.posY - 25) / TILE;
   auto drawvictim = [victim] {
     if (victim && buffer) {
       const int32_t* type = slot(actmap, victim->tile);

@@ -145,10 +145,10 @@ int makesword() {
 }
 
 void startupdefaults() {
-  Players.level = 1;
-  Players.armorClass = 0;
-  Players.health = 30;
-  Players.maxHealth = 30;
+  data.Players.level = 1;
+  data.Players.armorClass = 0;
+  data.Players.health = 30;
+  data.Players.maxHealth = 30;
 }
 
 void activatornames() {
@@ -172,13 +172,13 @@ void startinginventory() {
 }
 
 void playerframes() {
-  Players.headFrame = 0;
-  Players.torsoFrame = 1;
-  Players.legsFrame = 1;
-  Players.feetFrame = 1;
-  Players.weaponFrame = 0;
-  Players.selectedSpell = 1;
-  Players.shieldFrame = 0;
+  data.Players.headFrame = 0;
+  data.Players.torsoFrame = 1;
+  data.Players.legsFrame = 1;
+  data.Players.feetFrame = 1;
+  data.Players.weaponFrame = 0;
+  data.Players.selectedSpell = 1;
+  data.Players.shieldFrame = 0;
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ int init() {
   startupdefaults();
   activatornames();
   startinginventory();
-  int alive = clampto(UsedNpcs, PEOPLE);
+  int alive = clampto(data.UsedNpcs, PEOPLE);
   for (int i = 0; i < alive; ++i) Peoples[i].state = 1;
   assignItemFrames();
   playerframes();
@@ -255,7 +255,7 @@ int init() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   text_mode(-1);
 #pragma GCC diagnostic pop
-  Players.journalCount = 0;
+  data.Players.journalCount = 0;
   return 1;
 }
 

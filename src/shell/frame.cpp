@@ -19,14 +19,14 @@ void clocktick() {
     if (++hours == 12) pm = pm ? 0 : 1;
   }
   // (Held: a saved wisdom modifier near the int limit would wrap the mana round.)
-  if (minutes % 3 == 0 && Players.mana < Players.maxMana)
-    Players.mana = held(static_cast<long long>(Players.mana) + Players.wisdomMod);
+  if (minutes % 3 == 0 && data.Players.mana < data.Players.maxMana)
+    data.Players.mana = held(static_cast<long long>(data.Players.mana) + data.Players.wisdomMod);
   if (hours == 13) hours = 1;
 }
 
 // While a bounty is owed, the guards among NPC records 0..99 come for the player.
 void guardrule() {
-  if (Players.bounty <= 0) return;
+  if (data.Players.bounty <= 0) return;
   for (int i = 0; i < 100; ++i)
     if (NPCs[i].type == npctype::guard && NPCs[i].hostility != 1) NPCs[i].hostility = 2;
 }
@@ -58,15 +58,15 @@ int frame() {
   gametext();
   updatehorses();
   statbars();
-  int px = Players.posX - x + 360, py = Players.posY - y + 50;
+  int px = data.Players.posX - x + 360, py = data.Players.posY - y + 50;
   if (blockon == 1) rotate_sprite(buffer, block, px, py, itofix(spritedir * 32));
   draw_sprite(buffer, avatar[spritedir & 7], px, py);
   plat::present(buffer);
   if (plat::key(KEY_SPACE)) {
     if (sitting == 1) {
       sitting = 0;
-      Players.posX = facingx;
-      Players.posY = facingy;
+      data.Players.posX = facingx;
+      data.Players.posY = facingy;
       changefacing();
       // The player faces the stool again: the same press must not seat them in the next frame.
       plat::waitkeyrelease(KEY_SPACE);
@@ -76,7 +76,7 @@ int frame() {
   }
   guardrule();
   clocktick();
-  if (Players.health < 1 && die() == 0) done = 1;
+  if (data.Players.health < 1 && die() == 0) done = 1;
   for (int32_t& m : minerest)
     if (m != 0) --m;
   if (first == 1) {

@@ -32,15 +32,15 @@ const char* place() {
   if (!inrange(CurCell, CELLS)) return fail("the current cell %d is not a cell", CurCell);
   int w, h;
   playedtiles(CurCell, &w, &h);
-  long long px = Players.posX - 25LL, py = Players.posY - 25LL;
+  long long px = data.Players.posX - 25LL, py = data.Players.posY - 25LL;
   if (px < 0 || py < 0 || px >= w * static_cast<long long>(TILE) ||
       py >= h * static_cast<long long>(TILE))
     return fail("the player stands at (%d, %d), outside cell %d of %d x %d tiles",
-                Players.posX, Players.posY, CurCell, w, h);
+                data.Players.posX, data.Players.posY, CurCell, w, h);
   if (px % TILE != 0 || py % TILE != 0)
     return fail("the player stands at (%d, %d), off the tile grid (a tile's spot is 25 pixels "
                 "right of and below its corner)",
-                Players.posX, Players.posY);
+                data.Players.posX, data.Players.posY);
   // The player's whole tile is inside the 640 x 560 view.
   if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL)
     return fail("the view at (%d, %d) does not show the player's tile at (%lld, %lld)", x, y,
@@ -82,7 +82,7 @@ const char* people() {
 
 // Counts are never negative and never past their tables; money and the clock in range.
 const char* counts() {
-  const Player& p = Players;
+  const Player& p = data.Players;
   struct Count {
     const char* what;
     long long value, most;

@@ -125,7 +125,7 @@ bool makeguy(int r) {
   clear_to_color(guy, makecol(0, 0, 0));
   for (const Piece& p : pieces) {
     BITMAP* sheet = p.sheet == 0 ? heads[r] : equips[p.sheet];
-    BITMAP* cut = grabframe(sheet, p.w, p.h, 0, 0, 4, Players.*p.frame);
+    BITMAP* cut = grabframe(sheet, p.w, p.h, 0, 0, 4, data.Players.*p.frame);
     if (!cut) {
       failed("Error creating player");
       return false;
@@ -269,38 +269,38 @@ int chooseclass(const char* name) {
 // The race's attributes and their modifiers.
 void setrace(int r) {
   const Race& race = races[r];
-  Players.race = r;
-  std::snprintf(Players.raceName, sizeof Players.raceName, "%s", race.name);
-  Players.strength = race.strength;
-  Players.agility = race.agility;
-  Players.endurance = race.endurance;
-  Players.intelligence = race.intelligence;
-  Players.wisdom = race.wisdom;
-  Players.charisma = race.charisma;
-  setattributemods(Players);
+  data.Players.race = r;
+  std::snprintf(data.Players.raceName, sizeof data.Players.raceName, "%s", race.name);
+  data.Players.strength = race.strength;
+  data.Players.agility = race.agility;
+  data.Players.endurance = race.endurance;
+  data.Players.intelligence = race.intelligence;
+  data.Players.wisdom = race.wisdom;
+  data.Players.charisma = race.charisma;
+  setattributemods(data.Players);
 }
 
 // The class's skills, and every starting value that follows (the race set before).
 void setclass(int c) {
   const Class& cls = classes[c];
-  for (int32_t& s : Players.skills) s = 10;
-  for (int k = 0; k < 8; ++k) Players.majorSkills[k] = cls.majors[k];
-  std::snprintf(Players.className, sizeof Players.className, "%s", cls.name);
-  for (int k = 0; k < 8; ++k) Players.skills[cls.majors[k]] = majorvalues[k];
+  for (int32_t& s : data.Players.skills) s = 10;
+  for (int k = 0; k < 8; ++k) data.Players.majorSkills[k] = cls.majors[k];
+  std::snprintf(data.Players.className, sizeof data.Players.className, "%s", cls.name);
+  for (int k = 0; k < 8; ++k) data.Players.skills[cls.majors[k]] = majorvalues[k];
 
-  Players.maxHealth = Players.strength + 10;
-  Players.health = Players.maxHealth;
-  Players.maxMana = Players.wisdom * 2 + 20;
-  Players.mana = Players.maxMana;
-  Players.classIndex = c;
-  Players.gold = 10;
-  Players.knownSpellCount = 4;
-  for (int k = 0; k < 4; ++k) Players.knownSpells[k] = startspells[k];
-  Players.selectedSpell = 0;
-  Players.questCount = 2;
-  Players.activeQuests[0] = 1;
-  Players.activeQuests[1] = 2;
-  std::memset(Players.questStages, 0, sizeof Players.questStages);
+  data.Players.maxHealth = data.Players.strength + 10;
+  data.Players.health = data.Players.maxHealth;
+  data.Players.maxMana = data.Players.wisdom * 2 + 20;
+  data.Players.mana = data.Players.maxMana;
+  data.Players.classIndex = c;
+  data.Players.gold = 10;
+  data.Players.knownSpellCount = 4;
+  for (int k = 0; k < 4; ++k) data.Players.knownSpells[k] = startspells[k];
+  data.Players.selectedSpell = 0;
+  data.Players.questCount = 2;
+  data.Players.activeQuests[0] = 1;
+  data.Players.activeQuests[1] = 2;
+  std::memset(data.Players.questStages, 0, sizeof data.Players.questStages);
 }
 
 // The world maker's default character: a male Human Warrior named Maker.
@@ -323,15 +323,15 @@ int startat(int cell, int col, int row) {
     plat::message(text);
     return 0;
   }
-  Players.sex = 0;
-  std::snprintf(Players.name, sizeof Players.name, "%s", defaultname);
+  data.Players.sex = 0;
+  std::snprintf(data.Players.name, sizeof data.Players.name, "%s", defaultname);
   setrace(defaultrace);
   if (!makeguy(defaultrace)) return 0;
   setclass(defaultclass);
   // Where a door onto that tile puts the player, and no welcome entries over the view.
   CurCell = cell;
-  Players.posX = col * TILE + 25;
-  Players.posY = row * TILE + 25;
+  data.Players.posX = col * TILE + 25;
+  data.Players.posY = row * TILE + 25;
   loadcell();
   placeview();
   first = 0;
@@ -344,10 +344,10 @@ int newgame() {
   char name[NAMELEN + 1] = {};
   entername(name);
   int sex = choosesex(name);
-  Players.sex = sex;
+  data.Players.sex = sex;
   if (!loadsheets(sex)) return 0;
-  std::memset(Players.name, 0, sizeof Players.name);
-  std::memcpy(Players.name, name, sizeof name);
+  std::memset(data.Players.name, 0, sizeof data.Players.name);
+  std::memcpy(data.Players.name, name, sizeof name);
 
   int r = chooserace(name);
   if (r < 0) return 0;

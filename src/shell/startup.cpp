@@ -38,8 +38,8 @@ bool startup() {
   }
   plat::set_mouse_focus(20, 20);
   loadcell();
-  Players.posX = 25;
-  Players.posY = 25;
+  data.Players.posX = 25;
+  data.Players.posY = 25;
   return true;
 }
 

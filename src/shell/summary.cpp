@@ -11,7 +11,7 @@ namespace game {
 
 std::string gamesummary() {
   std::ostringstream o;
-  const Player& p = Players;
+  const Player& p = data.Players;
   o << "cell " << CurCell << " pos " << p.posX << "," << p.posY << " dir " << p.direction
     << " view " << x << "," << y << "\n";
   o << "health " << p.health << "/" << p.maxHealth << " mana " << p.mana << "/" << p.maxMana

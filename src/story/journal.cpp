@@ -41,14 +41,14 @@ void drawbook(plat::Repaint& repaint) {
 int pageof(int e) { return e < 0 ? 0 : e - e % 4; }
 
 void updatejournal(const char* text) {
-  int n = Players.journalCount;
+  int n = data.Players.journalCount;
   if (n < 0) n = 0;
   if (n >= JOURNAL) {
     // The store is full: the oldest entry makes room, so the newest 1000 are kept.
     std::memmove(journal[0], journal[1], sizeof(journal[0]) * (JOURNAL - 1));
     n = JOURNAL - 1;
   }
-  Players.journalCount = n + 1;
+  data.Players.journalCount = n + 1;
   showmessage("Your journal has been updated");
   std::strncpy(journal[n], text, ENTRYLEN - 1);
   journal[n][ENTRYLEN - 1] = 0;
@@ -95,7 +95,7 @@ void open_journal(int first) {
       if (closearea.has(mx, my)) {
         plat::waitbuttonrelease();
         open = false;
-      } else if (nextarea.has(mx, my) && page + 4 < Players.journalCount) {
+      } else if (nextarea.has(mx, my) && page + 4 < data.Players.journalCount) {
         plat::waitbuttonrelease();
         page += 4;
         write_journal(page);

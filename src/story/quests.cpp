@@ -26,7 +26,7 @@ int condition(const char* st) {
   int at = afterspace(st, 3, STATEMENTLEN);
   int32_t n = 0;
   if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
-  if (hasword(st, 3, "gold")) return Players.gold == n;
+  if (hasword(st, 3, "gold")) return data.Players.gold == n;
   if (hasword(st, 3, "cell")) return CurCell == n;
   if (hasword(st, 3, "item")) return hasItem(n);
   if (hasword(st, 3, "sleep")) return sleeped == n;
@@ -47,7 +47,7 @@ void addentry(const char* st) {
   for (int col = 9; col < STATEMENTLEN && st[col] != ';' && st[col] != 0; ++col)
     text[k++] = st[col];
   updatejournal(text);
-  open_journal(pageof(Players.journalCount - 1));
+  open_journal(pageof(data.Players.journalCount - 1));
 }
 
 // Only the doors come back from the world file: the quest door's changes are undone.
@@ -59,8 +59,8 @@ void transport() {
   if (scroll) destroy_bitmap(scroll);
   scroll = nullptr;
   oldcell = CurCell;
-  Players.posX = 265;  // tile (3, 6)
-  Players.posY = 505;
+  data.Players.posX = 265;  // tile (3, 6)
+  data.Players.posY = 505;
   CurCell = 12;
   loadcell();
   placeview();
@@ -79,13 +79,13 @@ void quests_script(int q) {
     if (hasword(s, 0, "if")) {
       if (gate == 1) gate = condition(s);
     } else if (hasword(s, 0, "stage")) {
-      gate = Players.questStages[q] == digitat(s, 6) ? 1 : 0;
+      gate = data.Players.questStages[q] == digitat(s, 6) ? 1 : 0;
     } else if (hasword(s, 0, "addentry")) {
       if (gate == 1) addentry(s);
     } else if (hasword(s, 0, "setstage")) {
       if (gate == 1) {
         int d = digitat(s, 9);
-        if (d >= 0) Players.questStages[q] = d;
+        if (d >= 0) data.Players.questStages[q] = d;
         reloaddoors();
       }
     } else if (hasword(s, 0, "trans")) {
@@ -99,30 +99,30 @@ void finish_quest(int q) {
 }
 
 void quest_check() {
-  int count = clampto(Players.questCount, ACTIVE);
+  int count = clampto(data.Players.questCount, ACTIVE);
   bool finished[QUESTS] = {};
   int removed = 0;
   for (int k = 0; k < count; ++k) {
-    int32_t q = Players.activeQuests[k];
+    int32_t q = data.Players.activeQuests[k];
     if (!inrange(q, QUESTS)) continue;  // a number that names no quest is left alone
     quests_script(q);
-    if (Players.questStages[q] >= Quests[q].stageCount) {
+    if (data.Players.questStages[q] >= Quests[q].stageCount) {
       finish_quest(q);
       finished[q] = true;
     }
   }
   int kept = 0;
   for (int k = 0; k < count; ++k) {
-    int32_t q = Players.activeQuests[k];
+    int32_t q = data.Players.activeQuests[k];
     if (inrange(q, QUESTS) && finished[q]) {
       ++removed;
       continue;
     }
-    Players.activeQuests[kept++] = q;
+    data.Players.activeQuests[kept++] = q;
   }
   if (removed == 0) return;
-  for (int k = kept; k < count; ++k) Players.activeQuests[k] = 0;
-  Players.questCount = kept;
+  for (int k = kept; k < count; ++k) data.Players.activeQuests[k] = 0;
+  data.Players.questCount = kept;
 }
 
 }  // namespace game

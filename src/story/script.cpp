@@ -32,7 +32,7 @@ void blankline(char* line) {
 
 bool questlisted(int32_t q) {
   for (int k = 0; k < QUESTSLOTS; ++k)
-    if (Players.activeQuests[k] == q) return true;
+    if (data.Players.activeQuests[k] == q) return true;
   return false;
 }
 
@@ -42,7 +42,7 @@ int condition(const char* st) {
   int at = afterspace(st, 3, STATEMENTLEN);
   int32_t n = 0;
   if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
-  if (hasword(st, 3, "gold")) return Players.gold == n;
+  if (hasword(st, 3, "gold")) return data.Players.gold == n;
   if (hasword(st, 3, "dead")) return inrange(n, npcs) && NPCs[n].health <= 0;
   if (hasword(st, 3, "quest")) return questlisted(n);
   if (hasword(st, 3, "item")) return hasItem(n);
@@ -105,8 +105,8 @@ long long goldamount(const char* st) {
 }
 
 void addgold(const char* st) {
-  long long sum = static_cast<long long>(Players.gold) + goldamount(st);
-  Players.gold = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
+  long long sum = static_cast<long long>(data.Players.gold) + goldamount(st);
+  data.Players.gold = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
 }
 
 void addentry(const char* st) {
@@ -120,9 +120,9 @@ void addquest(const char* st) {
   int32_t q = 0;
   readint(st, 9, STATEMENTLEN, &q);  // no readable number: quest 0
   // A full list or a number that names no quest adds nothing.
-  if (!inrange(q, QUESTS) || !inrange(Players.questCount, 1000)) return;
-  Players.activeQuests[Players.questCount++] = q;
-  Players.questStages[q] = 1;
+  if (!inrange(q, QUESTS) || !inrange(data.Players.questCount, 1000)) return;
+  data.Players.activeQuests[data.Players.questCount++] = q;
+  data.Players.questStages[q] = 1;
   showmessage("Quest added, check your journal.");
 }
 
@@ -132,7 +132,7 @@ int setstage(const char* st) {
   int at = afterspace(st, 3, STATEMENTLEN);
   if (readint(st, 3, STATEMENTLEN, &q) && at >= 0 && readint(st, at, STATEMENTLEN, &s) &&
       inrange(q, QUESTS) && questlisted(q))
-    Players.questStages[q] = s;
+    data.Players.questStages[q] = s;
   if (!readworldfile(Cells, Doors, Chests)) {
     notfoundmessage("Zedoza.ovd");
     return 0;

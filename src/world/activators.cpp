@@ -81,8 +81,8 @@ void passdoor() {
   // never stands outside the map, where nothing can be seen or reached.
   int width, height;
   playedtiles(d->cell, &width, &height);
-  Players.posX = (clampto(d->x - 1LL, width - 1) + 1) * TILE - 55;
-  Players.posY = (clampto(d->y - 1LL, height - 1) + 1) * TILE - 55;
+  data.Players.posX = (clampto(d->x - 1LL, width - 1) + 1) * TILE - 55;
+  data.Players.posY = (clampto(d->y - 1LL, height - 1) + 1) * TILE - 55;
   CurCell = d->cell;
   loadcell();
   placeview();
@@ -94,9 +94,9 @@ void choosequestdoor() {
   pwrd = 0;
   Door* d = doorhere();
   if (!d) return;
-  int last = clampto(Players.questCount, 999);
+  int last = clampto(data.Players.questCount, 999);
   for (int k = 0; k <= last; ++k) {
-    const QuestDoorRow* r = questdoorfor(Players.activeQuests[k]);
+    const QuestDoorRow* r = questdoorfor(data.Players.activeQuests[k]);
     if (!r) continue;
     d->x = r->x;
     d->y = r->y;
@@ -113,7 +113,7 @@ void work(int skill) {
 }
 
 void mine() {
-  if (Players.weaponFrame != pickaxe) {
+  if (data.Players.weaponFrame != pickaxe) {
     showmessage("Need a Pickaxe equiped");
     return;
   }
@@ -129,14 +129,14 @@ void mine() {
     return;
   }
   plat::play(sfx[7], volume, pan, pitch, false);
-  work(Players.skills[Mine]);
+  work(data.Players.skills[Mine]);
   plat::play(sfx[8], volume, pan, pitch, false);
   *countdown = 100;
   addItem(ore);
 }
 
 void chop() {
-  if (Players.weaponFrame != axe) {
+  if (data.Players.weaponFrame != axe) {
     showmessage("Need an Axe equiped");
     return;
   }
@@ -145,7 +145,7 @@ void chop() {
     showmessage("Your pack is full");
     return;
   }
-  work(Players.skills[Lumberjack]);
+  work(data.Players.skills[Lumberjack]);
   addItem(wood);
 }
 
@@ -158,11 +158,11 @@ void activate() {
     sleepact();
   } else if (t == act::stool) {
     sitting = 1;
-    Players.posX = facingx;
-    Players.posY = facingy;
+    data.Players.posX = facingx;
+    data.Players.posY = facingy;
     changefacing();
   } else if (isdoor(t)) {
-    if (t == 8 && Players.activeQuests[0] == 1) return;  // the house door stays shut
+    if (t == 8 && data.Players.activeQuests[0] == 1) return;  // the house door stays shut
     pwrd = 1;
     if (t == act::passworddoor) openPDoor();
     if (t == act::questdoor) choosequestdoor();

@@ -234,15 +234,15 @@ void loadcell() {
   char name[sizeof c.name + 1] = {};
   std::memcpy(name, c.name, sizeof c.name);
   showmessage(name);
-  Players.direction = 1;
+  data.Players.direction = 1;
   if (size && begining != 1) choosemusic(c);
   for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
 }
 
 void updatetile() {
   const Cell& c = curcell();
-  xtile = (Players.posX - 25) / TILE;
-  ytile = (Players.posY - 25) / TILE;
+  xtile = (data.Players.posX - 25) / TILE;
+  ytile = (data.Players.posY - 25) / TILE;
   long long i = static_cast<long long>(ytile) * c.width + xtile;
   // The neighbours inside the cell only: past an edge lies nothing (not the far end of the
   // next or previous row, whose chest or wall would otherwise be faced and used from across
@@ -269,9 +269,9 @@ void updatetile() {
   curtile = static_cast<int32_t>(i);
   xpos = x / TILE;
   ypos = y / TILE;
-  facingx = Players.posX;
-  facingy = Players.posY;
-  switch (Players.direction) {
+  facingx = data.Players.posX;
+  facingy = data.Players.posY;
+  switch (data.Players.direction) {
     case 1: facingx += TILE; break;
     case 2: facingx -= TILE; break;
     case 3: facingy += TILE; break;
@@ -283,11 +283,11 @@ void updatetile() {
   // blocking activator on the tile ahead (a bed, stool, chest, ore vein, tree or the quest
   // door), otherwise whatever lies on their own tile (a door, a forge, a bedroll, nothing).
   // Nothing is kept from an earlier frame or step.
-  int dir = Players.direction;
+  int dir = data.Players.direction;
   int ahead = dir == 1 ? artile : dir == 2 ? altile : dir == 3 ? adtile : dir == 4 ? autile : 0;
   bool ondoor = isdoor(curact);  // every kind of door, the password and quest doors too
   facing = !ondoor && activatorblocks(ahead) ? ahead : curact;
-  switch (Players.direction) {
+  switch (data.Players.direction) {
     case 1: spritedir = 2; break;
     case 2: spritedir = 6; break;
     case 3: spritedir = 4; break;
@@ -298,8 +298,8 @@ void updatetile() {
 
 void placeview() {
   x = y = 0;
-  if (Players.posX > 640) x = Players.posX - 505;
-  if (Players.posY > 480) y = Players.posY - 425;
+  if (data.Players.posX > 640) x = data.Players.posX - 505;
+  if (data.Players.posY > 480) y = data.Players.posY - 425;
   // Never past the cell's right or bottom edge (the rule above would show a black band
   // below a cell of 7 rows entered on its last row); the player, inside the cell, stays
   // in view.

@@ -63,7 +63,7 @@ int clampint(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void edgeview(int direction) {
   const Cell& c = curcell();
   int maxx = maxint(0, c.width - 8) * TILE, maxy = maxint(0, c.height - 7) * TILE;
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
   auto keeps = [](int offset, int max, int tile, int shown) {
     return offset >= 0 && offset <= max && offset % TILE == 0 && tile >= offset / TILE &&
            tile < offset / TILE + shown;
@@ -83,15 +83,15 @@ void edgeview(int direction) {
 bool passedge(int direction, int n) {
   if (n == 0 || !buildable(n)) return false;
   const Cell& c = Cells[n];
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
   if ((direction == 1 || direction == 2) && (row < 0 || row >= c.height)) return false;
   if ((direction == 3 || direction == 4) && (col < 0 || col >= c.width)) return false;
   CurCell = n;
-  if (direction == 1) Players.posX = 25;
-  if (direction == 2) Players.posX = c.width * TILE - 55;
-  if (direction == 3) Players.posY = 25;
+  if (direction == 1) data.Players.posX = 25;
+  if (direction == 2) data.Players.posX = c.width * TILE - 55;
+  if (direction == 3) data.Players.posY = 25;
   // The last row the cell is built with (a cell above 1000 tiles keeps the rows that fit).
-  if (direction == 4) Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
+  if (direction == 4) data.Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
   loadcell();
   edgeview(direction);
   return true;
@@ -99,7 +99,7 @@ bool passedge(int direction, int n) {
 
 // One step attempt in direction d, with this frame's tile values.
 void attempt(int d) {
-  Players.direction = d;
+  data.Players.direction = d;
   facing = d == 1 ? artile : d == 2 ? altile : d == 3 ? adtile : autile;
   if (!collision(d)) return;
   plat::stop(sfx[0]);
@@ -114,25 +114,25 @@ void attempt(int d) {
   switch (d) {
     case 1:
       if (xtile > xpos + 4 && xpos + 8 < width) x += TILE;
-      Players.posX += TILE;
+      data.Players.posX += TILE;
       edge = xtile == width - 1;
       neighbour = c.east;
       break;
     case 2:
       if (xtile < xpos + 2 && xpos > 0) x -= TILE;
-      Players.posX -= TILE;
+      data.Players.posX -= TILE;
       edge = xtile == 0;
       neighbour = c.west;
       break;
     case 3:
-      if (Players.posY > y + 400 && ypos + 7 != height) y += TILE;
-      Players.posY += TILE;
+      if (data.Players.posY > y + 400 && ypos + 7 != height) y += TILE;
+      data.Players.posY += TILE;
       edge = ytile == height - 1;
       neighbour = c.south;
       break;
     default:
       if (ytile < ypos + 2 && ypos > 0) y -= TILE;
-      Players.posY -= TILE;
+      data.Players.posY -= TILE;
       edge = ytile == 0;
       neighbour = c.north;
       break;
@@ -141,8 +141,8 @@ void attempt(int d) {
   // No way on: the player stays at the edge, and so does the view.
   int dx, dy;
   stepof(d, &dx, &dy);
-  Players.posX -= dx * TILE;
-  Players.posY -= dy * TILE;
+  data.Players.posX -= dx * TILE;
+  data.Players.posY -= dy * TILE;
   x = oldx;
   y = oldy;
 }
@@ -152,9 +152,9 @@ void attempt(int d) {
 void step(int d) {
   attempt(d);
   int dx, dy;
-  stepof(Players.direction, &dx, &dy);
-  facingx = Players.posX + dx * TILE;
-  facingy = Players.posY + dy * TILE;
+  stepof(data.Players.direction, &dx, &dy);
+  facingx = data.Players.posX + dx * TILE;
+  facingy = data.Players.posY + dy * TILE;
 }
 
 // Movement: the first held key of D, A, S, W makes one step attempt (none while sitting).
@@ -174,7 +174,7 @@ void movement() {
 void shield() {
   bool right = (plat::mouse_b() & 2) != 0;
   blockon = 0;
-  if (right && blocktimer > 30 - Players.agility && Players.shieldFrame != 0) blockon = 1;
+  if (right && blocktimer > 30 - data.Players.agility && data.Players.shieldFrame != 0) blockon = 1;
   blocktimer = right ? blocktimer + 1 : 0;
 }
 
@@ -197,7 +197,7 @@ int collision(int direction) {
   if (!b) return 0;
   int dx, dy;
   stepof(direction, &dx, &dy);
-  int ax = Players.posX - 25 + dx * TILE, ay = Players.posY - 25 + dy * TILE;
+  int ax = data.Players.posX - 25 + dx * TILE, ay = data.Players.posY - 25 + dy * TILE;
   for (int k = 0; k < CELLPEOPLE; ++k)
     if (Peoples[k].state == 1 && Peoples[k].x == ax && Peoples[k].y == ay) return 0;
   int ground = direction == 1 ? trtile : direction == 2 ? tltile : direction == 3 ? tdtile : tutile;
@@ -211,15 +211,15 @@ int collision(int direction) {
 
 void checkinput() {
   plat::poll_mouse();
-  int last = Players.journalCount - 1;
+  int last = data.Players.journalCount - 1;
   if (plat::key(KEY_TAB)) pausegame();
   movement();
-  if (plat::key(KEY_C) && !castspell(Players.selectedSpell))
+  if (plat::key(KEY_C) && !castspell(data.Players.selectedSpell))
     showmessage("Not enough mana or Skill");
   if (plat::key(KEY_J) && last >= 0) open_journal(clampto(pageof(last), 996));
   shield();
   // (In 64 bits: a hand-edited strength near the int range would wrap round.)
-  if ((plat::mouse_b() & 1) && attacktimer > 45LL - Players.strength) pattack();
+  if ((plat::mouse_b() & 1) && attacktimer > 45LL - data.Players.strength) pattack();
   ++attacktimer;
 }
 
@@ -231,11 +231,11 @@ void checkinputa() {
 }
 
 void changefacing() {
-  switch (Players.direction) {
-    case 1: Players.direction = 2; break;
-    case 2: Players.direction = 1; break;
-    case 3: Players.direction = 4; break;
-    case 4: Players.direction = 3; break;
+  switch (data.Players.direction) {
+    case 1: data.Players.direction = 2; break;
+    case 2: data.Players.direction = 1; break;
+    case 3: data.Players.direction = 4; break;
+    case 4: data.Players.direction = 3; break;
     default: break;
   }
 }
@@ -245,10 +245,10 @@ void changefacing() {
 // most; the nearest live person on it is the target, never one behind a wall.
 int findtarget() {
   int dx, dy;
-  stepof(Players.direction, &dx, &dy);
+  stepof(data.Players.direction, &dx, &dy);
   if (dx == 0 && dy == 0) return NOBODY;
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
-  for (int d = 1; d <= 6 && wayfree(col, row, Players.direction); ++d) {
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
+  for (int d = 1; d <= 6 && wayfree(col, row, data.Players.direction); ++d) {
     col += dx;
     row += dy;
     for (int k = 0; k < CELLPEOPLE; ++k) {

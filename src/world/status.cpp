@@ -97,11 +97,11 @@ void gametext() {
 }
 
 void statbars() {
-  int health = clampto(roundstat(Players.health, Players.maxHealth) - 4L, 100);
-  if (Players.health > Players.maxHealth) Players.health = Players.maxHealth;
+  int health = clampto(roundstat(data.Players.health, data.Players.maxHealth) - 4L, 100);
+  if (data.Players.health > data.Players.maxHealth) data.Players.health = data.Players.maxHealth;
   bar(5, stream[0], health);
-  int mana = clampto(roundstat(Players.mana, Players.maxMana) - 4L, 100);
-  if (Players.mana > Players.maxMana) Players.mana = Players.maxMana;
+  int mana = clampto(roundstat(data.Players.mana, data.Players.maxMana) - 4L, 100);
+  if (data.Players.mana > data.Players.maxMana) data.Players.mana = data.Players.maxMana;
   bar(25, stream[1], mana);
 }
 

@@ -256,7 +256,7 @@ TEST_F(ArtworkTest, TheClassLinesSitInsideTheRowsThatChooseThem) {
     testsupport::runscript("300 type C\n+20 tap ENTER 20\n+50 type m\n+300 click 500 200\n"
                            "+300 click 600 420\n+300 " + step + "\n+300 end\n");
     try {
-      return newgame() == 1 ? static_cast<int>(Players.classIndex) : -2;
+      return newgame() == 1 ? static_cast<int>(data.Players.classIndex) : -2;
     } catch (const headless::ScriptEnd&) {
       return -1;
     }

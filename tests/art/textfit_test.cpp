@@ -76,17 +76,17 @@ constexpr int MERCHANT = 1;
 
 void standat(Spot s) {
   CurCell = 0;
-  Players.posX = s.col * TILE + 25;
-  Players.posY = s.row * TILE + 25;
+  data.Players.posX = s.col * TILE + 25;
+  data.Players.posY = s.row * TILE + 25;
   loadcell();
   placeview();
-  Players.direction = 4;
+  data.Players.direction = 4;
   updatetile();
 }
 
 // A player at the far end of every number the screens show: a long game, and then some.
 void bigplayer() {
-  Player& p = Players;
+  Player& p = data.Players;
   std::strcpy(p.name, "WWWWWWWWWWWWWWWWWWWWWWWWWW");  // as long as creation takes
   std::strcpy(p.raceName, "Gnome-Elf");
   std::strcpy(p.className, "Battle-mage");
@@ -340,7 +340,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
          Inventorys = Inventory{};
          addItem(6);  // not a weapon: the longest name of all
          for (int id = 1; id <= 10; ++id) addItem(id);
-         Players.gold = 0;
+         data.Players.gold = 0;
        },
        "300 move 320 130\n+300 click 320 130\n+300 end\n", [] { barternow(); },
        {"Backdrop.bmp", "barter.bmp"}},
@@ -348,7 +348,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        [] {
          NPCs[MERCHANT].items[0] = 6;
          standat(beforemerchant);
-         Players.gold = 0;
+         data.Players.gold = 0;
        },
        "300 move 500 130\n+300 click 500 130\n+300 end\n", [] { barternow(); },
        {"Backdrop.bmp", "barter.bmp"}},
@@ -367,8 +367,8 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"forge: the longest weapon and its price",
        [] {
          standat(beforechest);
-         Players.skills[Craft] = 100;
-         Players.gold = 99999999;
+         data.Players.skills[Craft] = 100;
+         data.Players.gold = 99999999;
        },
        "300 move 400 240\n+300 click 400 240\n+300 end\n", [] { forge(); }, {"Backdrop.bmp", "Craft.bmp"}},
       {"journal: full entries",
@@ -405,7 +405,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"level-up",
        [] {
          standat(beforechest);
-         Players.level = 9998;
+         data.Players.level = 9998;
        },
        "300 move 500 500\n+300 end\n", [] { levelup(); }, {"Backdrop.bmp", "levelup.bmp"}},
       {"conversation: the topics and a text shown",
@@ -420,8 +420,8 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"play: a door's label and the clock",
        [] {
          CurCell = 0;
-         Players.posX = 7 * TILE + 25;
-         Players.posY = 5 * TILE + 25;  // on the door to the cellar
+         data.Players.posX = 7 * TILE + 25;
+         data.Players.posY = 5 * TILE + 25;  // on the door to the cellar
          loadcell();
          placeview();
          updatetile();

@@ -39,15 +39,15 @@ void fillpattern() {
   fill(scripts, sizeof scripts, 7);
   fill(Spells, sizeof Spells, 8);
   fill(Quests, sizeof Quests, 9);
-  UsedCells = -5;
-  UsedDoors = 1001;
-  UsedChests = 7;
-  UsedArray = 2147483647;
-  UsedObjects = 3;
-  UsedNpcs = 12;
-  UsedTopics = 5000;
-  UsedSpells = -1;
-  UsedQuests = 9;
+  data.UsedCells = -5;
+  data.UsedDoors = 1001;
+  data.UsedChests = 7;
+  data.UsedArray = 2147483647;
+  data.UsedObjects = 3;
+  data.UsedNpcs = 12;
+  data.UsedTopics = 5000;
+  data.UsedSpells = -1;
+  data.UsedQuests = 9;
 }
 
 struct Snapshot {
@@ -88,11 +88,11 @@ TEST_F(LoadmapTest, ReadsEveryTableAndCounterUnchanged) {
   ASSERT_EQ(loadmap(), 1);
   Snapshot after;
   EXPECT_TRUE(before.bytes == after.bytes);
-  EXPECT_EQ(UsedCells, -5);
-  EXPECT_EQ(UsedDoors, 1001);
-  EXPECT_EQ(UsedArray, 2147483647);
-  EXPECT_EQ(UsedTopics, 5000);
-  EXPECT_EQ(UsedSpells, -1);
+  EXPECT_EQ(data.UsedCells, -5);
+  EXPECT_EQ(data.UsedDoors, 1001);
+  EXPECT_EQ(data.UsedArray, 2147483647);
+  EXPECT_EQ(data.UsedTopics, 5000);
+  EXPECT_EQ(data.UsedSpells, -1);
   EXPECT_EQ(lasttopic(), 999);  // a counter above 999 never lets a search pass record 999
   EXPECT_TRUE(headless::messages().empty());
   EXPECT_TRUE(headless::printed().empty());
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoadmapTest, WorldFileMessageNamesZedozaWhateverFileNameHolds) {
   TempDir dir;
-  std::strcpy(FileName, "OTHER.ovd");
+  std::strcpy(data.FileName, "OTHER.ovd");
   EXPECT_EQ(loadmap(), 0);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0].rfind("Zedoza.ovd not found. Visit ", 0), 0u);
@@ -176,7 +176,7 @@ TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
   Cells[1].height = 77;  // beyond the end of the file: keeps what it held
   Doors[0].cell = 55;
   ASSERT_EQ(loadmap(), 1);
-  EXPECT_EQ(UsedQuests, 42);
+  EXPECT_EQ(data.UsedQuests, 42);
   EXPECT_EQ(Quests[0].stageCount, 0);
   EXPECT_EQ(Cells[0].width, 3);
   EXPECT_EQ(Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
@@ -255,20 +255,22 @@ TEST_F(LoadmapTest, AReloadClearsWhatTheFileHoldsAsZeros) {
 
 TEST_F(LoadmapTest, PlayerImageRoundTripsThroughAFile) {
   TempDir dir;
-  auto* b = reinterpret_cast<unsigned char*>(&Players);
-  for (std::size_t i = 0; i < sizeof Players; ++i) b[i] = static_cast<unsigned char>(i * 7 + 3);
-  Player before = Players;
-  testsupport::writefile("p.bin", std::string(reinterpret_cast<char*>(&Players), sizeof Players));
-  std::memset(&Players, 0, sizeof Players);
+  auto* b = reinterpret_cast<unsigned char*>(&data.Players);
+  for (std::size_t i = 0; i < sizeof data.Players; ++i)
+    b[i] = static_cast<unsigned char>(i * 7 + 3);
+  Player before = data.Players;
+  testsupport::writefile("p.bin",
+                         std::string(reinterpret_cast<char*>(&data.Players), sizeof data.Players));
+  std::memset(&data.Players, 0, sizeof data.Players);
   std::string back = testsupport::readfile("p.bin");
   ASSERT_EQ(back.size(), 12572u);
-  std::memcpy(&Players, back.data(), back.size());
-  EXPECT_EQ(std::memcmp(&before, &Players, sizeof Players), 0);
-  EXPECT_EQ(Players.reserved4532[5], before.reserved4532[5]);
+  std::memcpy(&data.Players, back.data(), back.size());
+  EXPECT_EQ(std::memcmp(&before, &data.Players, sizeof data.Players), 0);
+  EXPECT_EQ(data.Players.reserved4532[5], before.reserved4532[5]);
   // questStages is indexed by quest number: quest 2's stage sits at 8568 + 8.
-  Players.questStages[2] = 0x01020304;
+  data.Players.questStages[2] = 0x01020304;
   int32_t at;
-  std::memcpy(&at, reinterpret_cast<char*>(&Players) + 8568 + 8, 4);
+  std::memcpy(&at, reinterpret_cast<char*>(&data.Players) + 8568 + 8, 4);
   EXPECT_EQ(at, 0x01020304);
 }
 

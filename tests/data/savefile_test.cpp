@@ -70,19 +70,19 @@ class SaveFileTest : public ScreenTest {
   }
   // Distinct values in every saved block.
   void fill(int seed) {
-    Players.posX = 105 + 80 * seed;  // on the grid: tile (1 + seed, 2)
-    Players.posY = 185;
-    Players.health = 40 + seed;
-    Players.maxHealth = 60;
-    Players.gold = 1234 * seed;
-    Players.reserved16 = 77;  // reserved words come back too
-    Players.questCount = 2;
-    Players.activeQuests[0] = 3;
-    Players.activeQuests[1] = 4;
-    Players.questStages[4] = 2;
-    Players.journalCount = 1;
-    Players.bounty = seed;
-    std::strcpy(Players.name, "Tamsin");
+    data.Players.posX = 105 + 80 * seed;  // on the grid: tile (1 + seed, 2)
+    data.Players.posY = 185;
+    data.Players.health = 40 + seed;
+    data.Players.maxHealth = 60;
+    data.Players.gold = 1234 * seed;
+    data.Players.reserved16 = 77;  // reserved words come back too
+    data.Players.questCount = 2;
+    data.Players.activeQuests[0] = 3;
+    data.Players.activeQuests[1] = 4;
+    data.Players.questStages[4] = 2;
+    data.Players.journalCount = 1;
+    data.Players.bounty = seed;
+    std::strcpy(data.Players.name, "Tamsin");
     NPCs[0].health = seed;
     NPCs[999].type = 5;
     Inventorys.items[0] = 7;
@@ -122,7 +122,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   ASSERT_EQ(f.size(), 976792u);
   EXPECT_EQ(f.compare(0, sizeof header, std::string(header, sizeof header)), 0);
   EXPECT_EQ(f[56], '\0');
-  EXPECT_EQ(std::memcmp(f.data() + 200, &Players, sizeof Players), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 200, &data.Players, sizeof data.Players), 0);
   EXPECT_EQ(std::memcmp(f.data() + 12772, NPCs, sizeof NPCs), 0);
   EXPECT_EQ(std::memcmp(f.data() + 344772, &Inventorys, sizeof Inventorys), 0);
   EXPECT_EQ(std::memcmp(f.data() + 352776, Chests, sizeof Chests), 0);
@@ -174,10 +174,10 @@ TEST_F(SaveFileTest, TheLastDigitDownWinsAndEscapeLeavesWithoutSaving) {
 
 TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
   save(5);
-  Players.gold = 1;
+  data.Players.gold = 1;
   headless::set_key(KEY_ESC, true);
   EXPECT_EQ(load(5), 0);
-  EXPECT_EQ(Players.gold, 1);
+  EXPECT_EQ(data.Players.gold, 1);
   EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -210,8 +210,8 @@ Row rowshown(int digit) {
 TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
   std::strcpy(Cells[7].name, "Quarry Road");
   std::strcpy(Cells[8].name, "The Dreaming Shrine and more");
-  Players.level = 4;
-  std::strcpy(Players.className, "Mage");
+  data.Players.level = 4;
+  std::strcpy(data.Players.className, "Mage");
   save(3);
   std::tm when = {};
   when.tm_year = 2031 - 1900, when.tm_mon = 1, when.tm_mday = 3, when.tm_hour = 4, when.tm_min = 5;
@@ -220,9 +220,9 @@ TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
   ASSERT_EQ(utimensat(AT_FDCWD, "Save3.svg", times, 0), 0);
 
   fill(2);
-  std::strcpy(Players.name, "Oswin Longname of the Vale");  // the longest name creation takes
-  Players.level = 12;
-  std::strcpy(Players.className, "Battle-mage");
+  std::strcpy(data.Players.name, "Oswin Longname of the Vale");  // the longest name creation takes
+  data.Players.level = 12;
+  std::strcpy(data.Players.className, "Battle-mage");
   CurCell = 8;
   headless::start(1900000000);
   save(0);
@@ -293,7 +293,7 @@ TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
                  (w.row.name != "empty" && w.row.name != "damaged");
     EXPECT_EQ(load(w.digit), loads ? 1 : 0) << "slot " << w.digit;
     if (loads && !w.row.level.empty()) {
-      EXPECT_EQ(std::string(Players.name), w.row.name) << "slot " << w.digit;
+      EXPECT_EQ(std::string(data.Players.name), w.row.name) << "slot " << w.digit;
     }
     if (!loads) {
       EXPECT_EQ(headless::messages(), std::vector<std::string>{"Bad File number, try again"});
@@ -308,10 +308,10 @@ TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   fill(2);
   makecell(1);
   hours = 9;
-  Players.direction = 4;
+  data.Players.direction = 4;
   ASSERT_EQ(load(3), 1);
-  EXPECT_EQ(Players.direction, 1);  // the cell builder turns the player east
-  Players.direction = saved->player.direction;
+  EXPECT_EQ(data.Players.direction, 1);  // the cell builder turns the player east
+  data.Players.direction = saved->player.direction;
   EXPECT_TRUE(saved->same());
   EXPECT_EQ(hours, 9);  // the clock is not part of a save
   bool stopped = false;
@@ -400,13 +400,13 @@ TEST_F(SaveFileTest, ADamagedFileIsRefusedAndChangesNothing) {
 
 TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables) {
   // An older save: the header text, zeros, the blocks, no mark and no checksum.
-  Players.questCount = 5000;
-  Players.journalCount = -3;
-  Players.knownSpellCount = 1001;
-  Players.factionCount = 11;
-  Players.race = 7;
-  Players.weaponFrame = 300;
-  std::memset(Players.name, 'n', sizeof Players.name);
+  data.Players.questCount = 5000;
+  data.Players.journalCount = -3;
+  data.Players.knownSpellCount = 1001;
+  data.Players.factionCount = 11;
+  data.Players.race = 7;
+  data.Players.weaponFrame = 300;
+  std::memset(data.Players.name, 'n', sizeof data.Players.name);
   Inventorys.count = 99999;
   std::memset(journal[5], 'e', ENTRYLEN);
   save(6);
@@ -415,14 +415,14 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   writefile("Save6.svg", f);
   forgetgame();
   ASSERT_EQ(load(6), 1);
-  EXPECT_EQ(Players.gold, 1234);
-  EXPECT_EQ(Players.questCount, 1000);
-  EXPECT_EQ(Players.journalCount, 0);
-  EXPECT_EQ(Players.knownSpellCount, 1000);
-  EXPECT_EQ(Players.factionCount, 10);
-  EXPECT_EQ(Players.race, 0);
-  EXPECT_EQ(Players.weaponFrame, 0);
-  EXPECT_EQ(std::strlen(Players.name), 99u);
+  EXPECT_EQ(data.Players.gold, 1234);
+  EXPECT_EQ(data.Players.questCount, 1000);
+  EXPECT_EQ(data.Players.journalCount, 0);
+  EXPECT_EQ(data.Players.knownSpellCount, 1000);
+  EXPECT_EQ(data.Players.factionCount, 10);
+  EXPECT_EQ(data.Players.race, 0);
+  EXPECT_EQ(data.Players.weaponFrame, 0);
+  EXPECT_EQ(std::strlen(data.Players.name), 99u);
   EXPECT_EQ(Inventorys.count, 2000);
   EXPECT_EQ(std::strlen(journal[5]), 499u);
   EXPECT_EQ(CurCell, 7);
@@ -468,7 +468,7 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
     fill(5);
     headless::start();
     ASSERT_EQ(load(3), 1) << c.what;
-    EXPECT_EQ(Players.gold, 1234) << c.what;  // fill(1), the backup's
+    EXPECT_EQ(data.Players.gold, 1234) << c.what;  // fill(1), the backup's
     EXPECT_EQ(mqStage, 4) << c.what;
     ASSERT_EQ(headless::messages().size(), 1u) << c.what;
     EXPECT_EQ(headless::messages()[0], "Save 3 was damaged: the save before it was loaded");
@@ -482,7 +482,7 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
     EXPECT_EQ(readfile("Save3.svg.bak"), older) << c.what;
     fill(5);
     ASSERT_EQ(load(3), 1) << c.what;
-    EXPECT_EQ(Players.gold, 1234 * 6) << c.what;
+    EXPECT_EQ(data.Players.gold, 1234 * 6) << c.what;
   }
 
   // A slot that is gone loads its backup too; a backup that is damaged as well loads nothing.
@@ -569,10 +569,10 @@ TEST_F(SaveFileTest, AFailureAtAnyStepLeavesTheOldSaveWholeAndSaysSo) {
   for (int step = 0; step <= 5; ++step) {
     static int failat;
     failat = step;
-    savefault = [](int s) { return s == failat; };
+    data.savefault = [](int s) { return s == failat; };
     headless::start();
     save(3);
-    savefault = nullptr;
+    data.savefault = nullptr;
     ASSERT_EQ(headless::messages().size(), 1u) << "step " << step;
     EXPECT_EQ(headless::messages()[0], "Error saving file. Please try again");
     EXPECT_EQ(readfile("Save3.svg"), old) << "step " << step;
@@ -590,7 +590,7 @@ TEST_F(SaveFileTest, KillingTheWriterAtAnyPointLeavesAWholeSave) {
     if (child == 0) {
       static int killat;
       killat = step;
-      savefault = [](int s) {
+      data.savefault = [](int s) {
         if (s == killat) std::raise(SIGKILL);
         return false;
       };
@@ -677,11 +677,11 @@ TEST_F(SaveFileTest, AMissingPanelSavesNothing) {
 
 TEST_F(SaveFileTest, ASaveLoadedAfterDeathBringsThePlayerBack) {
   save(3);
-  Players.health = 0;
+  data.Players.health = 0;
   runscript("1500 down 3\n1600 up 3\n1700 end\n");
   EXPECT_EQ(die(), 1);
-  EXPECT_EQ(Players.health, 41);
-  EXPECT_EQ(Players.posX, 185);
+  EXPECT_EQ(data.Players.health, 41);
+  EXPECT_EQ(data.Players.posX, 185);
 }
 
 // --- where a loaded player stands ---
@@ -693,17 +693,17 @@ TEST_F(SaveFileTest, ALoadStandsThePlayerUp) {
   for (bool died : {false, true}) {
     SCOPED_TRACE(died ? "died seated" : "loaded seated");
     sitting = 1;
-    Players.posX = Players.posY = 345;
+    data.Players.posX = data.Players.posY = 345;
     if (died) {
-      Players.health = 0;
+      data.Players.health = 0;
       runscript("1500 down 3\n1600 up 3\n1700 end\n");
       ASSERT_EQ(die(), 1);
     } else {
       ASSERT_EQ(load(3), 1);
     }
     EXPECT_EQ(sitting, 0);
-    EXPECT_EQ(Players.posX, 185);
-    EXPECT_EQ(Players.posY, 185);
+    EXPECT_EQ(data.Players.posX, 185);
+    EXPECT_EQ(data.Players.posY, 185);
   }
 }
 
@@ -750,13 +750,13 @@ TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
       cell.refMap[n] = 20;
     }
     NPCs[20].health = 10;
-    Players.posX = c.posx;
-    Players.posY = c.posy;
+    data.Players.posX = c.posx;
+    data.Players.posY = c.posy;
     x = y = 0;
     save(3);
     ASSERT_EQ(load(3), 1);
-    EXPECT_EQ(Players.posX, c.wantx);
-    EXPECT_EQ(Players.posY, c.wanty);
+    EXPECT_EQ(data.Players.posX, c.wantx);
+    EXPECT_EQ(data.Players.posY, c.wanty);
     EXPECT_EQ(x, 0);  // the cell fits the view, which stays
     EXPECT_EQ(y, 0);
   }
@@ -776,8 +776,8 @@ TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
       {1546, 745, 0, 0, 960, 240},      // by the last tile: the view at the cell's corner
   };
   for (const Case& c : cases) {
-    Players.posX = c.posx;
-    Players.posY = c.posy;
+    data.Players.posX = c.posx;
+    data.Players.posY = c.posy;
     x = c.x;
     y = c.y;
     save(3);
@@ -791,12 +791,12 @@ TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
 // not end the game), and the panel says that Escape ends it.
 TEST_F(SaveFileTest, AfterDeathOnlyEscapeEndsTheGame) {
   save(3);
-  Players.health = 0;
+  data.Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down 3\n1800 up 3\n1900 end\n");
   EXPECT_EQ(die(), 1);
-  EXPECT_EQ(Players.health, 41);
+  EXPECT_EQ(data.Players.health, 41);
   EXPECT_EQ(headless::messages(), std::vector<std::string>{"Bad File number, try again"});
-  Players.health = 0;
+  data.Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down ESC\n1800 up ESC\n1900 end\n");
   EXPECT_EQ(die(), 0);
   EXPECT_TRUE(screens::textshown(338, 316, "Esc ends the game"));
@@ -809,10 +809,10 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   writemalesheets();
   const int maletorso = makecol(150, 150, 220), femaletorso = makecol(220, 150, 150);
   writefemalesheets();
-  Players.race = 3;
-  Players.sex = 1;
+  data.Players.race = 3;
+  data.Players.sex = 1;
   save(1);
-  Players.sex = 0;
+  data.Players.sex = 0;
   save(2);
 
   guy = create_bitmap(148, 248);

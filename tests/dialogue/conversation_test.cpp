@@ -31,7 +31,7 @@ class ConversationTest : public StoryScreenTest {
  protected:
   void SetUp() override {
     StoryScreenTest::SetUp();
-    UsedTopics = 999;
+    data.UsedTopics = 999;
     NPCs[TALKER].type = KIND;
     NPCs[TALKER].disposition = 40;
     NPCs[TALKER].health = 10;
@@ -84,7 +84,7 @@ TEST_F(ConversationTest, AskRunsEveryTopicOfTheTypeThatSharesFourLetters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     typed(c.typed);
     EXPECT_EQ(entries(), c.ran);
     EXPECT_EQ(found, c.ran.empty() ? 0 : 1);
@@ -118,8 +118,8 @@ TEST_F(ConversationTest, TopicSearchRunsUpToTheCountWithinTheTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    UsedTopics = c.count;
-    Players.journalCount = 0;
+    data.UsedTopics = c.count;
+    data.Players.journalCount = 0;
     typed("ask last");
     EXPECT_EQ(entries(), c.ran);
     if (c.ran.empty()) {
@@ -211,25 +211,25 @@ TEST_F(ConversationTest, BribesByAmount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " with " + std::to_string(c.gold));
-    Players.gold = c.gold;
+    data.Players.gold = c.gold;
     NPCs[TALKER].disposition = 40;
     typed(c.typed);
     EXPECT_STREQ(answer, c.answer);
     EXPECT_EQ(lengthresp, c.pause);
-    EXPECT_EQ(Players.gold, c.goldafter);
+    EXPECT_EQ(data.Players.gold, c.goldafter);
     EXPECT_EQ(NPCs[TALKER].disposition, 40 + c.raised);
   }
   // Disposition has no upper bound, but it does not wrap round.
-  Players.gold = 1000;
+  data.Players.gold = 1000;
   NPCs[TALKER].disposition = INT32_MAX - 3;
   typed("bribe 1000");
   EXPECT_EQ(NPCs[TALKER].disposition, INT32_MAX);
 }
 
 TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
-  Players.posX = 105;
-  Players.posY = 25;
-  Players.direction = 1;
+  data.Players.posX = 105;
+  data.Players.posY = 25;
+  data.Players.direction = 1;
   facingx = 185;
   facingy = 25;
   Peoples[0] = People{160, 0, 1, 0, 3, TALKER, 2};
@@ -239,13 +239,13 @@ TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
   typed("join");
   EXPECT_STREQ(answer, "Welcome to the guild");
   EXPECT_EQ(lengthresp, 18);
-  EXPECT_EQ(Players.factionCount, 2);
-  EXPECT_EQ(Players.factions[0], 4);
-  EXPECT_EQ(Players.factions[1], 4);
-  Players.factionCount = 10;  // every slot used: an eleventh is refused
+  EXPECT_EQ(data.Players.factionCount, 2);
+  EXPECT_EQ(data.Players.factions[0], 4);
+  EXPECT_EQ(data.Players.factions[1], 4);
+  data.Players.factionCount = 10;  // every slot used: an eleventh is refused
   typed("join");
   EXPECT_STREQ(answer, "Sorry, I'm not aware of what you want to join");
-  EXPECT_EQ(Players.factionCount, 10);
+  EXPECT_EQ(data.Players.factionCount, 10);
 }
 
 // --- whole conversations ---
@@ -270,8 +270,8 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
     NPCs[TALKER].type = c.type;
     NPCs[TALKER].disposition = c.disposition;
     NPCs[BOUNTYGUARD].hostility = c.guardhostility;
-    Players.gold = c.gold;
-    Players.bounty = c.bounty;
+    data.Players.gold = c.gold;
+    data.Players.bounty = c.bounty;
     clear_to_color(buffer, storytest::black());
     testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
     conversation(TALKER);
@@ -282,7 +282,7 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
 
 TEST_F(ConversationTest, ABribeChangesTheNextGreeting) {
   NPCs[TALKER].disposition = 29;
-  Players.gold = 10;
+  data.Players.gold = 10;
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
@@ -294,21 +294,21 @@ TEST_F(ConversationTest, ABribeChangesTheNextGreeting) {
 }
 
 TEST_F(ConversationTest, AnAnswerStaysForItsPauseAndKeysTypedMeanwhileAreDropped) {
-  Players.gold = 10;
+  data.Players.gold = 10;
   // 'bribe 10' is answered for 15 x 70 ms; the 'bye' typed at 600 ms falls into that pause.
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n"
       "600 type bye\n+50 tap ENTER\n"
       "2000 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_EQ(Players.gold, 0);
+  EXPECT_EQ(data.Players.gold, 0);
   EXPECT_GE(headless::now_ms(), 2050);
 }
 
 // A reply stays under the next line while it is typed, and when the whole picture is drawn
 // again (the pointer moved), until the next reply replaces it.
 TEST_F(ConversationTest, AReplyStaysUntilTheNextOne) {
-  Players.gold = 20;
+  data.Players.gold = 20;
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 move 500 500\n+100 type bri\n+200 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
@@ -328,10 +328,10 @@ TEST_F(ConversationTest, ByeEndsWithoutThePause) {
 }
 
 TEST_F(ConversationTest, EscAtTheEndOfALineEndsTheConversationAfterCarryingItOut) {
-  Players.gold = 10;
+  data.Players.gold = 10;
   testsupport::runscript("100 type bribe 10\n+50 tap ESC\n+5000 end\n");
   conversation(TALKER);
-  EXPECT_EQ(Players.gold, 0);
+  EXPECT_EQ(data.Players.gold, 0);
   EXPECT_EQ(goodbye, 1);
   EXPECT_LT(headless::now_ms(), 400);  // no answer pause once the conversation is over
 }
@@ -388,7 +388,7 @@ TEST_F(ConversationTest, AskedTopicShowsItsTextAndWaitsForAClick) {
       "1000 click 500 500\n"
       "1500 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_EQ(Players.gold, 500);
+  EXPECT_EQ(data.Players.gold, 500);
   EXPECT_GE(headless::now_ms(), 1500);
 }
 

@@ -72,15 +72,15 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
   for (auto c : cases) {
     setpack({1, 2, 4});
     setcontainer(NPCs[MERCHANT].items, {5, 3, 9, 28, 29});
-    Players.gold = c.gold;
+    data.Players.gold = c.gold;
     run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
     if (c.bought) {
-      EXPECT_EQ(Players.gold, 0);
+      EXPECT_EQ(data.Players.gold, 0);
       EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 5}));
       EXPECT_EQ(stock(), (std::vector<int>{3, 9, 28, 29}));
       EXPECT_FALSE(offershown("Buy short sword for 30gp(y or n)"));
     } else {
-      EXPECT_EQ(Players.gold, 29);
+      EXPECT_EQ(data.Players.gold, 29);
       EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4}));
       EXPECT_EQ(stock(), (std::vector<int>{5, 3, 9, 28, 29}));
       EXPECT_TRUE(offershown("Buy short sword for 30gp(y or n)"));
@@ -92,11 +92,11 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
 TEST_F(BarterTest, SellingTheWornSwordTakesItOffAndPaysItsValue) {
   setpack({5, 1, 2, 4});
   setcontainer(NPCs[MERCHANT].items, {28});
-  Players.weaponFrame = Items[5].frame;
-  Players.gold = 10;
+  data.Players.weaponFrame = Items[5].frame;
+  data.Players.gold = 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
-  EXPECT_EQ(Players.gold, 40);
-  EXPECT_EQ(Players.weaponFrame, 0);
+  EXPECT_EQ(data.Players.gold, 40);
+  EXPECT_EQ(data.Players.weaponFrame, 0);
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
 }
@@ -117,29 +117,29 @@ TEST_F(BarterTest, SellingASpareCopyKeepsTheWornOneOn) {
     SCOPED_TRACE(c.what);
     setpack({c.id, c.id, 28});
     setcontainer(NPCs[MERCHANT].items, {29});
-    Players.*c.field = Items[c.id].frame;
-    Players.armorClass = c.armour;
+    data.Players.*c.field = Items[c.id].frame;
+    data.Players.armorClass = c.armour;
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
     EXPECT_EQ(pack(), (std::vector<int>{c.id, 28}));
-    EXPECT_EQ(Players.*c.field, Items[c.id].frame);
-    EXPECT_EQ(Players.armorClass, c.armour);
+    EXPECT_EQ(data.Players.*c.field, Items[c.id].frame);
+    EXPECT_EQ(data.Players.armorClass, c.armour);
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
     EXPECT_EQ(pack(), (std::vector<int>{28}));
-    EXPECT_EQ(Players.*c.field, 0);
-    EXPECT_EQ(Players.armorClass, c.after);
+    EXPECT_EQ(data.Players.*c.field, 0);
+    EXPECT_EQ(data.Players.armorClass, c.after);
   }
 }
 
 TEST_F(BarterTest, AMerchantWithNothingShowsOneBlackColumnAndTakesAFreeItem) {
   setpack({29});
   Items[29].value = 0;
-  Players.gold = 10;
+  data.Players.gold = 10;
   run("10 move 5 5\n");
   EXPECT_EQ(at(485 + 10, 104 + 10), black());
   EXPECT_EQ(at(485 + 70, 104 + 10), barterpanelcolour());
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(stock(), std::vector<int>{29});
-  EXPECT_EQ(Players.gold, 10);
+  EXPECT_EQ(data.Players.gold, 10);
   EXPECT_EQ(Inventorys.count, 0);
 }
 
@@ -156,19 +156,19 @@ TEST_F(BarterTest, AClickRightOfTheLastColumnPicksThatRowsLastCell) {
 TEST_F(BarterTest, AnEmptyCellClosesTheOffer) {
   setpack({1, 2, 4});
   setcontainer(NPCs[MERCHANT].items, {28});
-  Players.gold = 50;
+  data.Players.gold = 50;
   run("10 click " + his(0, 0) + "\n+200 click " + mine(0, 3) + "\n+200 down Y\n+100 up Y\n");
-  EXPECT_EQ(Players.gold, 50);
+  EXPECT_EQ(data.Players.gold, 50);
   EXPECT_EQ(stock(), std::vector<int>{28});
   EXPECT_FALSE(offershown("Buy bread for 2gp(y or n)"));
 }
 
 TEST_F(BarterTest, HoldingNAndYTogetherTradesNothing) {
   setpack({5});
-  Players.gold = 0;
+  data.Players.gold = 0;
   run("10 click " + mine(0, 0) + "\n+200 down N\n+0 down Y\n+100 up N\n+100 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{5});
-  EXPECT_EQ(Players.gold, 0);
+  EXPECT_EQ(data.Players.gold, 0);
   EXPECT_TRUE(stock().empty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(BarterTest, HoldingYAndClickingAnItemSellsItAtOnce) {
   setpack({28, 31});
   run("10 down Y\n+50 click " + mine(0, 1) + "\n+200 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{28});
-  EXPECT_EQ(Players.gold, 150);
+  EXPECT_EQ(data.Players.gold, 150);
   EXPECT_EQ(stock(), std::vector<int>{31});
 }
 
@@ -185,7 +185,7 @@ TEST_F(BarterTest, AMerchantWithThirtyItemsBuysNothing) {
   for (int k = 0; k < 30; ++k) NPCs[MERCHANT].items[k] = 28;
   run("10 click " + mine(0, 0) + "\n+200 down Y\n+100 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{31});
-  EXPECT_EQ(Players.gold, 0);
+  EXPECT_EQ(data.Players.gold, 0);
   EXPECT_EQ(lastUsedSlot(NPCs[MERCHANT].items), 29);
   EXPECT_TRUE(offershown("Sell gold ring for 150gp(y or n)"));
   EXPECT_TRUE(noteshown("He has no room for more goods"));
@@ -195,9 +195,9 @@ TEST_F(BarterTest, AFullPackBuysNothing) {
   for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 28;
   Inventorys.count = PACK;
   setcontainer(NPCs[MERCHANT].items, {31});
-  Players.gold = 500;
+  data.Players.gold = 500;
   run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
-  EXPECT_EQ(Players.gold, 500);
+  EXPECT_EQ(data.Players.gold, 500);
   EXPECT_EQ(stock(), std::vector<int>{31});
   EXPECT_EQ(Inventorys.count, PACK);
   EXPECT_TRUE(noteshown("Your pack is full"));
@@ -239,15 +239,15 @@ TEST_F(BarterTest, TheScreenOpensOnlyForALivePersonAndItsPicture) {
 
 TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
   // The player stands on the tile left of the merchant and faces east.
-  Players.posX = 160 + 25;
-  Players.posY = 80 + 25;
-  Players.direction = 1;
+  data.Players.posX = 160 + 25;
+  data.Players.posY = 80 + 25;
+  data.Players.direction = 1;
   if (seenpc() != 0) GTEST_SKIP() << "the faced person is not found in this build";
   setcontainer(NPCs[MERCHANT].items, {28});
-  Players.gold = 5;
+  data.Players.gold = 5;
   testsupport::runscript("10 click " + his(0, 0) + "\n+200 tap Y\n+100 tap ESC\n+500 end\n");
   barternow();
-  EXPECT_EQ(Players.gold, 3);
+  EXPECT_EQ(data.Players.gold, 3);
   EXPECT_TRUE(stock().empty());
 }
 
@@ -256,12 +256,12 @@ TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
 TEST_F(BarterTest, GoldAtTheIntLimitIsHeldThere) {
   setpack({5, 1, 2, 4});
   setcontainer(NPCs[MERCHANT].items, {28});
-  Players.gold = INT32_MAX - 10;
+  data.Players.gold = INT32_MAX - 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
-  EXPECT_EQ(Players.gold, INT32_MAX) << "a sale of 30";
+  EXPECT_EQ(data.Players.gold, INT32_MAX) << "a sale of 30";
   EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
   Items[28].value = INT32_MIN;  // bought, it pays
   run("10 click " + his(0, 0) + "\n+200 tap Y\n");
-  EXPECT_EQ(Players.gold, INT32_MAX) << "a purchase at a price below nothing";
+  EXPECT_EQ(data.Players.gold, INT32_MAX) << "a purchase at a price below nothing";
   EXPECT_EQ(stock(), std::vector<int>{5});
 }

@@ -20,7 +20,7 @@ class ChestTest : public ItemScreenTest {
   void SetUp() override {
     ItemScreenTest::SetUp();
     CurCell = 3;  // a town cell: its chests belong to someone
-    Players.direction = 1;
+    data.Players.direction = 1;
     aart = CHEST;
   }
   void open(const std::string& events) {
@@ -54,9 +54,9 @@ std::vector<int> contents(const int32_t* items) {
 // to a debt of nothing.
 TEST_F(ChestTest, ATheftAtTheBountyLimitHoldsIt) {
   setcontainer(Chests[CHEST].items, {28, 29});
-  Players.bounty = INT32_MAX - 50;
+  data.Players.bounty = INT32_MAX - 50;
   open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
-  EXPECT_EQ(Players.bounty, INT32_MAX);
+  EXPECT_EQ(data.Players.bounty, INT32_MAX);
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 28}));
 }
 
@@ -64,7 +64,7 @@ TEST_F(ChestTest, ThreeThefts) {
   setcontainer(Chests[CHEST].items, {28, 29, 30, 31, 3});
   open("10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 click " +
        cell(0, 0) + "\n+200 move 5 5\n");
-  EXPECT_EQ(Players.bounty, 300);
+  EXPECT_EQ(data.Players.bounty, 300);
   EXPECT_STREQ(screenmessage, "Your Crimes have been reported!");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 28, 29, 30}));
   EXPECT_EQ(contents(Chests[CHEST].items), (std::vector<int>{31, 3}));
@@ -83,7 +83,7 @@ TEST_F(ChestTest, NoTheftInDungeonsNorInCellsZeroAndTwelve) {
     setpack({});
     setcontainer(Chests[CHEST].items, {28, 29});
     open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
-    EXPECT_EQ(Players.bounty, 0) << "cell " << c.cell;
+    EXPECT_EQ(data.Players.bounty, 0) << "cell " << c.cell;
     EXPECT_EQ(pack(), std::vector<int>{28}) << "cell " << c.cell;
     EXPECT_EQ(markpixel(0, 0), iconcolour(29)) << "cell " << c.cell;
     Cells[c.cell].dungeon = 0;
@@ -116,7 +116,7 @@ TEST_F(ChestTest, AnEmptyChestShowsOneBlackColumnAndGivesNothing) {
   EXPECT_EQ(iconpixel(0, 0), black());
   EXPECT_EQ(iconpixel(1, 0), backdropcolour());
   EXPECT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Players.bounty, 0);
+  EXPECT_EQ(data.Players.bounty, 0);
 }
 
 TEST_F(ChestTest, PointingAtAnItemShowsItsName) {
@@ -140,7 +140,7 @@ TEST_F(ChestTest, TheChestFacedComesFromTheReferenceLayer) {
     aart = aalt = aadt = aaut = 0;
     int32_t* refs[] = {nullptr, &aart, &aalt, &aadt, &aaut};
     *refs[c.direction ? c.direction : 1] = c.ref;
-    Players.direction = c.direction;
+    data.Players.direction = c.direction;
     CurCell = 0;
     setpack({});
     open("10 click " + cell(0, 0) + "\n");
@@ -161,7 +161,7 @@ TEST_F(ChestTest, AFullPackLeavesTheItemInTheChest) {
   open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
   EXPECT_EQ(contents(Chests[CHEST].items), std::vector<int>{31});
   EXPECT_EQ(Inventorys.count, PACK);
-  EXPECT_EQ(Players.bounty, 0);
+  EXPECT_EQ(data.Players.bounty, 0);
   EXPECT_TRUE(hastext(headless::last_frame(), 170, 300, white(), "Your pack is full"));
 }
 
@@ -173,7 +173,7 @@ TEST_F(ChestTest, LootingABodyEmptiesTheListOfEveryoneOfItsRecord) {
   loot(2, "10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 move 5 5\n");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 5, 28}));
   EXPECT_TRUE(contents(NPCs[9].items).empty());
-  EXPECT_EQ(Players.bounty, 0);  // taking from a body is no crime
+  EXPECT_EQ(data.Players.bounty, 0);  // taking from a body is no crime
   EXPECT_EQ(gnum, 2);
 }
 

@@ -30,8 +30,8 @@ class ForgeTest : public ItemScreenTest {
       Items[r].value = 10 + r;
     }
     assignItemFrames();
-    Players.skills[Craft] = 31;
-    Players.gold = 100;
+    data.Players.skills[Craft] = 31;
+    data.Players.gold = 100;
   }
   void run(const std::string& events) {
     testsupport::runscript(events + "+100 tap ESC\n+300 end\n");
@@ -71,10 +71,10 @@ TEST_F(ForgeTest, ThePriceIsPaidWithAtLeastThePrice) {
   struct Case { int gold; bool forged; int left; } cases[] = {
       {2, false, 2}, {3, true, 0}, {4, true, 1}};
   for (auto c : cases) {
-    Players.gold = c.gold;
+    data.Players.gold = c.gold;
     setpack({});
     run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
-    EXPECT_EQ(Players.gold, c.left) << c.gold;
+    EXPECT_EQ(data.Players.gold, c.left) << c.gold;
     EXPECT_EQ(pack(), c.forged ? std::vector<int>{2} : std::vector<int>{}) << c.gold;
     EXPECT_EQ(lineshown("Not enough gold"), !c.forged) << c.gold;
   }
@@ -84,11 +84,11 @@ TEST_F(ForgeTest, ThePriceIsPaidWithAtLeastThePrice) {
 // save near the int limit is held there rather than wrapping round.
 TEST_F(ForgeTest, GoldAtTheIntLimitIsHeldThere) {
   Items[2].value = INT32_MIN;
-  Players.gold = INT32_MAX - 5;
+  data.Players.gold = INT32_MAX - 5;
   setpack({});
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
   EXPECT_EQ(pack(), std::vector<int>{2});
-  EXPECT_EQ(Players.gold, INT32_MAX);
+  EXPECT_EQ(data.Players.gold, INT32_MAX);
 }
 
 TEST_F(ForgeTest, ForgingAgainNeedsANewChoice) {
@@ -96,19 +96,19 @@ TEST_F(ForgeTest, ForgingAgainNeedsANewChoice) {
   run("10 click " + row(1) + "\n+200 click " + std::string(forgebutton) + "\n+200 click " +
       forgebutton + "\n+200 click " + row(1) + "\n+200 click " + forgebutton + "\n");
   EXPECT_EQ(pack(), (std::vector<int>{3, 3}));
-  EXPECT_EQ(Players.gold, 100 - 2 * 6);
+  EXPECT_EQ(data.Players.gold, 100 - 2 * 6);
 }
 
 TEST_F(ForgeTest, WithNothingToOfferTheScreenSaysSo) {
-  Players.skills[Craft] = 6;  // 6 x 1 is not below 6
+  data.Players.skills[Craft] = 6;  // 6 x 1 is not below 6
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
   EXPECT_TRUE(lineshown("No weapon within your Craft"));
   EXPECT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Players.gold, 100);
+  EXPECT_EQ(data.Players.gold, 100);
 }
 
 TEST_F(ForgeTest, ARowBelowTheLastEntryDoesNothing) {
-  Players.skills[Craft] = 13;  // damage 1 and 2: two entries
+  data.Players.skills[Craft] = 13;  // damage 1 and 2: two entries
   run("10 click " + row(0) + "\n+200 click " + row(3) + "\n");
   EXPECT_TRUE(lineshown("Forge blade 1 for 6 gold"));
   EXPECT_EQ(rowicon(2), black());
@@ -118,7 +118,7 @@ TEST_F(ForgeTest, AFullPackMakesNothingAndTakesNoGold) {
   for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 3;
   Inventorys.count = PACK;
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
-  EXPECT_EQ(Players.gold, 100);
+  EXPECT_EQ(data.Players.gold, 100);
   EXPECT_EQ(Inventorys.count, PACK);
   EXPECT_TRUE(lineshown("Forge blade 1 for 6 gold"));
   EXPECT_TRUE(lineshown("Your pack is full", 460));

@@ -179,8 +179,8 @@ inline void defaultitems() {
   Inventorys.items[0] = 1;
   Inventorys.items[1] = 2;
   Inventorys.items[2] = 4;
-  Players.torsoFrame = Players.legsFrame = Players.feetFrame = 1;
-  Players.knownSpellCount = 4;
+  data.Players.torsoFrame = data.Players.legsFrame = data.Players.feetFrame = 1;
+  data.Players.knownSpellCount = 4;
   const int known[] = {0, 1, 4, 5};
   const char* names[] = {"Flame Dart", "Mend", "Fireball", "Ward", "Frost Shard",
                          "Greater Mend", "Lightning", "Healing Light"};
@@ -188,7 +188,7 @@ inline void defaultitems() {
     std::strncpy(Spells[i].name, names[i], sizeof Spells[i].name - 1);
     Spells[i].magnitude = 5 + i;
   }
-  for (int i = 0; i < 4; ++i) Players.knownSpells[i] = known[i];
+  for (int i = 0; i < 4; ++i) data.Players.knownSpells[i] = known[i];
 }
 
 // The pack holds exactly these ids.

@@ -266,22 +266,22 @@ TEST_F(BehaviourTest, AKillGivesItsExperienceAndAtMostOneLevel) {
   };
   for (const Case& c : cases) {
     headless::start();
-    Players.level = 1;
-    Players.experience = c.experience;
+    data.Players.level = 1;
+    data.Players.experience = c.experience;
     npc(1, 10, 0, c.level);
     place(2, 2, 11, 1);
     build();
     NPCs[1].health = 0;
     updatenpcs();
     EXPECT_EQ(Peoples[0].state, 0);
-    EXPECT_EQ(Players.experience, c.after) << c.experience;
-    EXPECT_EQ(Players.level, c.newlevel) << c.experience;
+    EXPECT_EQ(data.Players.experience, c.after) << c.experience;
+    EXPECT_EQ(data.Players.level, c.newlevel) << c.experience;
     // Without the panel picture the level-up is told in a message box.
     std::vector<std::string> want;
     if (c.newlevel == 2) want.push_back("You have risen to level 2");
     EXPECT_EQ(headless::messages(), want);
     updatenpcs();  // a body never dies twice
-    EXPECT_EQ(Players.experience, c.after);
+    EXPECT_EQ(data.Players.experience, c.after);
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(BehaviourTest, TwoPlacementsOfOneRecordDieTogetherAndEachGivesExperience)
   updatenpcs();
   EXPECT_EQ(Peoples[0].state, 0);
   EXPECT_EQ(Peoples[1].state, 0);
-  EXPECT_EQ(Players.experience, 1000);
+  EXPECT_EQ(data.Players.experience, 1000);
 }
 
 TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
@@ -405,11 +405,11 @@ class BountyTest : public BehaviourTest {
 };
 
 TEST_F(BountyTest, AGuardTakesTheBountyWhenThePlayerCanPay) {
-  Players.gold = 80;
-  Players.bounty = 50;
+  data.Players.gold = 80;
+  data.Players.bounty = 50;
   updatenpcs();
-  EXPECT_EQ(Players.gold, 30);
-  EXPECT_EQ(Players.bounty, 0);
+  EXPECT_EQ(data.Players.gold, 30);
+  EXPECT_EQ(data.Players.bounty, 0);
   EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, 0);
   EXPECT_EQ(NPCs[150].hostility, 0);  // every guard of records 0..199
   EXPECT_EQ(NPCs[250].hostility, 2);
@@ -422,11 +422,11 @@ TEST_F(BountyTest, AGuardTakesTheBountyWhenThePlayerCanPay) {
 }
 
 TEST_F(BountyTest, AGuardFightsWhenThePlayerCannotPay) {
-  Players.gold = 20;
-  Players.bounty = 50;
+  data.Players.gold = 20;
+  data.Players.bounty = 50;
   updatenpcs();
-  EXPECT_EQ(Players.gold, 20);
-  EXPECT_EQ(Players.bounty, 50);
+  EXPECT_EQ(data.Players.gold, 20);
+  EXPECT_EQ(data.Players.bounty, 50);
   EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, 1);
   EXPECT_EQ(plays("swing.wav"), 0);
   updatenpcs();  // the strike counter still allows it
@@ -452,13 +452,13 @@ TEST_F(BountyTest, ABribeDuringTheBountyNeverLeavesTheGoldBelowZero) {
     npc(150, 20, 2, 2, npctype::guard);
     build();
     attackcount = 10;
-    Players.gold = c.gold;
-    Players.bounty = c.bounty;
+    data.Players.gold = c.gold;
+    data.Players.bounty = c.bounty;
     testsupport::runscript(std::string("100 type ") + c.bribe +
                            "\n+50 tap ENTER\n+3000 down ESC\n+300 up ESC\n600000 end\n");
     updatenpcs();
-    EXPECT_EQ(Players.gold, c.goldafter);
-    EXPECT_EQ(Players.bounty, c.owed);
+    EXPECT_EQ(data.Players.gold, c.goldafter);
+    EXPECT_EQ(data.Players.bounty, c.owed);
     EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, c.guard);
     EXPECT_EQ(NPCs[150].hostility, c.guard);
   }
@@ -475,13 +475,13 @@ TEST_F(BehaviourTest, SeenpcFindsTheLivingAndCheckdeadTheDeadOnTheSameTile) {
   for (int k = 2; k < CELLPEOPLE; ++k) Peoples[k].x = Peoples[k].y = 1;
   EXPECT_EQ(seenpc(), 1);
   EXPECT_EQ(checkdead(), 0);
-  Players.direction = 3;  // now facing an empty tile
+  data.Players.direction = 3;  // now facing an empty tile
   EXPECT_EQ(seenpc(), NOBODY);
   EXPECT_EQ(checkdead(), NOBODY);
-  Players.direction = 0;  // not a direction
+  data.Players.direction = 0;  // not a direction
   EXPECT_EQ(seenpc(), NOBODY);
   // Only slots 0..99 are looked at.
-  Players.direction = 1;
+  data.Players.direction = 1;
   Peoples[0] = Peoples[1] = People{1, 1, 0, 0, 0, 0, 0};
   Peoples[100] = People{80, 0, 1, 0, 0, 2, 1};
   EXPECT_EQ(seenpc(), NOBODY);

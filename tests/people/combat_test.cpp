@@ -49,9 +49,9 @@ class CombatTest : public PeopleTest {
 // --- the player's melee strike ---
 
 TEST_F(CombatTest, SlashTenWithStrengthMinusFourAlwaysMisses) {
-  Players.skills[Slash] = 10;
-  Players.strengthMod = -4;
-  Players.weaponFrame = 1;
+  data.Players.skills[Slash] = 10;
+  data.Players.strengthMod = -4;
+  data.Players.weaponFrame = 1;
   for (long t : seconds()) {
     foeinfront(1);
     headless::start(t);
@@ -77,9 +77,9 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
       {"a target of level 0 defends with 8", 1, 0, 0, 6},
   };
   for (const Case& c : cases) {
-    Players.skills[Slash] = 60;
-    Players.weaponFrame = c.weaponFrame;
-    Players.strengthMod = c.strengthMod;
+    data.Players.skills[Slash] = 60;
+    data.Players.weaponFrame = c.weaponFrame;
+    data.Players.strengthMod = c.strengthMod;
     int hits = 0, misses = 0;
     for (long t : seconds()) {
       foeinfront(c.level);
@@ -112,9 +112,9 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
 // nobody (the target's slot then held a person of the new cell, who took the blow and
 // turned hostile), and the strike ends there.
 TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
-  Players.skills[Slash] = 100;
-  Players.strengthMod = 20;  // every strike lands where it is struck
-  Players.weaponFrame = 1;
+  data.Players.skills[Slash] = 100;
+  data.Players.strengthMod = 20;  // every strike lands where it is struck
+  data.Players.weaponFrame = 1;
   for (long t : seconds()) {
     makecell(8, 7);
     Cells[0].west = 2;
@@ -142,7 +142,7 @@ TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
 TEST_F(CombatTest, AStrikeAtNobodySwingsSevenFramesWithoutAFifthFrameSound) {
   standat(1, 3, 1);
   build();
-  Players.weaponFrame = 1;
+  data.Players.weaponFrame = 1;
   pattack();
   EXPECT_EQ(agnum, NOBODY);
   EXPECT_EQ(plays("swing.wav"), 1);
@@ -167,10 +167,10 @@ TEST_F(CombatTest, TheBowDealsItsDamageWithoutARoll) {
     place(3, 3, 11, 1);  // three tiles ahead, in line
     build();
     headless::start();
-    Players.weaponFrame = 3;
-    Players.ammoFrame = 1;
-    Players.agilityMod = 1;
-    Players.skills[Ranged] = c.ranged;
+    data.Players.weaponFrame = 3;
+    data.Players.ammoFrame = 1;
+    data.Players.agilityMod = 1;
+    data.Players.skills[Ranged] = c.ranged;
     int victim = findtarget();
     pattack();
     EXPECT_EQ(pdamage, c.damage) << c.ranged;
@@ -208,10 +208,10 @@ TEST_F(CombatTest, AShotHitsTheNearestInLineAndNobodyBehindAWall) {
     if (c.wall) Cells[0].staticMap[3 * 8 + 3] = 1;
     build();
     headless::start();
-    Players.weaponFrame = 3;
-    Players.ammoFrame = 1;
-    Players.agilityMod = 1;
-    Players.skills[Ranged] = 40;  // 5 damage
+    data.Players.weaponFrame = 3;
+    data.Players.ammoFrame = 1;
+    data.Players.agilityMod = 1;
+    data.Players.skills[Ranged] = 40;  // 5 damage
     pattack();
     EXPECT_EQ(NPCs[2].health, c.wolfhealth);
     EXPECT_EQ(NPCs[1].health, c.merchanthealth);
@@ -221,8 +221,8 @@ TEST_F(CombatTest, AShotHitsTheNearestInLineAndNobodyBehindAWall) {
 
 TEST_F(CombatTest, ABowWithoutReadiedArrowsOnlyResetsTheTimer) {
   foeinfront(1);
-  Players.weaponFrame = 3;
-  Players.ammoFrame = 0;
+  data.Players.weaponFrame = 3;
+  data.Players.ammoFrame = 0;
   attacktimer = 99;
   pdamage = 77;
   pattack();
@@ -259,10 +259,10 @@ class StrikeTest : public CombatTest {
   void SetUp() override {
     CombatTest::SetUp();
     difficulty = 5;
-    Players.health = Players.maxHealth = 30;
-    Players.level = 1;
-    Players.armorClass = 0;
-    Players.agilityMod = 0;  // defence sum 2
+    data.Players.health = data.Players.maxHealth = 30;
+    data.Players.level = 1;
+    data.Players.armorClass = 0;
+    data.Players.agilityMod = 0;  // defence sum 2
   }
   // The striker: NPC record 1 of `level` on (2, 3) facing the player on (1, 3).
   void striker(int level, int col = 2) {
@@ -286,7 +286,7 @@ TEST_F(StrikeTest, AnUnblockedHitCostsOneAtOnceAndDifficultyPlusLevelAtTheFifthF
     int hits = 0;
     for (long t : seconds()) {
       striker(c.level);
-      Players.health = 30;
+      data.Players.health = 30;
       headless::start(t);
       attackplayer(0);
       EXPECT_TRUE(hitdie >= 0 && hitdie < 2 * c.level) << hitdie;
@@ -295,7 +295,7 @@ TEST_F(StrikeTest, AnUnblockedHitCostsOneAtOnceAndDifficultyPlusLevelAtTheFifthF
       EXPECT_EQ(headless::frames(), 7);
       bool hit = hitdie > blockdie;
       hits += hit;
-      EXPECT_EQ(Players.health, hit ? c.health : 30) << "level " << c.level;
+      EXPECT_EQ(data.Players.health, hit ? c.health : 30) << "level " << c.level;
       // The swing sounds at the start, the blow (or the parry) after five frames.
       const auto& s = headless::sounds();
       ASSERT_EQ(s.size(), 2u);
@@ -314,29 +314,30 @@ TEST_F(StrikeTest, NoHarmAtTheFifthFrameWhenThePlayerIsNoLongerNextToTheStriker)
   int hits = 0;
   for (long t : seconds()) {
     striker(4, 3);
-    Players.health = 30;
+    data.Players.health = 30;
     headless::start(t);
     attackplayer(0);
     EXPECT_EQ(plays("armor.wav"), 1);
     EXPECT_EQ(plays("hit.wav"), 0);
     if (hitdie > blockdie) ++hits;
-    EXPECT_EQ(Players.health, hitdie > blockdie ? 29 : 30);  // the point lost at once stays lost
+    EXPECT_EQ(data.Players.health,
+              hitdie > blockdie ? 29 : 30);  // the point lost at once stays lost
   }
   EXPECT_GT(hits, 0);
 }
 
 TEST_F(StrikeTest, TheRaisedShieldStopsTheBlow) {
-  Players.shieldFrame = 1;
-  Players.agility = 40;
+  data.Players.shieldFrame = 1;
+  data.Players.agility = 40;
   int blocked = 0;
   for (long t : seconds()) {
     striker(4);
-    Players.health = 30;
+    data.Players.health = 30;
     testsupport::runscript("0 press 2\n600000 end\n");
     headless::start(t);
     attackplayer(0);
     blocked += hitdie > blockdie;
-    EXPECT_EQ(Players.health, 30);
+    EXPECT_EQ(data.Players.health, 30);
     EXPECT_EQ(plays("hit.wav"), 0);
     EXPECT_EQ(blockon, 0);  // lowered at the end of the strike
   }
@@ -348,25 +349,25 @@ TEST_F(StrikeTest, DivisorsTheDataMakesZeroNeitherCrashNorHit) {
     // A striker of level 0 or less always misses.
     for (int level : {0, -3}) {
       striker(level);
-      Players.health = 30;
+      data.Players.health = 30;
       headless::start(t);
       attackplayer(0);
       EXPECT_EQ(hitdie, 0);
-      EXPECT_EQ(Players.health, 30);
+      EXPECT_EQ(data.Players.health, 30);
     }
     // A defence sum of 0 or less rolls 0.
-    Players.agilityMod = -2;
+    data.Players.agilityMod = -2;
     striker(3);
-    Players.health = 30;
+    data.Players.health = 30;
     headless::start(t);
     attackplayer(0);
     EXPECT_EQ(blockdie, 0);
-    Players.agilityMod = -7;
+    data.Players.agilityMod = -7;
     striker(3);
     headless::start(t);
     attackplayer(0);
     EXPECT_EQ(blockdie, 0);
-    Players.agilityMod = 0;
+    data.Players.agilityMod = 0;
   }
 }
 
@@ -395,22 +396,22 @@ TEST_F(CombatTest, LevelUpRaisesSkillsVitalsAndMajorSkills) {
   };
   for (const Case& c : cases) {
     headless::start();
-    for (int32_t& s : Players.skills) s = 10;
-    std::memcpy(Players.majorSkills, c.majors, sizeof c.majors);
-    Players.level = 4;
-    Players.endurance = 35;
-    Players.intelligence = 48;
-    Players.health = 20;
-    Players.maxHealth = 40;
-    Players.mana = 5;
-    Players.maxMana = 30;
+    for (int32_t& s : data.Players.skills) s = 10;
+    std::memcpy(data.Players.majorSkills, c.majors, sizeof c.majors);
+    data.Players.level = 4;
+    data.Players.endurance = 35;
+    data.Players.intelligence = 48;
+    data.Players.health = 20;
+    data.Players.maxHealth = 40;
+    data.Players.mana = 5;
+    data.Players.maxMana = 30;
     levelup();
-    EXPECT_EQ(Players.level, 5);
-    EXPECT_EQ(Players.skills[c.skill], c.want) << c.what;
-    EXPECT_EQ(Players.health, 23);
-    EXPECT_EQ(Players.maxHealth, 43);
-    EXPECT_EQ(Players.mana, 9);
-    EXPECT_EQ(Players.maxMana, 34);
+    EXPECT_EQ(data.Players.level, 5);
+    EXPECT_EQ(data.Players.skills[c.skill], c.want) << c.what;
+    EXPECT_EQ(data.Players.health, 23);
+    EXPECT_EQ(data.Players.maxHealth, 43);
+    EXPECT_EQ(data.Players.mana, 9);
+    EXPECT_EQ(data.Players.maxMana, 34);
     EXPECT_EQ(headless::messages(), std::vector<std::string>{"You have risen to level 5"});
   }
 }
@@ -421,7 +422,7 @@ TEST_F(CombatTest, TheLevelUpPanelWaitsForEnter) {
   save_bitmap("levelup.bmp", panel, nullptr);
   destroy_bitmap(panel);
   testsupport::runscript("2000 down ENTER\n+100 up ENTER\n+100 end\n");
-  Players.level = 1;
+  data.Players.level = 1;
   levelup();
   EXPECT_GE(headless::now_ms(), 2000);
   EXPECT_TRUE(headless::messages().empty());

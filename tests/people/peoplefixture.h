@@ -98,10 +98,10 @@ class PeopleTest : public GameTest {
       sfx[i] = plat::load_sound(names[i]);
     }
     makecell(8, 7);
-    Players.level = 1;
-    Players.health = Players.maxHealth = 100;
-    Players.mana = Players.maxMana = 100;
-    for (int32_t& s : Players.skills) s = 10;
+    data.Players.level = 1;
+    data.Players.health = data.Players.maxHealth = 100;
+    data.Players.mana = data.Players.maxMana = 100;
+    for (int32_t& s : data.Players.skills) s = 10;
     speed = 60;
     standat(0, 0, 1);
   }
@@ -162,9 +162,9 @@ class PeopleTest : public GameTest {
   }
   // The player on tile (col, row) facing `direction`.
   void standat(int col, int row, int direction) {
-    game::Players.posX = col * game::TILE + 25;
-    game::Players.posY = row * game::TILE + 25;
-    game::Players.direction = direction;
+    game::data.Players.posX = col * game::TILE + 25;
+    game::data.Players.posY = row * game::TILE + 25;
+    game::data.Players.direction = direction;
     game::spritedir = direction == 1 ? 2 : direction == 2 ? 6 : direction == 3 ? 4 : 0;
   }
   // How many times a sound has been played since the clock started.

@@ -45,8 +45,8 @@ class FindingTest : public RefWorldTest {
   // Play starts in `cell` on tile (col, row), its track playing.
   static void enter(int cell, int col, int row) {
     CurCell = cell;
-    Players.posX = col * TILE + 25;
-    Players.posY = row * TILE + 25;
+    data.Players.posX = col * TILE + 25;
+    data.Players.posY = row * TILE + 25;
     x = y = 0;
     runscript("50 tap ENTER 40\n");  // closes the message box of a cell not built whole
     loadcell();
@@ -83,8 +83,8 @@ TEST_F(FindingTest, ASaveWithThePlayerFarOutsideTheCellLoadsWithThePlayerOnTheMa
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_TRUE(inrange(Players.posX, 880) && inrange(Players.posY, 720))
-        << Players.posX << "," << Players.posY;
+    EXPECT_TRUE(inrange(data.Players.posX, 880) && inrange(data.Players.posY, 720))
+        << data.Players.posX << "," << data.Players.posY;
     EXPECT_TRUE(inrange(x, 880) && inrange(y, 720)) << x << "," << y;
     play("0 down W\n+200 up W\n+100 end\n");
   }
@@ -155,8 +155,8 @@ TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_EQ(Players.gold, 0) << v;
-    EXPECT_EQ(Players.bounty, 0) << v;
+    EXPECT_EQ(data.Players.gold, 0) << v;
+    EXPECT_EQ(data.Players.bounty, 0) << v;
     play("0 down S\n+100 up S\n+100 end\n");
   }
 }
@@ -191,17 +191,17 @@ TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
       {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
   };
   for (const Case& c : cases) {
-    Players.level = c.level;
-    Players.armorClass = c.armor;
-    Players.agilityMod = Players.strengthMod = Players.strength = c.mod;
-    Players.health = Players.maxHealth = 30;
+    data.Players.level = c.level;
+    data.Players.armorClass = c.armor;
+    data.Players.agilityMod = data.Players.strengthMod = data.Players.strength = c.mod;
+    data.Players.health = data.Players.maxHealth = 30;
     NPCs[3].level = c.npclevel;
     NPCs[3].health = INT_MAX;
     NPCs[3].hostility = 1;
     enter(1, 4, 4);  // beside the cellar rat on tile (5, 4)
     play("0 click 720 400 60\n+300 click 720 400 60\n+2000 end\n");
-    EXPECT_LE(Players.health, 30);
-    EXPECT_GE(Players.health, 0);
+    EXPECT_LE(data.Players.health, 30);
+    EXPECT_GE(data.Players.health, 0);
   }
 }
 
@@ -213,8 +213,8 @@ TEST_F(FindingTest, WalkingInACellThatCannotBeBuiltStaysInItsEmptyView) {
   enter(255, 3, 5);
   play("0 down S\n+3000 up S\n+10 down D\n+3000 up D\n+100 end\n");
   EXPECT_EQ(CurCell, 255);
-  EXPECT_LE(Players.posY, 559);
-  EXPECT_LE(Players.posX, 639);
+  EXPECT_LE(data.Players.posY, 559);
+  EXPECT_LE(data.Players.posX, 639);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
 }
@@ -234,8 +234,8 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
     enter(0, 6, 5);
     play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
     EXPECT_EQ(CurCell, 1);
-    EXPECT_EQ(Players.posX, d.col * TILE + 25) << d.x;
-    EXPECT_EQ(Players.posY, d.row * TILE + 25) << d.y;
+    EXPECT_EQ(data.Players.posX, d.col * TILE + 25) << d.x;
+    EXPECT_EQ(data.Players.posY, d.row * TILE + 25) << d.y;
   }
 
   // Cell 0's north neighbour: one column, 2^31 - 1 rows (built with the 1000 that fit).
@@ -248,12 +248,12 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   play("0 down W\n+30 up W\n+100 tap ENTER 40\n+100 end\n");  // Enter: the message box
   EXPECT_EQ(CurCell, 5);
   EXPECT_NE(scroll, nullptr);
-  EXPECT_EQ(Players.posY, 1000 * TILE - 55);
+  EXPECT_EQ(data.Players.posY, 1000 * TILE - 55);
 
   // Casting: a damage spell at the caster with a huge row and magnitude.
   Spells[0] = Spell{"Ruin", INT_MAX / 2, 1, INT_MIN, 1};
-  Players.mana = Players.maxMana = 100;
-  Players.skills[Destruction] = 100;
+  data.Players.mana = data.Players.maxMana = 100;
+  data.Players.skills[Destruction] = 100;
   enter(0, 2, 4);
   runscript("3000 end\n");
   int cast = 0;
@@ -263,7 +263,7 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   }
   headless::clear_script();
   EXPECT_EQ(cast, 1);
-  EXPECT_EQ(Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
+  EXPECT_EQ(data.Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
 }
 
 // The script fuzz target found this in its hour: a displayed text holding the byte 0xFF

@@ -19,19 +19,19 @@ using namespace game;
 std::vector<Block> blocks(int f) {
   switch (f) {
     case World:
-      return {{&UsedCells, 4},       {&UsedDoors, 4},       {&UsedChests, 4},
+      return {{&data.UsedCells, 4},       {&data.UsedDoors, 4},       {&data.UsedChests, 4},
               {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
-              {&UsedArray, 4}};
+              {&data.UsedArray, 4}};
     case Objects:
-      return {{&UsedObjects, 4}, {Items, sizeof Items}};
+      return {{&data.UsedObjects, 4}, {Items, sizeof Items}};
     case People:
-      return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
+      return {{&data.UsedNpcs, 4}, {NPCs, sizeof NPCs}};
     case Talk:
-      return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
+      return {{&data.UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
     case Magic:
-      return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
+      return {{&data.UsedSpells, 4}, {Spells, sizeof Spells}};
     case QuestFile:
-      return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
+      return {{&data.UsedQuests, 4}, {Quests, sizeof Quests}};
     default:
       return {};
   }
@@ -42,7 +42,7 @@ const int cells[] = {0, 1, 2, 12, -1};
 const char* filename(int f) {
   static const char* const names[FILES] = {nullptr,     "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd",
                                            "Magic.ovd", "Quests.ovd",  "real.ovd"};
-  return f == World ? FileName : names[f];
+  return f == World ? data.FileName : names[f];
 }
 
 namespace {
@@ -218,15 +218,15 @@ void fill() {
         "stage 1;if item 7;addentry I have bread.;setstage 2;stage 2;if dead 3;trans;setstage 3; ");
   quest(4, 2, "stage 1;if gold 500;addentry Rich.;setstage 2; ");
 
-  UsedCells = 13;
-  UsedDoors = nd;
-  UsedChests = 3;
-  UsedArray = 0;
-  UsedObjects = 11;
-  UsedNpcs = 8;
-  UsedTopics = 4;
-  UsedSpells = 4;
-  UsedQuests = 5;
+  data.UsedCells = 13;
+  data.UsedDoors = nd;
+  data.UsedChests = 3;
+  data.UsedArray = 0;
+  data.UsedObjects = 11;
+  data.UsedNpcs = 8;
+  data.UsedTopics = 4;
+  data.UsedSpells = 4;
+  data.UsedQuests = 5;
 }
 
 void writefiles(const char* banner) { testsupport::writeworldfiles(banner); }

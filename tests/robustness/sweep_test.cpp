@@ -138,8 +138,8 @@ void cleartables() {
   std::memset(scripts, 0, sizeof scripts);
   std::memset(Spells, 0, sizeof Spells);
   std::memset(Quests, 0, sizeof Quests);
-  UsedCells = UsedDoors = UsedChests = UsedArray = UsedObjects = UsedNpcs = UsedTopics =
-      UsedSpells = UsedQuests = 0;
+  data.UsedCells = data.UsedDoors = data.UsedChests = data.UsedArray = data.UsedObjects =
+      data.UsedNpcs = data.UsedTopics = data.UsedSpells = data.UsedQuests = 0;
 }
 
 using Saved = testsupport::SavedState;
@@ -157,9 +157,9 @@ class SweepTest : public RefWorldTest {
     for (int c = 0; c < CELLS; ++c) {
       if (!buildable(c)) continue;
       CurCell = c;
-      Players.posX = Players.posY = 105;
+      data.Players.posX = data.Players.posY = 105;
       x = y = 0;
-      Players.health = Players.maxHealth = 30;
+      data.Players.health = data.Players.maxHealth = 30;
       testsupport::runscript("0 down D\n+100 up D\n+100 end\n");
       try {
         loadcell();
@@ -173,8 +173,8 @@ class SweepTest : public RefWorldTest {
         EXPECT_EQ(scroll->w, cell.width * TILE) << "cell " << c;
         EXPECT_EQ(scroll->h, cell.height * TILE) << "cell " << c;
       }
-      EXPECT_TRUE(inrange(Players.questCount, 1001)) << Players.questCount;
-      EXPECT_TRUE(inrange(Players.journalCount, JOURNAL + 1)) << Players.journalCount;
+      EXPECT_TRUE(inrange(data.Players.questCount, 1001)) << data.Players.questCount;
+      EXPECT_TRUE(inrange(data.Players.journalCount, JOURNAL + 1)) << data.Players.journalCount;
       EXPECT_TRUE(inrange(Inventorys.count, PACK + 1)) << Inventorys.count;
     }
   }
@@ -303,16 +303,16 @@ class SaveSweepTest : public SweepTest {
   void SetUp() override {
     SweepTest::SetUp();
     // A game under way in the cellar: quests, journal entries, gold, a changed chest.
-    Players.questCount = 2;
-    Players.activeQuests[0] = 1;
-    Players.activeQuests[1] = 2;
-    Players.gold = 77;
+    data.Players.questCount = 2;
+    data.Players.activeQuests[0] = 1;
+    data.Players.activeQuests[1] = 2;
+    data.Players.gold = 77;
     for (const char* entry : welcome) updatejournal(entry);
     Chests[2].items[0] = 0;
     minerest[1] = 40;
     mqStage = 1;
     CurCell = 1;
-    Players.posX = Players.posY = 265;
+    data.Players.posX = data.Players.posY = 265;
     loadcell();
     press(4);
     savegame();
@@ -321,8 +321,8 @@ class SaveSweepTest : public SweepTest {
     ASSERT_EQ(static_cast<long>(ref_.size()), SAVESIZE);
     // The game goes on elsewhere, so a load that changed anything shows.
     CurCell = 0;
-    Players.posX = Players.posY = 105;
-    Players.gold = 5;
+    data.Players.posX = data.Players.posY = 105;
+    data.Players.gold = 5;
     loadcell();
   }
 
@@ -350,7 +350,7 @@ class SaveSweepTest : public SweepTest {
       EXPECT_TRUE(before.same()) << "a refused save changed the game";
       return false;
     }
-    const Player& p = Players;
+    const Player& p = data.Players;
     EXPECT_TRUE(inrange(CurCell, CELLS));
     EXPECT_TRUE(inrange(p.questCount, 1001) && inrange(p.knownSpellCount, 1001) &&
                 inrange(p.journalCount, JOURNAL + 1) && inrange(p.factionCount, 11) &&
@@ -372,7 +372,7 @@ class SaveSweepTest : public SweepTest {
 TEST_F(SaveSweepTest, TheWholeSaveLoadsAndEveryCutOneIsRefused) {
   ASSERT_TRUE(load(ref_, "the whole file"));
   EXPECT_EQ(CurCell, 1);
-  EXPECT_EQ(Players.gold, 77);
+  EXPECT_EQ(data.Players.gold, 77);
   std::set<long> cuts;
   for (long at : savestarts())
     for (long d = -1; d <= 1; ++d) cuts.insert(at + d);

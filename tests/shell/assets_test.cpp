@@ -119,7 +119,7 @@ TEST_F(AssetsTest, AFailureStopsAtOnceAndKeepsWhatWasLoaded) {
   EXPECT_EQ(equips[4], nullptr);
   EXPECT_EQ(chest, nullptr);      // the row after is not tried
   EXPECT_EQ(sfx[0], nullptr);
-  EXPECT_EQ(Players.health, 0);   // nor are the defaults written
+  EXPECT_EQ(data.Players.health, 0);   // nor are the defaults written
 }
 
 // A picture too large to make ends start-up as a missing one does, with its row's message.
@@ -217,18 +217,18 @@ TEST_F(AssetsTest, StatusBarsAreCutFromTheHealthSheet) {
 TEST_F(AssetsTest, StartupDefaults) {
   Items[3].type = itemtype::melee;
   Items[5].type = itemtype::melee;
-  Players.journalCount = 7;
-  Players.selectedSpell = 9;
+  data.Players.journalCount = 7;
+  data.Players.selectedSpell = 9;
   ASSERT_EQ(init(), 1);
-  EXPECT_EQ(Players.level, 1);
-  EXPECT_EQ(Players.health, 30);
-  EXPECT_EQ(Players.maxHealth, 30);
-  EXPECT_EQ(Players.torsoFrame, 1);
-  EXPECT_EQ(Players.legsFrame, 1);
-  EXPECT_EQ(Players.feetFrame, 1);
-  EXPECT_EQ(Players.weaponFrame, 0);
-  EXPECT_EQ(Players.selectedSpell, 1);
-  EXPECT_EQ(Players.journalCount, 0);
+  EXPECT_EQ(data.Players.level, 1);
+  EXPECT_EQ(data.Players.health, 30);
+  EXPECT_EQ(data.Players.maxHealth, 30);
+  EXPECT_EQ(data.Players.torsoFrame, 1);
+  EXPECT_EQ(data.Players.legsFrame, 1);
+  EXPECT_EQ(data.Players.feetFrame, 1);
+  EXPECT_EQ(data.Players.weaponFrame, 0);
+  EXPECT_EQ(data.Players.selectedSpell, 1);
+  EXPECT_EQ(data.Players.journalCount, 0);
   // The activator names, and nothing for the others (the forge has no name).
   struct Name { int type; const char* name; } names[] = {
       {1, "Bed"},    {2, "Bed"},     {3, "Wooden Stool"}, {4, "Bed"},     {5, "Bed"},
@@ -249,7 +249,7 @@ TEST_F(AssetsTest, PeopleMarkedAliveUpToTheTable) {
   for (auto c : cases) {
     quit();
     resetall();
-    UsedNpcs = c.used;
+    data.UsedNpcs = c.used;
     ASSERT_EQ(init(), 1);
     int alive = 0, leading = 0;
     for (const People& p : Peoples) alive += p.state == 1;

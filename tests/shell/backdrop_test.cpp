@@ -69,7 +69,7 @@ class BackdropTest : public WorldTest, public ::testing::WithParamInterface<Case
       makecell(1, c.w1, c.h1, 0, "East");
       Cells[0].east = 1;
     }
-    Players.strength = 60;  // strikes at once
+    data.Players.strength = 60;  // strikes at once
     enter(0, c.col, c.row);
     placeview();
     if (c.viewx >= 0) x = c.viewx;

@@ -127,13 +127,13 @@ TEST_F(MenuTest, EscapeOnTheLoadScreenGoesBackToTheMenuNotOutOfIt) {
 }
 
 TEST_F(MenuTest, LoadingFromTheMainMenuStartsPlay) {
-  Players.gold = 77;
+  data.Players.gold = 77;
   headless::set_key(KEY_3, true);
   savegame();
   headless::set_key(KEY_3, false);
-  Players.gold = 0;
+  data.Players.gold = 0;
   EXPECT_EQ(run("100 click 500 320\n300 tap 3\n600 end\n", mainmenu), 1);
-  EXPECT_EQ(Players.gold, 77);
+  EXPECT_EQ(data.Players.gold, 77);
 }
 
 TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
@@ -261,15 +261,15 @@ TEST_F(MenuTest, EscapeHeldWhenTheInGameMenuOpensGoesBackAfterItsPause) {
 }
 
 TEST_F(MenuTest, TheInGameMenuSavesAndStaysAndLoadsAndGoesBack) {
-  Players.gold = 31;
+  data.Players.gold = 31;
   EXPECT_EQ(run("300 click 500 270\n600 tap 3\n900 click 500 410\n1300 end\n", IGmenu), 0);
   EXPECT_TRUE(fileexists("Save3.svg"));
-  Players.gold = 0;
+  data.Players.gold = 0;
   EXPECT_EQ(run("300 click 500 320\n600 tap 3\n1000 end\n", IGmenu), 0);
-  EXPECT_EQ(Players.gold, 31);
+  EXPECT_EQ(data.Players.gold, 31);
   // Save, then Escape held: the save screen closes without saving, and the menu stays until
   // the next Escape.
-  Players.gold = 5;
+  data.Players.gold = 5;
   EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n1500 end\n", IGmenu), waiting);
   EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
   EXPECT_FALSE(fileexists("Save3.svg.bak")) << "a save was made";

@@ -166,12 +166,12 @@ TEST_F(MessageBoxTest, TheMessagesOfPlayAreShownInTheGamesScreen) {
   } cases[] = {
       {"an empty slot on the load screen", badslot, nullptr, [] { loadgame(); }},
       {"a save that cannot be written", "Error saving file. Please try again",
-       [] { savefault = [](int) { return true; }; }, [] { savegame(); }},
+       [] { data.savefault = [](int) { return true; }; }, [] { savegame(); }},
       {"the save panel missing", "Bitmap not found", [] { std::remove("saveg.bmp"); },
        [] { loadgame(); }},
       {"the password panel missing", "Bitmap not found", [] { std::remove("pword.bmp"); },
        [] { openPDoor(); }},
-      {"the level-up panel missing", "You have risen to level 2", [] { Players.level = 1; },
+      {"the level-up panel missing", "You have risen to level 2", [] { data.Players.level = 1; },
        [] { levelup(); }},
   };
   for (const Case& c : cases) {
@@ -180,7 +180,7 @@ TEST_F(MessageBoxTest, TheMessagesOfPlayAreShownInTheGamesScreen) {
     // The slot key, then the box on the screen (shot), then Enter.
     script("100 tap 6 60\n+300 shot box.bmp\n+100 tap ENTER 60\n+300 end\n");
     c.open();
-    savefault = nullptr;
+    data.savefault = nullptr;
     ASSERT_FALSE(headless::messages().empty()) << c.what;
     EXPECT_EQ(headless::messages().back(), c.message) << c.what;
     BITMAP* shot = load_bitmap("box.bmp", nullptr);

@@ -49,8 +49,8 @@ TEST_F(SpineTest, StartupRunsTheIntroThenPlacesThePlayer) {
   play();
   EXPECT_EQ(headless::intro_runs(), 1);
   EXPECT_TRUE(headless::graphics_set());
-  EXPECT_EQ(Players.posX, 25);
-  EXPECT_EQ(Players.posY, 25);
+  EXPECT_EQ(data.Players.posX, 25);
+  EXPECT_EQ(data.Players.posY, 25);
   EXPECT_EQ(hours, 1);
   EXPECT_EQ(minutes, 0);
   EXPECT_EQ(pm, 1);
@@ -143,11 +143,11 @@ TEST_F(SpineTest, ManaRegainsOnEveryThirdMinuteAndMayPassTheMaximum) {
   for (auto c : cases) {
     minutes = c.minute_before;
     timecount = 9;
-    Players.wisdomMod = c.wisdom;
-    Players.mana = c.mana;
-    Players.maxMana = c.max;
+    data.Players.wisdomMod = c.wisdom;
+    data.Players.mana = c.mana;
+    data.Players.maxMana = c.max;
     frame();
-    EXPECT_EQ(Players.mana, c.expect) << "minute " << c.minute_before;
+    EXPECT_EQ(data.Players.mana, c.expect) << "minute " << c.minute_before;
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(SpineTest, GuardRuleTouchesOnlyRecordsBelowOneHundred) {
   NPCs[150].type = 5;
   frame();
   EXPECT_EQ(NPCs[7].hostility, 0);  // no bounty owed yet
-  Players.bounty = 1;
+  data.Players.bounty = 1;
   frame();
   EXPECT_EQ(NPCs[7].hostility, 2);
   EXPECT_EQ(NPCs[8].hostility, 1);  // already hostile: stays hostile
@@ -187,11 +187,11 @@ TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
   testsupport::runscript("300 click 550 650\n+2000 end\n");  // closes the book they open
   frame();
   EXPECT_EQ(first, 0);
-  ASSERT_EQ(Players.journalCount, 4);
+  ASSERT_EQ(data.Players.journalCount, 4);
   for (int k = 0; k < 4; ++k) EXPECT_STREQ(journal[k], welcome[k]);
   EXPECT_EQ(std::strlen(welcome[3]), 474u);  // the longest built-in entry
   frame();
-  EXPECT_EQ(Players.journalCount, 4);
+  EXPECT_EQ(data.Players.journalCount, 4);
 }
 
 // A world's own welcome entries (Welcome.ovd, beside the data files) replace the four
@@ -215,7 +215,7 @@ TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
     // A book that opens is closed by the click; one that does not open waits for nothing.
     testsupport::runscript("300 click 550 650\n+2000 end\n");
     frame();
-    EXPECT_EQ(Players.journalCount, c.journal);
+    EXPECT_EQ(data.Players.journalCount, c.journal);
     EXPECT_STREQ(journal[0], c.first);
     std::string last = c.count < 0 ? welcome[3] : "Entry " + std::to_string(c.journal - 1) + ".";
     if (c.journal > 1) {
@@ -229,7 +229,7 @@ TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
 TEST_F(SpineTest, DeathShowsItsLinesAndGivingUpEndsTheGame) {
   testsupport::runscript("2000 tap ESC 300\n5000 end\n");
   play();
-  Players.health = 0;
+  data.Players.health = 0;
   EXPECT_EQ(frame(), 1);
   BITMAP* shown = headless::last_frame();
   ASSERT_NE(shown, nullptr);
@@ -269,9 +269,9 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
     SCOPED_TRACE(c.what);
     sitting = 0;
     facing = 0;
-    Players.posX = TILE + 25;
-    Players.posY = 25;
-    Players.direction = 1;
+    data.Players.posX = TILE + 25;
+    data.Players.posY = 25;
+    data.Players.direction = 1;
     // A step against the stool faces it; it blocks the way.
     testsupport::runscript("0 tap D 100\n200 tap SPACE " + std::to_string(c.sithold) +
                            "\n1400 tap SPACE " + std::to_string(c.standhold) + "\n2600 end\n");
@@ -280,12 +280,12 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
     };
     until(1300);
     EXPECT_EQ(sitting, 1);
-    EXPECT_EQ(Players.posX, stooltile * TILE + 25);
-    EXPECT_EQ(Players.direction, 2);
+    EXPECT_EQ(data.Players.posX, stooltile * TILE + 25);
+    EXPECT_EQ(data.Players.direction, 2);
     until(2500);
     EXPECT_EQ(sitting, 0);
-    EXPECT_EQ(Players.posX, TILE + 25);
-    EXPECT_EQ(Players.direction, 1);  // facing the stool again
+    EXPECT_EQ(data.Players.posX, TILE + 25);
+    EXPECT_EQ(data.Players.direction, 1);  // facing the stool again
   }
 }
 

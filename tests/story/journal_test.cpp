@@ -22,7 +22,7 @@ class JournalTest : public StoryScreenTest {
 TEST_F(JournalTest, AppendingShowsTheMessageAndKeepsTheNewestThousand) {
   scounter = 12;
   updatejournal("first");
-  EXPECT_EQ(Players.journalCount, 1);
+  EXPECT_EQ(data.Players.journalCount, 1);
   EXPECT_STREQ(journal[0], "first");
   EXPECT_STREQ(screenmessage, "Your journal has been updated");
   EXPECT_EQ(scounter, 0);
@@ -30,10 +30,10 @@ TEST_F(JournalTest, AppendingShowsTheMessageAndKeepsTheNewestThousand) {
   updatejournal(std::string(600, 'z').c_str());
   EXPECT_EQ(std::strlen(journal[1]), 499u);
 
-  Players.journalCount = JOURNAL;
+  data.Players.journalCount = JOURNAL;
   std::strcpy(journal[1], "second oldest");
   updatejournal("newest");
-  EXPECT_EQ(Players.journalCount, JOURNAL);
+  EXPECT_EQ(data.Players.journalCount, JOURNAL);
   EXPECT_STREQ(journal[0], "second oldest");
   EXPECT_STREQ(journal[JOURNAL - 1], "newest");
 }
@@ -75,7 +75,7 @@ TEST_F(JournalTest, LinesBreakAtTheFirstSpaceFromThe27thCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     updatejournal(c.entry.c_str());
     write_journal(0);
     for (std::size_t i = 0; i < c.lines.size(); ++i)
@@ -102,7 +102,7 @@ TEST_F(JournalTest, PagingWithTheMouse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.entries) + " entries from page " + std::to_string(c.start));
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     write(c.entries);
     std::string input;
     for (const std::string& click : c.clicks) input += "+50 " + click;

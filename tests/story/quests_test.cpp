@@ -35,11 +35,12 @@ class QuestTest : public StoryScreenTest {
     std::strncpy(Quests[q].script, script, sizeof Quests[q].script - 1);
   }
   void active(const std::vector<int>& list) {
-    Players.questCount = static_cast<int>(list.size());
-    for (std::size_t k = 0; k < list.size(); ++k) Players.activeQuests[k] = list[k];
+    data.Players.questCount = static_cast<int>(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) data.Players.activeQuests[k] = list[k];
   }
   std::vector<int> activelist() {
-    return std::vector<int>(Players.activeQuests, Players.activeQuests + Players.questCount);
+    return std::vector<int>(data.Players.activeQuests,
+                            data.Players.activeQuests + data.Players.questCount);
   }
   // A quest check with the input the journal book needs when it opens.
   void check(const std::string& input = "") {
@@ -54,16 +55,16 @@ TEST_F(QuestTest, TheAmuletQuestMovesThroughItsStages) {
         "stage 1;if item 40;addentry I found the amulet.;setstage 2;"
         "stage 2;if cell 5;addentry I brought it home.;setstage 3; ");
   active({2});
-  Players.questStages[2] = 1;
+  data.Players.questStages[2] = 1;
   for (int k = 0; k < 5; ++k) updatejournal(("E" + std::to_string(k)).c_str());
 
   check();
-  EXPECT_EQ(Players.questStages[2], 1);
-  EXPECT_EQ(Players.journalCount, 5);
+  EXPECT_EQ(data.Players.questStages[2], 1);
+  EXPECT_EQ(data.Players.journalCount, 5);
 
   addItem(40);
   check("300 click 550 650\n");  // the book opens at the new entry's page; close it
-  EXPECT_EQ(Players.questStages[2], 2);
+  EXPECT_EQ(data.Players.questStages[2], 2);
   EXPECT_EQ(entries().back(), "I found the amulet.");
   EXPECT_EQ(std::strlen(journal[5]), 400u);  // padded with spaces
   BITMAP* f = headless::last_frame();
@@ -71,13 +72,13 @@ TEST_F(QuestTest, TheAmuletQuestMovesThroughItsStages) {
   EXPECT_TRUE(storytest::shows(f, 235, 405, "I found the amulet.", storytest::black()));
 
   check();  // still in cell 0: nothing happens, nothing opens
-  EXPECT_EQ(Players.journalCount, 6);
+  EXPECT_EQ(data.Players.journalCount, 6);
 
   CurCell = 5;
   check("300 click 550 650\n");
   EXPECT_EQ(entries().back(), "I brought it home.");
-  EXPECT_EQ(Players.questStages[2], 3);
-  EXPECT_EQ(Players.questCount, 0);  // finished
+  EXPECT_EQ(data.Players.questStages[2], 3);
+  EXPECT_EQ(data.Players.questCount, 0);  // finished
 }
 
 TEST_F(QuestTest, Conditions) {
@@ -86,8 +87,8 @@ TEST_F(QuestTest, Conditions) {
     std::function<void()> setup;
     bool holds;
   } cases[] = {
-      {"gold 50", [] { Players.gold = 50; }, true},
-      {"gold 50", [] { Players.gold = 51; }, false},
+      {"gold 50", [] { data.Players.gold = 50; }, true},
+      {"gold 50", [] { data.Players.gold = 51; }, false},
       {"cell 5", [] { CurCell = 5; }, true},
       {"cell 5", [] { CurCell = 4; }, false},
       {"item 40", [] { addItem(40); }, true},
@@ -102,16 +103,16 @@ TEST_F(QuestTest, Conditions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
-    Players.gold = 0;
+    data.Players.gold = 0;
     CurCell = 0;
     sleeped = 0;
     Inventorys.count = 0;
     NPCs[12].health = 3;
     c.setup();
     quest(6, 9, (std::string("stage 1;if ") + c.condition + ";setstage 2; ").c_str());
-    Players.questStages[6] = 1;
+    data.Players.questStages[6] = 1;
     quests_script(6);
-    EXPECT_EQ(Players.questStages[6], c.holds ? 2 : 1);
+    EXPECT_EQ(data.Players.questStages[6], c.holds ? 2 : 1);
   }
 }
 
@@ -132,30 +133,30 @@ TEST_F(QuestTest, StageBlocks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     quest(6, 20, c.script);
-    Players.questStages[6] = c.from;
+    data.Players.questStages[6] = c.from;
     quests_script(6);
-    EXPECT_EQ(Players.questStages[6], c.to);
+    EXPECT_EQ(data.Players.questStages[6], c.to);
   }
 }
 
 TEST_F(QuestTest, ALongStatementIsCutAt300AndAScriptRunsAtMost25) {
   quest(6, 90, ("addentry " + std::string(291, 'a') + "setstage 3; ").c_str());
-  Players.journalCount = 0;
+  data.Players.journalCount = 0;
   testsupport::runscript("300 click 550 650\n+1000 end\n");
   quests_script(6);
   EXPECT_EQ(entries(), std::vector<std::string>{std::string(291, 'a')});
-  EXPECT_EQ(Players.questStages[6], 3);
+  EXPECT_EQ(data.Players.questStages[6], 3);
 
   std::string many;
   for (int i = 0; i < 26; ++i) many += i < 25 ? "if gold 0;" : "setstage 8;";
   quest(6, 90, many.c_str());
   quests_script(6);
-  EXPECT_EQ(Players.questStages[6], 3);
+  EXPECT_EQ(data.Players.questStages[6], 3);
 
   std::memset(Quests[6].script, 's', sizeof Quests[6].script);  // no NUL, no end mark
   std::memcpy(Quests[6].script, "setstage 7;", 11);
   quests_script(6);
-  EXPECT_EQ(Players.questStages[6], 7);
+  EXPECT_EQ(data.Players.questStages[6], 7);
 }
 
 TEST_F(QuestTest, SetstageReloadsOnlyTheDoors) {
@@ -169,11 +170,11 @@ TEST_F(QuestTest, SetstageReloadsOnlyTheDoors) {
   EXPECT_EQ(Chests[1].items[0], 33);
   EXPECT_TRUE(headless::messages().empty());
 
-  std::remove(FileName);
+  std::remove(data.FileName);
   Doors[3].cell = 99;
   quest(6, 9, "setstage 2;stage 2;setstage 3; ");
   quests_script(6);
-  EXPECT_EQ(Players.questStages[6], 3);  // the script goes on
+  EXPECT_EQ(data.Players.questStages[6], 3);  // the script goes on
   EXPECT_EQ(Doors[3].cell, 99);
   ASSERT_EQ(headless::messages().size(), 2u);
   EXPECT_EQ(headless::messages()[0],
@@ -184,16 +185,16 @@ TEST_F(QuestTest, TransCarriesThePlayerToCell12) {
   Cells[12].width = 10;
   Cells[12].height = 8;
   CurCell = 3;
-  Players.posX = 105;
-  Players.posY = 185;
-  Players.direction = 4;
+  data.Players.posX = 105;
+  data.Players.posY = 185;
+  data.Players.direction = 4;
   quest(6, 9, "trans; ");
   quests_script(6);
   EXPECT_EQ(CurCell, 12);
   EXPECT_EQ(oldcell, 3);
-  EXPECT_EQ(Players.posX, 265);
-  EXPECT_EQ(Players.posY, 505);
-  EXPECT_EQ(Players.direction, 1);
+  EXPECT_EQ(data.Players.posX, 265);
+  EXPECT_EQ(data.Players.posY, 505);
+  EXPECT_EQ(data.Players.direction, 1);
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(scroll->w, 800);
   EXPECT_EQ(scroll->h, 640);
@@ -207,19 +208,19 @@ TEST_F(QuestTest, FinishedQuestsLeaveTheListInOrder) {
   active({10, 11, 12, 13});
   check();
   EXPECT_EQ(activelist(), (std::vector<int>{10, 13}));
-  EXPECT_EQ(Players.activeQuests[2], 0);
-  EXPECT_EQ(Players.activeQuests[3], 0);
-  EXPECT_EQ(Players.questStages[11], 2);  // the stage stays
+  EXPECT_EQ(data.Players.activeQuests[2], 0);
+  EXPECT_EQ(data.Players.activeQuests[3], 0);
+  EXPECT_EQ(data.Players.questStages[11], 2);  // the stage stays
 }
 
 TEST_F(QuestTest, AFinishedQuestRunsItsScriptOnceMore) {
   Cells[12].width = Cells[12].height = 8;
   quest(4, 2, "trans; ");
   active({4});
-  Players.questStages[4] = 3;
+  data.Players.questStages[4] = 3;
   check();
   EXPECT_EQ(CurCell, 12);
-  EXPECT_EQ(Players.questCount, 0);
+  EXPECT_EQ(data.Players.questCount, 0);
   EXPECT_EQ(mqStage, 2);
 }
 
@@ -240,10 +241,10 @@ TEST_F(QuestTest, QuestNumbersFromASaveThatNameNoQuestAreSkipped) {
   check();
   EXPECT_EQ(activelist(), (std::vector<int>{5000, -1}));
 
-  Players.questCount = 5000;  // more than the list holds
+  data.Players.questCount = 5000;  // more than the list holds
   quest(0, 1000, "");
   check();
-  EXPECT_EQ(Players.questCount, 5000);
+  EXPECT_EQ(data.Players.questCount, 5000);
 }
 
 }  // namespace

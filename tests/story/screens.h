@@ -52,7 +52,7 @@ inline int black() { return makecol(0, 0, 0); }
 // The journal's entries 0 .. journalCount-1, without the padding quest entries carry.
 inline std::vector<std::string> entries() {
   std::vector<std::string> out;
-  for (int k = 0; k < game::Players.journalCount && k < game::JOURNAL; ++k) {
+  for (int k = 0; k < game::data.Players.journalCount && k < game::JOURNAL; ++k) {
     std::string e(game::journal[k], strnlen(game::journal[k], game::ENTRYLEN));
     while (!e.empty() && e.back() == ' ') e.pop_back();
     out.push_back(e);

@@ -24,7 +24,7 @@ struct SavedState {
   int32_t mq;
 
   void take() {
-    player = game::Players;
+    player = game::data.Players;
     std::memcpy(npcs, game::NPCs, sizeof npcs);
     inv = game::Inventorys;
     std::memcpy(chests, game::Chests, sizeof chests);
@@ -41,8 +41,8 @@ struct SavedState {
   // facing is not compared.
   const char* differs(bool loaded = false) const {
     game::Player p = player;
-    if (loaded) p.direction = game::Players.direction;
-    if (std::memcmp(&p, &game::Players, sizeof p)) return "player";
+    if (loaded) p.direction = game::data.Players.direction;
+    if (std::memcmp(&p, &game::data.Players, sizeof p)) return "player";
     if (std::memcmp(npcs, game::NPCs, sizeof npcs)) return "NPCs";
     if (std::memcmp(&inv, &game::Inventorys, sizeof inv)) return "inventory";
     if (std::memcmp(chests, game::Chests, sizeof chests)) return "chests";

@@ -95,17 +95,17 @@ TEST_F(ActivatorTest, BedsOpenTheSleepScreen) {
 }
 
 TEST_F(ActivatorTest, TheStoolSeatsThePlayerFacingBack) {
-  Players.posX = 105;
-  Players.posY = 105;
-  Players.direction = 1;
+  data.Players.posX = 105;
+  data.Players.posY = 105;
+  data.Players.direction = 1;
   facingx = 185;
   facingy = 105;
   facing = act::stool;
   activate();
   EXPECT_EQ(sitting, 1);
-  EXPECT_EQ(Players.posX, 185);
-  EXPECT_EQ(Players.posY, 105);
-  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(data.Players.posX, 185);
+  EXPECT_EQ(data.Players.posY, 105);
+  EXPECT_EQ(data.Players.direction, 2);
 }
 
 TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
@@ -138,18 +138,18 @@ TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
     // and 10 too); a destination outside its cell is taken at its nearest tile.
     for (int d : {9, 14, 16, 32}) Cells[d].width = Cells[d].height = 12;
     oldcell = 0;
-    Players.posX = Players.posY = 100;
-    std::memset(Players.activeQuests, 0, sizeof Players.activeQuests);
+    data.Players.posX = data.Players.posY = 100;
+    std::memset(data.Players.activeQuests, 0, sizeof data.Players.activeQuests);
     for (std::size_t k = 0; k < c.quests.size(); ++k)
-      Players.activeQuests[k] = c.quests[k];
-    Players.questCount = c.questcount;
+      data.Players.activeQuests[k] = c.quests[k];
+    data.Players.questCount = c.questcount;
     Doors[5] = {3, 2, c.doorcell};
     standon(12, c.type, c.ref);
     headless::start();
     activate();
     EXPECT_EQ(CurCell, c.ecell) << c.what;
-    EXPECT_EQ(Players.posX, c.ex) << c.what;
-    EXPECT_EQ(Players.posY, c.ey) << c.what;
+    EXPECT_EQ(data.Players.posX, c.ex) << c.what;
+    EXPECT_EQ(data.Players.posY, c.ey) << c.what;
     bool passed = c.ecell != 2;
     EXPECT_EQ(oldcell, passed ? 2 : 0) << c.what;
     EXPECT_EQ(played("door.wav"), passed ? 1 : 0) << c.what;
@@ -160,7 +160,7 @@ TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
   // The quest door keeps the destination it last wrote.
   EXPECT_EQ(Doors[5].cell, 9);
   makecell(2);
-  Players.activeQuests[0] = 4;
+  data.Players.activeQuests[0] = 4;
   standon(12, act::questdoor, 5);
   activate();
   EXPECT_EQ(Doors[5].x, 4);
@@ -215,13 +215,13 @@ TEST_F(ActivatorTest, AMissingPasswordBoxKeepsTheDoorShut) {
 }
 
 TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
-  Players.skills[Mine] = 60;
+  data.Players.skills[Mine] = 60;
   facing = act::ore;
   activate();
   EXPECT_STREQ(screenmessage, "Need a Pickaxe equiped");
   EXPECT_EQ(Inventorys.count, 0);
 
-  Players.weaponFrame = 4;
+  data.Players.weaponFrame = 4;
   long t0 = headless::now_ms();
   activate();
   EXPECT_GE(headless::now_ms() - t0, 1600);
@@ -239,7 +239,7 @@ TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
 
   // Every vein of another cell has its own counter; a skill of 100 or more does not wait.
   makecell(3);
-  Players.skills[Mine] = 120;
+  data.Players.skills[Mine] = 120;
   t0 = headless::now_ms();
   activate();
   EXPECT_LT(headless::now_ms() - t0, 5);
@@ -250,11 +250,11 @@ TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
 
 TEST_F(ActivatorTest, TreesNeedAnAxeAndNeverRunOut) {
   facing = act::tree;
-  Players.weaponFrame = 4;
+  data.Players.weaponFrame = 4;
   activate();
   EXPECT_STREQ(screenmessage, "Need an Axe equiped");
-  Players.weaponFrame = 5;
-  Players.skills[Lumberjack] = 75;
+  data.Players.weaponFrame = 5;
+  data.Players.skills[Lumberjack] = 75;
   for (int k = 0; k < 3; ++k) {
     long t0 = headless::now_ms();
     activate();
@@ -278,8 +278,8 @@ TEST_F(ActivatorTest, AFullPackLeavesOreAndWoodWhereTheyAre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     minerest[2] = 0;
-    Players.weaponFrame = c.weapon;
-    Players.skills[Mine] = Players.skills[Lumberjack] = 50;
+    data.Players.weaponFrame = c.weapon;
+    data.Players.skills[Mine] = data.Players.skills[Lumberjack] = 50;
     for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 1;
     Inventorys.count = PACK;
     facing = c.type;

@@ -163,12 +163,12 @@ TEST_F(CellTest, HorsesMoveFromTheCellIntoTheFirstFreeSlot) {
 TEST_F(CellTest, BuildingShowsTheNameAndTurnsThePlayerEast) {
   Cell& c = makecell(1, 8, 7);
   std::memset(c.name, 'A', sizeof c.name);  // no end mark in the record
-  Players.direction = 4;
+  data.Players.direction = 4;
   scounter = 50;
   enter(1, 2, 2);
   EXPECT_EQ(std::string(screenmessage), std::string(100, 'A'));
   EXPECT_EQ(scounter, 0);
-  EXPECT_EQ(Players.direction, 1);
+  EXPECT_EQ(data.Players.direction, 1);
   EXPECT_EQ(spritedir, 2);
 }
 
@@ -310,7 +310,7 @@ TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
   };
   auto east = [] { walk({KEY_D}); };
   auto west = [] {
-    Players.posX = 25;
+    data.Players.posX = 25;
     walk({KEY_A});
   };
   using V = std::vector<std::string>;
@@ -329,7 +329,7 @@ TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
   const Step outdoors[] = {
       {"play starts outdoors", startin(1), 1, {"kesh.wav"}, {"kesh.wav"}},
       {"an edge into the open", [] {
-         Players.posX = 7 * TILE + 25;
+         data.Players.posX = 7 * TILE + 25;
          walk({KEY_D});
        }, 4, {"kesh.wav"}, {}},
   };
@@ -468,12 +468,12 @@ TEST_F(CellTest, TileValuesAroundThePlayer) {
   // The view's first column and row, and the position one tile ahead.
   x = 160;
   y = 240;
-  Players.direction = 4;
+  data.Players.direction = 4;
   updatetile();
   EXPECT_EQ(xpos, 2);
   EXPECT_EQ(ypos, 3);
-  EXPECT_EQ(facingx, Players.posX);
-  EXPECT_EQ(facingy, Players.posY - TILE);
+  EXPECT_EQ(facingx, data.Players.posX);
+  EXPECT_EQ(facingy, data.Players.posY - TILE);
   EXPECT_EQ(spritedir, 0);
 }
 
@@ -509,8 +509,8 @@ TEST_F(CellTest, ViewAfterAJump) {
     makecell(1, c.w, c.h);
     CurCell = 1;
     x = y = 999;
-    Players.posX = c.px;
-    Players.posY = c.py;
+    data.Players.posX = c.px;
+    data.Players.posY = c.py;
     placeview();
     EXPECT_EQ(x, c.x) << c.px;
     EXPECT_EQ(y, c.y) << c.py;

@@ -97,7 +97,7 @@ TEST_F(MoveTest, KeyPriorityIsEastWestSouthNorth) {
     walk(c.keys);
     EXPECT_EQ(col(), c.col);
     EXPECT_EQ(row(), c.row);
-    EXPECT_EQ(Players.direction, c.direction);
+    EXPECT_EQ(data.Players.direction, c.direction);
     walk({});  // no key: no step
     EXPECT_EQ(col(), c.col);
     EXPECT_EQ(row(), c.row);
@@ -108,10 +108,10 @@ TEST_F(MoveTest, KeyPriorityIsEastWestSouthNorth) {
 TEST_F(MoveTest, ARefusedStepStillTurnsAndFacesTheThingAhead) {
   Cells[1].activatorMap[ahead(1)] = 1;  // a bed east of the player
   Cells[1].activatorMap[ahead(4)] = 18;  // a tree north
-  Players.direction = 3;
+  data.Players.direction = 3;
   walk({KEY_D});
   EXPECT_EQ(col(), 2);
-  EXPECT_EQ(Players.direction, 1);
+  EXPECT_EQ(data.Players.direction, 1);
   EXPECT_EQ(facing, 1);
   EXPECT_EQ(footsteps(), 0);
   // The frame's tile values keep facing the bed, and the status line names it.
@@ -132,7 +132,7 @@ TEST_F(MoveTest, ARefusedStepStillTurnsAndFacesTheThingAhead) {
 TEST_F(MoveTest, FacingFollowsWallsAndDoorsUnderThePlayer) {
   // A wall ahead that is no activator: the player faces what it stands on (here nothing,
   // although the last step faced a door). Standing on a door faces the door.
-  Players.direction = 1;
+  data.Players.direction = 1;
   facing = 25;
   Cells[1].tileMap[ahead(1)] = 24;
   updatetile();
@@ -158,16 +158,16 @@ TEST_F(MoveTest, FacingFollowsWallsAndDoorsUnderThePlayer) {
 // stands before it, and no longer once they turn or walk away.
 TEST_F(MoveTest, FacingIsWhatIsInFrontNow) {
   Cells[1].activatorMap[ahead(3)] = 10;  // a chest south of the player
-  Players.direction = 3;
+  data.Players.direction = 3;
   facing = 0;
   updatetile();
   EXPECT_EQ(facing, 10);
-  Players.direction = 1;
+  data.Players.direction = 1;
   updatetile();
   EXPECT_EQ(facing, 0);
   // Standing on a door of any kind (the password and quest doors too) faces the door even
   // with a chest ahead; a forge stood on gives way to the chest.
-  Players.direction = 3;
+  data.Players.direction = 3;
   struct Case { int under, faced; } cases[] = {
       {6, 6}, {7, 7}, {8, 8}, {9, 9}, {23, 23}, {24, 24}, {25, 25}, {26, 26}, {27, 27},
       {19, 10}};
@@ -190,7 +190,7 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
   for (int f = 0; f < 3; ++f) walk({KEY_A});
   updatetile();
   EXPECT_EQ(col(), 0);
-  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(data.Players.direction, 2);
   EXPECT_EQ(facing, 0);
   EXPECT_EQ(aalt, 0);
   clear_to_color(buffer, 0);
@@ -220,36 +220,36 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
 // not on the tile they looked at before the turn.
 TEST_F(MoveTest, AStoolFacedByTheFramesTurnIsTheOneSatOn) {
   Cells[1].activatorMap[ahead(4)] = act::stool;
-  Players.direction = 1;
+  data.Players.direction = 1;
   walk({KEY_W});
   ASSERT_EQ(facing, act::stool);
   activate();
   EXPECT_EQ(sitting, 1);
   EXPECT_EQ(col(), 2);
   EXPECT_EQ(row(), 1);
-  EXPECT_EQ(Players.direction, 3);
+  EXPECT_EQ(data.Players.direction, 3);
 }
 
 TEST_F(MoveTest, SittingIgnoresTheMovementKeys) {
   sitting = 1;
-  Players.direction = 2;
+  data.Players.direction = 2;
   for (int k : {KEY_D, KEY_A, KEY_S, KEY_W}) walk({k});
   EXPECT_EQ(col(), 2);
   EXPECT_EQ(row(), 2);
-  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(data.Players.direction, 2);
   EXPECT_EQ(footsteps(), 0);
 }
 
 TEST_F(MoveTest, AFailedCastSaysSo) {
-  Players.selectedSpell = 4;
+  data.Players.selectedSpell = 4;
   input({KEY_C});  // casting always fails while spells are not built
   EXPECT_STREQ(screenmessage, "Not enough mana or Skill");
   EXPECT_EQ(scounter, 0);
 }
 
 TEST_F(MoveTest, TheShieldRisesAfterTheRightButtonIsHeldLongEnough) {
-  Players.agility = 25;  // more than 5 frames
-  Players.shieldFrame = 1;
+  data.Players.agility = 25;  // more than 5 frames
+  data.Players.shieldFrame = 1;
   headless::set_mouse(0, 0, 2);
   std::vector<int> seen;
   for (int f = 0; f < 8; ++f) {
@@ -263,11 +263,11 @@ TEST_F(MoveTest, TheShieldRisesAfterTheRightButtonIsHeldLongEnough) {
   EXPECT_EQ(blockon, 0);
   EXPECT_EQ(blocktimer, 0);
   // Without a shield it never rises; the reduced input blocks the same way.
-  Players.shieldFrame = 0;
+  data.Players.shieldFrame = 0;
   headless::set_mouse(0, 0, 2);
   for (int f = 0; f < 40; ++f) checkinputa();
   EXPECT_EQ(blockon, 0);
-  Players.shieldFrame = 2;
+  data.Players.shieldFrame = 2;
   checkinputa();
   EXPECT_EQ(blockon, 1);
 }
@@ -294,7 +294,7 @@ TEST_F(MoveTest, AStrikeWaitsItsRecoveryWhateverTheStrength) {
   headless::set_mouse(0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.strength);
-    Players.strength = c.strength;
+    data.Players.strength = c.strength;
     attacktimer = 100;
     checkinput();
     EXPECT_EQ(attacktimer, c.strikes ? 1 : 101);
@@ -304,9 +304,9 @@ TEST_F(MoveTest, AStrikeWaitsItsRecoveryWhateverTheStrength) {
 TEST_F(MoveTest, ChangefacingReversesTheDirection) {
   struct Case { int from, to; } cases[] = {{1, 2}, {2, 1}, {3, 4}, {4, 3}, {0, 0}, {9, 9}};
   for (auto c : cases) {
-    Players.direction = c.from;
+    data.Players.direction = c.from;
     changefacing();
-    EXPECT_EQ(Players.direction, c.to);
+    EXPECT_EQ(data.Players.direction, c.to);
   }
 }
 
@@ -314,7 +314,7 @@ TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   makecell(2, 20, 20);
   enter(2, 2, 10);
   auto place = [](int k, int c, int r, int state) { Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0}; };
-  Players.direction = 1;
+  data.Players.direction = 1;
   place(3, 8, 10, 1);  // six tiles east
   EXPECT_EQ(findtarget(), 3);
   place(5, 4, 10, 1);  // two tiles east, later in the table: the nearer one is hit
@@ -324,14 +324,14 @@ TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   EXPECT_EQ(findtarget(), NOBODY);
   place(6, 3, 11, 1);  // diagonal
   EXPECT_EQ(findtarget(), NOBODY);
-  Players.direction = 3;
+  data.Players.direction = 3;
   place(7, 2, 12, 1);
   EXPECT_EQ(findtarget(), 7);
-  Players.direction = 4;
+  data.Players.direction = 4;
   EXPECT_EQ(findtarget(), NOBODY);
   place(120, 2, 9, 1);  // slots above 99 take no part
   EXPECT_EQ(findtarget(), NOBODY);
-  Players.direction = 0;
+  data.Players.direction = 0;
   EXPECT_EQ(findtarget(), NOBODY);
 }
 
@@ -365,7 +365,7 @@ TEST_F(MoveTest, TheLineOfFireStopsWhereAStepWould) {
                                             : cell.tileMap;
     layer[10 * 20 + c.col] = c.value;
     enter(2, 2, 10);
-    Players.direction = 1;
+    data.Players.direction = 1;
     for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
     Peoples[4] = People{6 * TILE, 10 * TILE, 1, 0, 0, 0, 0};
     EXPECT_EQ(findtarget(), c.hit ? 4 : NOBODY);
@@ -373,7 +373,7 @@ TEST_F(MoveTest, TheLineOfFireStopsWhereAStepWould) {
   // The cell's edge: a person on the next row's first tile is not "ahead" of the last column.
   makecell(2, 5, 5);
   enter(2, 4, 1);
-  Players.direction = 1;
+  data.Players.direction = 1;
   for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
   Peoples[0] = People{5 * TILE, 1 * TILE, 1, 0, 0, 0, 0};
   EXPECT_EQ(findtarget(), NOBODY);
@@ -385,7 +385,7 @@ class ScrollTest : public WorldTest {
  protected:
   // The player's figure is inside the view.
   static bool onscreen() {
-    int sx = Players.posX - x, sy = Players.posY - y;
+    int sx = data.Players.posX - x, sy = data.Players.posY - y;
     return sx >= 0 && sx + 30 <= 640 && sy >= 0 && sy + 30 <= 560;
   }
   // x and y are whole-tile offsets that keep the view inside the cell (or at 0 in a cell
@@ -452,7 +452,7 @@ TEST_F(ScrollTest, NoNeighbourKeepsThePlayerAndTheViewAtTheEdge) {
     EXPECT_EQ(CurCell, 1);
     EXPECT_EQ(col(), c.c);
     EXPECT_EQ(row(), c.r);
-    EXPECT_EQ(Players.direction, c.direction);
+    EXPECT_EQ(data.Players.direction, c.direction);
     EXPECT_EQ(x, ox);
     EXPECT_EQ(y, oy);
   }
@@ -497,8 +497,8 @@ TEST_F(ScrollTest, CrossingAnEdgeLandsOnTheNextTileFacingEast) {
     EXPECT_EQ(CurCell, 2) << what;
     EXPECT_EQ(col(), c.ec) << what;
     EXPECT_EQ(row(), c.er) << what;
-    EXPECT_EQ(Players.posX % TILE, 25);
-    EXPECT_EQ(Players.direction, 1) << what;
+    EXPECT_EQ(data.Players.posX % TILE, 25);
+    EXPECT_EQ(data.Players.direction, 1) << what;
     EXPECT_STREQ(screenmessage, "Meadow");
     EXPECT_EQ(scroll->w, c.w * TILE);
     EXPECT_TRUE(onscreen()) << what << " view " << x << "," << y;

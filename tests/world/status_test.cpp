@@ -135,16 +135,16 @@ TEST_F(StatusTest, BarsFollowTheValuesAndCapThem) {
       {7, 7, 97, 7},
   };
   for (auto c : cases) {
-    Players.health = c.value;
-    Players.maxHealth = c.max;
-    Players.mana = c.value;
-    Players.maxMana = c.max;
+    data.Players.health = c.value;
+    data.Players.maxHealth = c.max;
+    data.Players.mana = c.value;
+    data.Players.maxMana = c.max;
     clear_to_color(buffer, makecol(0, 0, 0));
     statbars();
     EXPECT_EQ(barcolumns(5, red), c.columns) << c.value << "/" << c.max;
     EXPECT_EQ(barcolumns(25, blue), c.columns) << c.value << "/" << c.max;
-    EXPECT_EQ(Players.health, c.after);
-    EXPECT_EQ(Players.mana, c.after);
+    EXPECT_EQ(data.Players.health, c.after);
+    EXPECT_EQ(data.Players.mana, c.after);
   }
   // The bars' frame is drawn at (900, 5) and (900, 25).
   EXPECT_EQ(getpixel(buffer, 900, 12), makecol(180, 180, 180));

@@ -46,8 +46,8 @@ class WorldTest : public GameTest {
   // Puts the player on tile (col, row) of cell n, builds it and takes the tile values.
   static void enter(int n, int col, int row) {
     game::CurCell = n;
-    game::Players.posX = col * game::TILE + 25;
-    game::Players.posY = row * game::TILE + 25;
+    game::data.Players.posX = col * game::TILE + 25;
+    game::data.Players.posY = row * game::TILE + 25;
     game::loadcell();
     game::updatetile();
   }
@@ -65,8 +65,8 @@ class WorldTest : public GameTest {
     input(keys);
   }
 
-  static int col() { return (game::Players.posX - 25) / game::TILE; }
-  static int row() { return (game::Players.posY - 25) / game::TILE; }
+  static int col() { return (game::data.Players.posX - 25) / game::TILE; }
+  static int row() { return (game::data.Players.posY - 25) / game::TILE; }
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };

@@ -36,21 +36,21 @@ class PlaythroughTest : public StoryScreenTest {
     view_ = newworld();
     std::memcpy(view_->items, game::Items, sizeof view_->items);
     std::memcpy(view_->topics, game::Topics, sizeof view_->topics);
-    view_->usedTopics = game::UsedTopics;
+    view_->usedTopics = game::data.UsedTopics;
     // A new character, as creation and start-up leave it.
-    using game::Players;
-    Players.gold = 10;
-    Players.questCount = 2;
-    Players.activeQuests[0] = 1;
-    Players.activeQuests[1] = 2;
-    Players.level = 1;
-    Players.health = Players.maxHealth = 60;
+    using game::data;
+    data.Players.gold = 10;
+    data.Players.questCount = 2;
+    data.Players.activeQuests[0] = 1;
+    data.Players.activeQuests[1] = 2;
+    data.Players.level = 1;
+    data.Players.health = data.Players.maxHealth = 60;
     game::Inventorys.count = 3;
     game::Inventorys.items[0] = 1;
     game::Inventorys.items[1] = 2;
     game::Inventorys.items[2] = 4;
     game::CurCell = 0;
-    Players.posX = Players.posY = 25;
+    data.Players.posX = data.Players.posY = 25;
     // Every text shown waits for a click, and every entry a quest writes opens the journal
     // until its close button is clicked: one click at the close button serves both.
     std::string clicks;
@@ -69,22 +69,23 @@ class PlaythroughTest : public StoryScreenTest {
     std::memcpy(view_->npcs, game::NPCs, sizeof view_->npcs);
   }
   bool knowspassword() const {
-    for (int e = 0; e < game::Players.journalCount && e < game::JOURNAL; ++e)
+    for (int e = 0; e < game::data.Players.journalCount && e < game::JOURNAL; ++e)
       if (std::strstr(game::journal[e], game::password)) return true;
     return false;
   }
   WalkRules rules() {
     WalkRules r = staticrules(*view_);
     r.doorpasses = [this](int type, int, int) {
-      if (type == 8) return game::Players.activeQuests[0] != 1;  // the house door during training
+      if (type == 8)
+        return game::data.Players.activeQuests[0] != 1;  // the house door during training
       if (type == game::act::passworddoor) return knowspassword();
       return true;
     };
     r.questdoor = [this] {
       std::vector<Spot> out;
-      for (int k = 0; k <= game::clampto(game::Players.questCount, 999); ++k)
+      for (int k = 0; k <= game::clampto(game::data.Players.questCount, 999); ++k)
         for (const QuestDoorRow& q : questdoorrows())
-          if (q.quest == game::Players.activeQuests[k]) {
+          if (q.quest == game::data.Players.activeQuests[k]) {
             out.push_back({q.cell, q.row * view_->cells[q.cell].width + q.col});
             return out;
           }
@@ -95,27 +96,28 @@ class PlaythroughTest : public StoryScreenTest {
   // Where the game has put the player.
   Spot here() const {
     const Cell& c = game::Cells[game::CurCell];
-    int col = (game::Players.posX - 25) / 80, row = (game::Players.posY - 25) / 80;
+    int col = (game::data.Players.posX - 25) / 80, row = (game::data.Players.posY - 25) / 80;
     return {game::CurCell, row * c.width + col};
   }
   // What the state of play is: what every script can see.
   std::string state() const {
-    using game::Players;
-    std::string s = std::to_string(game::mqStage) + "/" + std::to_string(Players.gold) + "/" +
+    using game::data;
+    std::string s = std::to_string(game::mqStage) + "/" + std::to_string(data.Players.gold) + "/" +
                     std::to_string(game::Inventorys.count) + "/" + std::to_string(game::CurCell) + ":";
-    for (int k = 0; k < Players.questCount; ++k) s += std::to_string(Players.activeQuests[k]) + ",";
-    for (int q = 0; q < 10; ++q) s += std::to_string(Players.questStages[q]) + ".";
+    for (int k = 0; k < data.Players.questCount; ++k)
+      s += std::to_string(data.Players.activeQuests[k]) + ",";
+    for (int q = 0; q < 10; ++q) s += std::to_string(data.Players.questStages[q]) + ".";
     for (int n = 0; n < 40; ++n) s += game::NPCs[n].health > 0 ? "1" : "0";
     return s;
   }
   void invariants() {
     if (HasFailure()) return;  // the first broken rule is enough
     std::set<int> seen;
-    for (int k = 0; k < game::Players.questCount; ++k)
-      EXPECT_TRUE(seen.insert(game::Players.activeQuests[k]).second)
-          << "quest " << game::Players.activeQuests[k] << " is under way twice";
-    EXPECT_LT(game::Players.journalCount, 500) << "a script writes its entry again and again";
-    EXPECT_EQ(game::Players.bounty, 0);
+    for (int k = 0; k < game::data.Players.questCount; ++k)
+      EXPECT_TRUE(seen.insert(game::data.Players.activeQuests[k]).second)
+          << "quest " << game::data.Players.activeQuests[k] << " is under way twice";
+    EXPECT_LT(game::data.Players.journalCount, 500) << "a script writes its entry again and again";
+    EXPECT_EQ(game::data.Players.bounty, 0);
   }
   // The quest check as if the player stood in cell c.
   void checkin(int c) {
@@ -140,7 +142,7 @@ class PlaythroughTest : public StoryScreenTest {
 };
 
 TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
-  using game::Players;
+  using game::data;
   std::map<std::string, std::string> asked;  // (type, word) -> state when last asked
   std::set<int> want = wanted();
   Spot at = here();
@@ -195,8 +197,9 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
             if (n.type == game::npctype::merchant)
               for (int s = game::CONTAINER - 1; s >= 0; --s) {
                 int id = n.items[s];
-                if (id && want.count(id) && !game::hasItem(id) && Players.gold >= game::Items[id].value) {
-                  Players.gold -= game::Items[id].value;
+                if (id && want.count(id) && !game::hasItem(id) &&
+                    data.Players.gold >= game::Items[id].value) {
+                  data.Players.gold -= game::Items[id].value;
                   game::addItem(id);
                   game::takeFromContainer(n.items, s);
                 }
@@ -228,8 +231,9 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
   }
   EXPECT_EQ(game::mqStage, 6);
   EXPECT_EQ(mqsteps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(Players.questCount, 0) << "still under way: " << Players.activeQuests[0];
-  for (int q = 1; q <= 9; ++q) EXPECT_GE(Players.questStages[q], game::Quests[q].stageCount) << "quest " << q;
+  EXPECT_EQ(data.Players.questCount, 0) << "still under way: " << data.Players.activeQuests[0];
+  for (int q = 1; q <= 9; ++q)
+    EXPECT_GE(data.Players.questStages[q], game::Quests[q].stageCount) << "quest " << q;
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ class RouteTest : public WorldTest {
   }
   // Training is over; `quests` are under way, in that order.
   void questsunderway(std::initializer_list<int> quests) {
-    game::Players.questCount = 0;
-    for (int q : quests) game::Players.activeQuests[game::Players.questCount++] = q;
+    game::data.Players.questCount = 0;
+    for (int q : quests) game::data.Players.activeQuests[game::data.Players.questCount++] = q;
   }
   WalkRules rules() {
     WalkRules r = staticrules(*view_);
@@ -55,11 +55,13 @@ class RouteTest : public WorldTest {
       int n = cell.refMap[t];
       return game::islivetype(cell.activatorMap[t]) && n >= 0 && n < RECORDS && view_->npcs[n].health > 0;
     };
-    r.doorpasses = [](int type, int, int) { return type != 8 || game::Players.activeQuests[0] != 1; };
+    r.doorpasses = [](int type, int, int) {
+      return type != 8 || game::data.Players.activeQuests[0] != 1;
+    };
     r.questdoor = [this] {
-      for (int k = 0; k < game::Players.questCount; ++k)
+      for (int k = 0; k < game::data.Players.questCount; ++k)
         for (const QuestDoorRow& q : questdoorrows())
-          if (q.quest == game::Players.activeQuests[k])
+          if (q.quest == game::data.Players.activeQuests[k])
             return std::vector<Spot>{{q.cell, q.row * view_->cells[q.cell].width + q.col}};
       return std::vector<Spot>{};
     };
