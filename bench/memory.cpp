@@ -153,9 +153,9 @@ bool play(int frames, Walker& walker, int* cellchanges) {
     int key = walker.next();
     for (int k : {KEY_D, KEY_S, KEY_A, KEY_W}) headless::set_key(k, k == key);
     data.Players.health = data.Players.maxHealth;  // the walk is not about dying
-    int before = CurCell;
+    int before = world.CurCell;
     if (frame() != 0) return false;
-    if (CurCell != before) ++*cellchanges;
+    if (world.CurCell != before) ++*cellchanges;
   }
   for (int k : {KEY_D, KEY_S, KEY_A, KEY_W}) headless::set_key(k, false);
   return true;
@@ -219,8 +219,8 @@ int run(int frames, int cells) {
   int worstcell = -1;
   for (int k = 0; k < cells; ++k) {
     if (k % WINDOW == 0) newwindow();
-    oldcell = CurCell;
-    CurCell = buildable[static_cast<std::size_t>(k) % buildable.size()];
+    world.oldcell = world.CurCell;
+    world.CurCell = buildable[static_cast<std::size_t>(k) % buildable.size()];
     data.Players.posX = data.Players.posY = 25;
     loadcell();
     placeview();
@@ -230,7 +230,7 @@ int run(int frames, int cells) {
       long over = benchworld::vmrss() - benchworld::held().total();
       if (over > worst || worstcell < 0) {
         worst = over;
-        worstcell = CurCell;
+        worstcell = world.CurCell;
       }
     }
     // Every cell has been built at least once by now: any later rise would be growth.
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
   } catch (const headless::ScriptEnd&) {
     std::fflush(stdout);
     std::fprintf(stderr, "bench-memory: the game stayed in a screen (CurCell %d)\n",
-                 static_cast<int>(CurCell));
+                 static_cast<int>(game::world.CurCell));
     return 1;
   }
 }

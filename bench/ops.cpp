@@ -57,7 +57,7 @@ bool setup(bool, const std::string&) {
 // frame copied into it, and the static and activator frames that show something drawn
 // with their mask.
 void BM_LoadCellBaseline(benchmark::State& state) {
-  const Cell& c = Cells[benchworld::BIGCELL];
+  const Cell& c = world.Cells[benchworld::BIGCELL];
   const int w = c.width, size = c.width * c.height;
   for (auto _ : state) {
     blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
@@ -83,7 +83,7 @@ BENCHMARK(BM_LoadCellBaseline)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCell(benchmark::State& state) {
   for (auto _ : state) {
-    CurCell = benchworld::BIGCELL;
+    world.CurCell = benchworld::BIGCELL;
     loadcell();
   }
 }
@@ -128,7 +128,7 @@ void BM_LoadBaseline(benchmark::State& state) {
       return;
     }
     ::close(fd);
-    CurCell = benchworld::BIGCELL;
+    world.CurCell = benchworld::BIGCELL;
     loadcell();
   }
 }

@@ -250,10 +250,10 @@ void tour(int total) {
   int each = total / cells < 2 ? 2 : total / cells;
   for (int c = 0; c < game::CELLS; ++c) {
     if (!game::buildable(c)) continue;
-    game::CurCell = c;
+    game::world.CurCell = c;
     game::data.Players.posX = 105;  // tile (1, 1)
     game::data.Players.posY = 105;
-    game::x = game::y = 0;
+    game::world.x = game::world.y = 0;
     // Enter closes a message box the cell opens (one that cannot be built whole).
     script("50 tap ENTER 40\n+200 tap ENTER 40\n+300 end\n");
     try {
@@ -265,9 +265,10 @@ void tour(int total) {
     headless::clear_script();
     game::startplay();  // the cell's track, as when play starts after the main menu
     talktopeople(2);
-    if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
+    if (game::world.CurCell != c || !game::world.scroll)
+      continue;  // the talk took the player elsewhere
     game::data.Players.posX = game::data.Players.posY = 105;
-    game::x = game::y = 0;
+    game::world.x = game::world.y = 0;
     play(each);
   }
 }

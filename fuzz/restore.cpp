@@ -150,16 +150,7 @@ void cutwholes() {
 void listglobals() {
   using namespace game;
   addstate("data", data);
-  // world
-  KEEP(Cells); KEEP(Doors); KEEP(Horses); KEEP(Activators); KEEP(CurCell); KEEP(oldcell);
-  KEEPPIC(scroll); KEEP(map); KEEP(statmap); KEEP(actmap); KEEP(x); KEEP(y); KEEP(xpos);
-  KEEP(ypos); KEEP(playingmus); KEEP(xtile); KEEP(ytile); KEEP(curtile); KEEP(tile);
-  KEEP(tltile); KEEP(trtile); KEEP(tutile); KEEP(tdtile); KEEP(sltile); KEEP(srtile);
-  KEEP(sutile); KEEP(sdtile); KEEP(altile); KEEP(artile); KEEP(autile); KEEP(adtile);
-  KEEP(aalt); KEEP(aart); KEEP(aaut); KEEP(aadt); KEEP(curact); KEEP(facing); KEEP(facingx);
-  KEEP(facingy); KEEP(spritedir); KEEP(sitting); KEEP(blockon); KEEP(blocktimer);
-  KEEP(attacktimer); KEEP(screenmessage); KEEP(scounter); KEEP(hours); KEEP(minutes);
-  KEEP(pm); KEEP(timecount); KEEP(minerest); KEEP(pwrd); KEEP(sleeped);
+  addstate("world", world);
   // people
   KEEP(NPCs); KEEP(Peoples); KEEP(Spells); KEEP(attackcount); KEEP(pdamage); KEEP(hitdie);
   KEEP(blockdiet); KEEP(blockdie); KEEP(agnum); KEEP(clevel); KEEP(counter); KEEP(npcturn);

@@ -74,7 +74,7 @@ struct Split {
 Split split(int file) {
   switch (file) {
     case refworld::World:
-      return {12 + 16 * sizeof(Cell), 12 + sizeof Cells};
+      return {12 + 16 * sizeof(Cell), 12 + sizeof world.Cells};
     case refworld::Talk:
       return {4 + 16 * 360, 4 + 360 * 1000};
     default:
@@ -214,7 +214,7 @@ const long blocksizes[] = {HEADER,
                            4,
                            4,
                            4,
-                           sizeof minerest,
+                           sizeof world.minerest,
                            sizeof journal,
                            4};
 
@@ -287,7 +287,7 @@ void startgame() {
   data.Players.activeQuests[1] = 2;
   data.Players.gold = 77;
   for (const char* entry : welcome) updatejournal(entry);
-  CurCell = gamecell;
+  world.CurCell = gamecell;
   data.Players.posX = gamecell == 2 ? 105 : 265;
   data.Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
@@ -339,7 +339,7 @@ void savefile() {
     if (const char* d = before.differs(false)) fail("save", "a refused save changed the game", d);
     return;
   }
-  if (!inrange(CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
+  if (!inrange(world.CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
       !inrange(data.Players.journalCount, JOURNAL + 1))
     fail("save", "a loaded save left a count or an index outside its table");
   after.take();
@@ -406,10 +406,10 @@ void saverun(const char* target, int frames, const uint8_t* input, std::size_t s
   // A game saved seated loads with the player standing on a free tile, which need not be
   // the one they sat down from: they stand up first, as Space does, so the game saved is
   // one that a load gives back as it was.
-  if (sitting == 1) {
-    sitting = 0;
-    data.Players.posX = facingx;
-    data.Players.posY = facingy;
+  if (world.sitting == 1) {
+    world.sitting = 0;
+    data.Players.posX = world.facingx;
+    data.Players.posY = world.facingy;
     changefacing();
   }
   after.take();
@@ -493,7 +493,7 @@ void scriptsetup() {
   destroy_bitmap(buffer);
   buffer = create_bitmap(16, 16);
   if (!buffer) std::abort();
-  CurCell = 1;
+  world.CurCell = 1;
   data.Players.posX = data.Players.posY = 105;
   loadcell();
 }
@@ -513,7 +513,7 @@ void scriptrun(const uint8_t* input, std::size_t size) {
   data.Players.journalCount = r.i16();
   mqStage = r.u8() % 8;
   (void)r.u8();  // the cell: the script runs in the cellar, built once
-  sleeped = r.u8() & 1;
+  world.sleeped = r.u8() & 1;
   int item = r.i16();
   if (item) addItem(item);
   int dead = r.u8() % 8;

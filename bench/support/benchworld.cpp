@@ -87,7 +87,7 @@ void person(int npc, const char* name, int type, int hostility) {
 }
 
 void bigcell() {
-  Cell& c = Cells[BIGCELL];
+  Cell& c = world.Cells[BIGCELL];
   clearcell(c, BIGW, BIGH, "The Great Hall of Benches");
   c.west = MIDCELL;
   int npc = FIRSTPERSON, hostile = 0;
@@ -139,7 +139,7 @@ void bigcell() {
 }
 
 void startcell() {
-  Cell& c = Cells[STARTCELL];
+  Cell& c = world.Cells[STARTCELL];
   clearcell(c, 10, 8, "Bench House");
   c.east = MIDCELL;
   place(c, 1, 0, 1);  // the merchant, east of the start tile
@@ -154,7 +154,7 @@ void startcell() {
 }
 
 void midcell() {
-  Cell& c = Cells[MIDCELL];
+  Cell& c = world.Cells[MIDCELL];
   clearcell(c, 12, 10, "Bench Road");
   c.east = BIGCELL;
   for (int k = 0; k < 5; ++k) {
@@ -268,7 +268,7 @@ void sheet(const char* file, int fw, int fh, int frames, int r, int g) {
 void filltables() {
   data.UsedCells = 3;
   data.UsedDoors = 2;
-  Doors[1] = Door{2, 2, STARTCELL};
+  world.Doors[1] = Door{2, 2, STARTCELL};
   startcell();
   midcell();
   bigcell();
@@ -387,11 +387,11 @@ void makeplayer() {
 }
 
 void enterbigcell() {
-  CurCell = BIGCELL;
+  world.CurCell = BIGCELL;
   data.Players.posX = 3 * TILE + 25;
   data.Players.posY = 3 * TILE + 25;
   loadcell();
-  x = y = 0;
+  world.x = world.y = 0;
   speed = 0;
   begining = 0;
 }
@@ -469,8 +469,8 @@ void untouched(void* table, std::size_t size) {
 }  // namespace
 
 void untouchedtables() {
-  untouched(Cells, sizeof Cells);
-  untouched(Doors, sizeof Doors);
+  untouched(world.Cells, sizeof world.Cells);
+  untouched(world.Doors, sizeof world.Doors);
   untouched(Chests, sizeof Chests);
   untouched(Items, sizeof Items);
   untouched(NPCs, sizeof NPCs);

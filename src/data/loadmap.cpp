@@ -97,7 +97,7 @@ int readworldfile(Cell* cells, Door* doors, Chest* chests) {
 }
 
 int loadmap() {
-  if (!readworldfile(Cells, Doors, Chests)) {
+  if (!readworldfile(world.Cells, world.Doors, Chests)) {
     notfoundmessage("Zedoza.ovd");  // spelt so whatever FileName holds
     return 0;
   }

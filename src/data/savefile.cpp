@@ -47,10 +47,10 @@ const Block blocks[] = {
     {NPCs, sizeof NPCs},               // 12772
     {&Inventorys, sizeof Inventorys},  // 344772
     {Chests, sizeof Chests},           // 352776
-    {&CurCell, sizeof CurCell},        // 472776
-    {&x, sizeof x},                    // 472780
-    {&y, sizeof y},                    // 472784
-    {minerest, sizeof minerest},       // 472788
+    {&world.CurCell, sizeof world.CurCell},        // 472776
+    {&world.x, sizeof world.x},                    // 472780
+    {&world.y, sizeof world.y},                    // 472784
+    {world.minerest, sizeof world.minerest},       // 472788
     {journal, sizeof journal},         // 476788
     {&mqStage, sizeof mqStage},        // 976788
 };
@@ -164,23 +164,23 @@ void sanitize() {
   // play keeps them (a position far outside made the figure's screen place overflow). A cell
   // that cannot be built is shown as an empty 640 x 560 view.
   int cols, rows;
-  playedtiles(CurCell, &cols, &rows);
+  playedtiles(world.CurCell, &cols, &rows);
   long long w = static_cast<long long>(cols) * TILE, h = static_cast<long long>(rows) * TILE;
   p.posX = clampto(p.posX, static_cast<int>(w - 1));
   p.posY = clampto(p.posY, static_cast<int>(h - 1));
-  x = clampto(x, static_cast<int>(w - 1));
-  y = clampto(y, static_cast<int>(h - 1));
+  world.x = clampto(world.x, static_cast<int>(w - 1));
+  world.y = clampto(world.y, static_cast<int>(h - 1));
   // The view shows the player's tile, as play keeps it: a view saved elsewhere showed the
   // cell without them. It is then centred on them as far as the cell allows, in whole
   // tiles, as after passing an edge.
   long long px = p.posX - 25LL, py = p.posY - 25LL;
-  if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL) {
+  if (px < world.x || py < world.y || px + TILE > world.x + 640LL || py + TILE > world.y + 560LL) {
     int col = clampto(px / TILE, cols - 1), row = clampto(py / TILE, rows - 1);
-    x = clampto((col - 4LL) * TILE, (cols > 8 ? cols - 8 : 0) * TILE);
-    y = clampto((row - 3LL) * TILE, (rows > 7 ? rows - 7 : 0) * TILE);
+    world.x = clampto((col - 4LL) * TILE, (cols > 8 ? cols - 8 : 0) * TILE);
+    world.y = clampto((row - 3LL) * TILE, (rows > 7 ? rows - 7 : 0) * TILE);
   }
   // A countdown below 0 would count on down past the int range: the ore is ready.
-  for (int32_t& m : minerest)
+  for (int32_t& m : world.minerest)
     if (m < 0) m = 0;
   // Gold and a bounty are counts of coins: a hand-edited file's debt of either is none.
   if (p.gold < 0) p.gold = 0;
@@ -198,7 +198,7 @@ void sanitize() {
 void applyimage() {
   copyblocks();
   sanitize();
-  sitting = 0;
+  world.sitting = 0;
   standfallen();
   standonfreetile();
 }
@@ -454,7 +454,7 @@ void readrow(int digit, SlotRow& row) {
   std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
   // A number too long for its column is not shown cut short: it would show another number.
   cut(row.level, std::strlen(number) < sizeof row.level ? number : "?");
-  if (const Cell* c = slot(Cells, cell)) cut(row.place, c->name, sizeof c->name);
+  if (const Cell* c = slot(world.Cells, cell)) cut(row.place, c->name, sizeof c->name);
   std::tm when;
   const std::time_t t = static_cast<std::time_t>(modified);
   if (modified >= 0 && ::localtime_r(&t, &when)) {

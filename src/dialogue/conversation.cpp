@@ -47,8 +47,9 @@ const char* greetingfor(const NPC& n) {
 }
 
 void drawpanel(const NPC& n) {
-  if (BITMAP* figure = avatar[spritedir & 7])
-    draw_sprite(buffer, figure, data.Players.posX - x + 360, data.Players.posY - y + 50);
+  if (BITMAP* figure = avatar[world.spritedir & 7])
+    draw_sprite(buffer, figure, data.Players.posX - world.x + 360,
+                data.Players.posY - world.y + 50);
   rectfill(buffer, 43, 65, 213, 730, makecol(0, 0, 0));
   static const char* const lines[] = {"To ask something",      "Type 'ask (topic)'",
                                       "or 'barter' to trade",  "or 'bribe $' to bribe",
@@ -81,7 +82,7 @@ void drawlines(const char* line) {
 // as play shows them, the health and mana bars, the player and the panel, then the lines. Drawn when the conversation
 // begins and whenever a screen it opened (the journal, the barter) has drawn over it.
 void drawwhole(const NPC& n, const char* line) {
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
   drawnpc(NOBODY);
   if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
   statbars();  // the frame over the view covers the bars: health and mana stay in sight

@@ -16,7 +16,7 @@ using namespace kit;
 int32_t* shown = nullptr;
 
 // A chest belongs to someone outside cells 0 and 12 and outside dungeons.
-bool chestowned() { return CurCell != 0 && CurCell != 12 && curcell().dungeon != 1; }
+bool chestowned() { return world.CurCell != 0 && world.CurCell != 12 && curcell().dungeon != 1; }
 
 // The slot of the counting cell under (mx, my), or -1: a drawn column, a filled slot.
 int takecell(int mx, int my, int offset) {
@@ -119,10 +119,10 @@ void showcstats(int slot) {
 void chestload() {
   int ref;
   switch (data.Players.direction) {
-    case 1: ref = aart; break;
-    case 2: ref = aalt; break;
-    case 3: ref = aadt; break;
-    case 4: ref = aaut; break;
+    case 1: ref = world.aart; break;
+    case 2: ref = world.aalt; break;
+    case 3: ref = world.aadt; break;
+    case 4: ref = world.aaut; break;
     default: return;
   }
   if (!inrange(ref, CHESTS)) return;  // the reference layer names no chest

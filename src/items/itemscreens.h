@@ -29,7 +29,9 @@ inline void text(BITMAP* dst, int tx, int ty, int colour, const char* s) {
 }
 
 // The world's view as the world left it: `height` rows of the cell picture at (360, 50).
-inline void mapview(int height) { part(scroll, buffer, x, y, 360, 50, 640, height); }
+inline void mapview(int height) {
+  part(world.scroll, buffer, world.x, world.y, 360, 50, 640, height);
+}
 
 // The pointer picture at the mouse position.
 inline void drawpointer(int mx, int my) { sprite(buffer, pointer, mx, my); }

@@ -98,11 +98,13 @@ void step(People& p, int direction) {
 // a body, the activator frame after its placement type. Only while its tile is in view.
 void drawperson(const People& p, int placement) {
   if (!buffer) return;
-  if (p.x < x || p.x >= x + 640 || p.y < y || p.y >= y + 560) return;
+  if (p.x < world.x || p.x >= world.x + 640 || p.y < world.y || p.y >= world.y + 560) return;
   if (p.state == 1)
-    drawframe(buffer, peoplepx, 30, 30, npcof(p).type, p.x - x + 385, p.y - y + 75, p.facing);
+    drawframe(buffer, peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385, p.y - world.y + 75,
+              p.facing);
   else
-    drawframe(buffer, activators, 80, 80, placement + 1, p.x - x + 360, p.y - y + 50, p.facing);
+    drawframe(buffer, activators, 80, 80, placement + 1, p.x - world.x + 360, p.y - world.y + 50,
+              p.facing);
 }
 
 // Visits the person placements of the current cell in row-major order, pairing the k-th
@@ -111,7 +113,7 @@ template <class F>
 void eachplacement(F f) {
   int tiles = celltiles();
   for (int n = 0, k = 0; n < tiles && k < CELLPEOPLE; ++n) {
-    int t = actmap[n];
+    int t = world.actmap[n];
     if (!isplacement(t)) continue;
     if (!f(k, n, t)) return;
     ++k;
@@ -122,9 +124,9 @@ void eachplacement(F f) {
 // brings the person back. A full table keeps no more (the person is then lost as before).
 void keepfallen(int s) {
   for (int i = 0; i < fallencount; ++i)
-    if (fallen[i].cell == CurCell && fallen[i].tile == s) return;
+    if (fallen[i].cell == world.CurCell && fallen[i].tile == s) return;
   if (!inrange(fallencount, FALLEN)) return;
-  fallen[fallencount++] = Fallen{CurCell, s, actmap[s], curcell().refMap[s]};
+  fallen[fallencount++] = Fallen{world.CurCell, s, world.actmap[s], curcell().refMap[s]};
 }
 
 // Moves the placement of a fallen person from its placement tile s to the tile it fell on,
@@ -137,7 +139,7 @@ void moveplacement(const People& p, int s) {
   long long d = static_cast<long long>(p.y / TILE) * c.width + p.x / TILE;
   if (!inrange(d, celltiles()) || d == s) return;
   if (c.activatorMap[d] == 0) {
-    c.activatorMap[d] = actmap[s];
+    c.activatorMap[d] = world.actmap[s];
     c.refMap[d] = c.refMap[s];
   } else {
     keepfallen(s);
@@ -151,7 +153,7 @@ void moveplacement(const People& p, int s) {
 bool placeback(const Fallen& f) {
   if (npcat(f.npc).health < 1) return false;  // dead in this game too: kept for another load
   if (!buildable(f.cell)) return false;
-  Cell& c = Cells[f.cell];
+  Cell& c = world.Cells[f.cell];
   int w, h;
   playedtiles(f.cell, &w, &h);
   int tiles = w * h;
@@ -233,7 +235,7 @@ void pursue(int k, People& p, NPC& n) {
 
 void updatenpcs() {
   ++attackcount;
-  const int cell = CurCell;
+  const int cell = world.CurCell;
   eachplacement([cell](int k, int n, int t) {
     People& p = Peoples[k];
     NPC& npc = npcof(p);
@@ -247,7 +249,7 @@ void updatenpcs() {
     }
     if (npc.hostility != 0 && p.state == 1) pursue(k, p, npc);
     // A conversation may have carried the player to another cell: its people are not ours.
-    return CurCell == cell;
+    return world.CurCell == cell;
   });
   npcturn = NOBODY;
 }

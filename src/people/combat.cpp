@@ -26,7 +26,7 @@ int personinfront() {
 
 // The placement type of a person: the work-map entry of its placement tile.
 int placementof(const People& p) {
-  const int32_t* t = slot(actmap, p.tile);
+  const int32_t* t = slot(world.actmap, p.tile);
   return t ? *t : 0;
 }
 
@@ -34,7 +34,7 @@ int placementof(const People& p) {
 // inside the view.
 void drawarrow(int tx, int ty, int dx, int dy) {
   if (!buffer) return;
-  int cx = tx - x + 400, cy = ty - y + 90;
+  int cx = tx - world.x + 400, cy = ty - world.y + 90;
   int shaft = makecol(150, 100, 50), head = makecol(210, 210, 220), feather = makecol(240, 240, 240);
   set_clip_rect(buffer, 360, 50, 999, 609);
   int px = -dy, py = dx;  // across the arrow
@@ -55,7 +55,7 @@ void drawarrow(int tx, int ty, int dx, int dy) {
 void showblood(const People& p) {
   for (int f = 0; f < 4; ++f) {
     if (!buffer) return;
-    drawframe(buffer, blood, 80, 80, f, p.x - x + 360, p.y - y + 50);
+    drawframe(buffer, blood, 80, 80, f, p.x - world.x + 360, p.y - world.y + 50);
     plat::present(buffer);
   }
 }
@@ -63,7 +63,7 @@ void showblood(const People& p) {
 }  // namespace
 
 void pattack() {
-  attacktimer = 0;
+  world.attacktimer = 0;
   // A weapon frame outside the table counts as bare hands.
   const int32_t* wf = slot(wepnums, data.Players.weaponFrame);
   const Item& w = itemat(wf ? *wf : 0);
@@ -81,11 +81,11 @@ void pattack() {
       blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
       if (hitdie <= blockdiet) pdamage = 0;
     }
-    int cell = CurCell;
+    int cell = world.CurCell;
     attackanim(data.Players.posX + 335, data.Players.posY + 25, data.Players.direction);
     // A strike the player walked out of the cell from hits nobody: the slot now holds a
     // person of the new cell.
-    if (target && CurCell == cell) {
+    if (target && world.CurCell == cell) {
       NPC& t = npcof(*target);
       if (target->state == 1 && t.health > 0 && hitdie > blockdiet) {
         showblood(*target);
@@ -132,7 +132,7 @@ void attackplayer(int s) {
   plat::poll_mouse();
   if (hitdie > blockdie) {
     if (plat::mouse_b() & 2)
-      blockon = 1;
+      world.blockon = 1;
     else
       data.Players.health = held(data.Players.health - 1LL);
   }
@@ -157,7 +157,7 @@ void attackanim(int ax, int ay, int direction) {
   if (striker) striker->facing = q;
   if (target) target->facing = q;
   int placement = striker ? placementof(*striker) : 0;
-  const int cell = CurCell;
+  const int cell = world.CurCell;
 
   for (int k = 0; k < 7; ++k) {
     int off = sign * lunge[k];
@@ -168,10 +168,10 @@ void attackanim(int ax, int ay, int direction) {
     checkinputa();
     // The player walked into the next cell: the strike ends with the cell it was struck in
     // (the slots hold the people of the new one).
-    if (CurCell != cell) break;
+    if (world.CurCell != cell) break;
     if (striker) {
       if (k == 5) {
-        if (hitdie > blockdie && blockon != 1 && nexttoplayer(striker->x, striker->y)) {
+        if (hitdie > blockdie && world.blockon != 1 && nexttoplayer(striker->x, striker->y)) {
           // Held: a saved health near the int limit would leave the int range, and a double
           // outside it has no int value.
           double hit = difficulty + clevel / 2.5;
@@ -181,24 +181,24 @@ void attackanim(int ax, int ay, int direction) {
           playsfx(SFX_ARMOR);
         }
       }
-      if (placement != 13) drawturned(buffer, blade, ax - x + ox, ay - y + oy, q);
-      drawframe(buffer, activators, 80, 80, placement, striker->x - x + 360 + ox,
-                striker->y - y + 50 + oy, q);
+      if (placement != 13) drawturned(buffer, blade, ax - world.x + ox, ay - world.y + oy, q);
+      drawframe(buffer, activators, 80, 80, placement, striker->x - world.x + 360 + ox,
+                striker->y - world.y + 50 + oy, q);
     } else {
       if (k == 5 && target)
         playsfx(hitdie > blockdiet ? SFX_HIT : SFX_ARMOR);
       else
-        drawturned(buffer, blade, data.Players.posX - x + 335 + ox, data.Players.posY - y + 25 + oy,
-                   q);
+        drawturned(buffer, blade, data.Players.posX - world.x + 335 + ox,
+                   data.Players.posY - world.y + 25 + oy, q);
       if (target)
-        drawframe(buffer, peoplepx, 30, 30, npcof(*target).type, target->x - x + 385,
-                  target->y - y + 75, target->facing);
+        drawframe(buffer, peoplepx, 30, 30, npcof(*target).type, target->x - world.x + 385,
+                  target->y - world.y + 75, target->facing);
     }
     statbars();
     gametext();
-    if (blockon == 1 && block && buffer)
-      rotate_sprite(buffer, block, data.Players.posX - x + 360, data.Players.posY - y + 50,
-                    itofix(spritedir * 32));
+    if (world.blockon == 1 && block && buffer)
+      rotate_sprite(buffer, block, data.Players.posX - world.x + 360,
+                    data.Players.posY - world.y + 50, itofix(world.spritedir * 32));
     if (striker)
       drawplayer();
     else
@@ -207,14 +207,15 @@ void attackanim(int ax, int ay, int direction) {
     if (buffer) plat::present(buffer);
     plat::rest(speed / 2);
   }
-  blockon = 0;
+  world.blockon = 0;
 }
 
 void rangedanim(int, int fx, int fy) {
   int q = quadrantof(data.Players.direction);
   for (int k = 0; k < 7; ++k) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, k, data.Players.posX - x + 360, data.Players.posY - y + 50, q);
+    drawframe(buffer, loada, 30, 30, k, data.Players.posX - world.x + 360,
+              data.Players.posY - world.y + 50, q);
     if (buffer) plat::present(buffer);
     plat::rest(speed + 50);
   }
@@ -229,7 +230,8 @@ void rangedanim(int, int fx, int fy) {
   int dx = d == 1 ? 1 : d == 2 ? -1 : 0, dy = d == 3 ? 1 : d == 4 ? -1 : 0;
   for (int i = 0; i < 5; ++i) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, 6, data.Players.posX - x + 360, data.Players.posY - y + 50, q);
+    drawframe(buffer, loada, 30, 30, 6, data.Players.posX - world.x + 360,
+              data.Players.posY - world.y + 50, q);
     drawarrow(fx + i * TILE * dx, fy + i * TILE * dy, dx, dy);
     if (buffer) plat::present(buffer);
     plat::rest(150);

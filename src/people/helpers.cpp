@@ -118,13 +118,14 @@ void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
 void drawbackdropandview() {
   if (!buffer) return;
   drawbackdrop(buffer);
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 void drawplayer(int ox, int oy) {
-  BITMAP* figure = avatar[spritedir & 7];
+  BITMAP* figure = avatar[world.spritedir & 7];
   if (buffer && figure)
-    draw_sprite(buffer, figure, data.Players.posX - x + 360 + ox, data.Players.posY - y + 50 + oy);
+    draw_sprite(buffer, figure, data.Players.posX - world.x + 360 + ox,
+                data.Players.posY - world.y + 50 + oy);
 }
 
 }  // namespace game

@@ -126,7 +126,7 @@ int castspell(int spell) {
     if (s.kind == 2)
       data.Players.health = held(static_cast<long long>(data.Players.health) + s.magnitude);
     if (s.kind == 1 || s.kind == 2)
-      impact(s, true, data.Players.posX - x + 335, data.Players.posY - y + 25, [] {});
+      impact(s, true, data.Players.posX - world.x + 335, data.Players.posY - world.y + 25, [] {});
     return 1;
   }
   if (s.kind != 1) return 1;
@@ -139,7 +139,7 @@ int castspell(int spell) {
     n.health = held(static_cast<long long>(n.health) - s.magnitude);
     n.hostility = 1;
   }
-  const int cell = CurCell;
+  const int cell = world.CurCell;
   const Cell& c = curcell();
   // The projectile stops where the line of fire stops: at a wall, or at the person it hits,
   // never flying on through either.
@@ -147,9 +147,9 @@ int castspell(int spell) {
   const int fromcol = (data.Players.posX - 25) / TILE, fromrow = (data.Players.posY - 25) / TILE;
   auto drawvictim = [victim] {
     if (victim && buffer) {
-      const int32_t* type = slot(actmap, victim->tile);
-      drawframe(buffer, activators, 80, 80, type ? *type : 0, victim->x - x + 360,
-                victim->y - y + 50);
+      const int32_t* type = slot(world.actmap, victim->tile);
+      drawframe(buffer, activators, 80, 80, type ? *type : 0, victim->x - world.x + 360,
+                victim->y - world.y + 50);
     }
   };
   for (int f = 0; f < 48; ++f) {
@@ -160,13 +160,13 @@ int castspell(int spell) {
     drawvictim();
     if (buffer) {
       set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spells, 20, 20, animframe(s), px - x + 360, py - y + 50);
+      drawframe(buffer, spells, 20, 20, animframe(s), px - world.x + 360, py - world.y + 50);
       set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
     }
     int nx = px + 20 * dx, ny = py + 20 * dy;
     long long w = static_cast<long long>(c.width) * TILE;
     long long h = static_cast<long long>(c.height) * TILE;
-    if (!(nx - x < w - 20 && ny - y < h - 20 && nx - x > 29 && ny - y > 29))
+    if (!(nx - world.x < w - 20 && ny - world.y < h - 20 && nx - world.x > 29 && ny - world.y > 29))
       break;
     if (counter == 3) {
       px = nx;
@@ -180,11 +180,11 @@ int castspell(int spell) {
     checkinputa();
     // Walked into the next cell: the spell stays behind in the one left, and so does its
     // victim (the slots now hold the people of the new cell).
-    if (CurCell != cell) return 1;
+    if (world.CurCell != cell) return 1;
     showframe(5);
   }
-  impact(s, victim != nullptr, victim ? victim->x - x + 360 : 0,
-         victim ? victim->y - y + 50 : 0, drawvictim);
+  impact(s, victim != nullptr, victim ? victim->x - world.x + 360 : 0,
+         victim ? victim->y - world.y + 50 : 0, drawvictim);
   return 1;
 }
 

@@ -153,7 +153,7 @@ void startupdefaults() {
 
 void activatornames() {
   auto name = [](int type, const char* text) {
-    std::strncpy(Activators[type], text, sizeof Activators[type] - 1);
+    std::strncpy(world.Activators[type], text, sizeof world.Activators[type] - 1);
   };
   name(3, "Wooden Stool");
   for (int bed : {1, 2, 4, 5}) name(bed, "Bed");

@@ -62,9 +62,9 @@ struct Rects {
 // picture on whole tiles. A step scrolls it a tile at a time and never past the picture's
 // edge, and a new cell's picture comes with a clear of the whole buffer.
 bool viewcovered() {
-  return scroll && x >= 0 && y >= 0 && x % TILE == 0 && y % TILE == 0 &&
-         static_cast<long long>(x) + VIEWW <= scroll->w &&
-         static_cast<long long>(y) + VIEWH <= scroll->h;
+  return world.scroll && world.x >= 0 && world.y >= 0 && world.x % TILE == 0 &&
+         world.y % TILE == 0 && static_cast<long long>(world.x) + VIEWW <= world.scroll->w &&
+         static_cast<long long>(world.y) + VIEWH <= world.scroll->h;
 }
 
 void clear(BITMAP* b, const ScreenRect& r, int colour) {

@@ -12,16 +12,16 @@ namespace {
 
 // One frame's tick of the clock: a game minute every 10 frames, mana on every third.
 void clocktick() {
-  if (++timecount < 10) return;
-  timecount = 0;
-  if (++minutes == 60) {
-    minutes = 0;
-    if (++hours == 12) pm = pm ? 0 : 1;
+  if (++world.timecount < 10) return;
+  world.timecount = 0;
+  if (++world.minutes == 60) {
+    world.minutes = 0;
+    if (++world.hours == 12) world.pm = world.pm ? 0 : 1;
   }
   // (Held: a saved wisdom modifier near the int limit would wrap the mana round.)
-  if (minutes % 3 == 0 && data.Players.mana < data.Players.maxMana)
+  if (world.minutes % 3 == 0 && data.Players.mana < data.Players.maxMana)
     data.Players.mana = held(static_cast<long long>(data.Players.mana) + data.Players.wisdomMod);
-  if (hours == 13) hours = 1;
+  if (world.hours == 13) world.hours = 1;
 }
 
 // While a bounty is owed, the guards among NPC records 0..99 come for the player.
@@ -52,32 +52,32 @@ int frame() {
   updatetile();
   checkinput();
   if (plat::key(KEY_ESC)) done = IGmenu();
-  blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
   updatenpcs();
   drawbackdrop(buffer);
   gametext();
   updatehorses();
   statbars();
-  int px = data.Players.posX - x + 360, py = data.Players.posY - y + 50;
-  if (blockon == 1) rotate_sprite(buffer, block, px, py, itofix(spritedir * 32));
-  draw_sprite(buffer, avatar[spritedir & 7], px, py);
+  int px = data.Players.posX - world.x + 360, py = data.Players.posY - world.y + 50;
+  if (world.blockon == 1) rotate_sprite(buffer, block, px, py, itofix(world.spritedir * 32));
+  draw_sprite(buffer, avatar[world.spritedir & 7], px, py);
   plat::present(buffer);
   if (plat::key(KEY_SPACE)) {
-    if (sitting == 1) {
-      sitting = 0;
-      data.Players.posX = facingx;
-      data.Players.posY = facingy;
+    if (world.sitting == 1) {
+      world.sitting = 0;
+      data.Players.posX = world.facingx;
+      data.Players.posY = world.facingy;
       changefacing();
       // The player faces the stool again: the same press must not seat them in the next frame.
       plat::waitkeyrelease(KEY_SPACE);
-    } else if (facing != 0) {
+    } else if (world.facing != 0) {
       activate();
     }
   }
   guardrule();
   clocktick();
   if (data.Players.health < 1 && die() == 0) done = 1;
-  for (int32_t& m : minerest)
+  for (int32_t& m : world.minerest)
     if (m != 0) --m;
   if (first == 1) {
     writewelcome();
@@ -86,7 +86,7 @@ int frame() {
   quest_check();
   plat::rest(speed);
   endframe();
-  if (sleeped == 1) sleeped = 0;
+  if (world.sleeped == 1) world.sleeped = 0;
   plat::endframe();
   return done;
 }

@@ -29,41 +29,44 @@ bool within(long long v, long long lo, long long hi) { return v >= lo && v <= hi
 
 // Where the player stands and what the screen shows of the cell.
 const char* place() {
-  if (!inrange(CurCell, CELLS)) return fail("the current cell %d is not a cell", CurCell);
+  if (!inrange(world.CurCell, CELLS))
+    return fail("the current cell %d is not a cell", world.CurCell);
   int w, h;
-  playedtiles(CurCell, &w, &h);
+  playedtiles(world.CurCell, &w, &h);
   long long px = data.Players.posX - 25LL, py = data.Players.posY - 25LL;
   if (px < 0 || py < 0 || px >= w * static_cast<long long>(TILE) ||
       py >= h * static_cast<long long>(TILE))
     return fail("the player stands at (%d, %d), outside cell %d of %d x %d tiles",
-                data.Players.posX, data.Players.posY, CurCell, w, h);
+                data.Players.posX, data.Players.posY, world.CurCell, w, h);
   if (px % TILE != 0 || py % TILE != 0)
     return fail("the player stands at (%d, %d), off the tile grid (a tile's spot is 25 pixels "
                 "right of and below its corner)",
                 data.Players.posX, data.Players.posY);
   // The player's whole tile is inside the 640 x 560 view.
-  if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL)
-    return fail("the view at (%d, %d) does not show the player's tile at (%lld, %lld)", x, y,
-                px, py);
-  if (!scroll || scroll->w != w * TILE || scroll->h != h * TILE)
+  if (px < world.x || py < world.y || px + TILE > world.x + 640LL || py + TILE > world.y + 560LL)
+    return fail("the view at (%d, %d) does not show the player's tile at (%lld, %lld)", world.x,
+                world.y, px, py);
+  if (!world.scroll || world.scroll->w != w * TILE || world.scroll->h != h * TILE)
     return fail("the picture of the cell (%d x %d pixels) is not that of cell %d (%d x %d tiles)",
-                scroll ? scroll->w : 0, scroll ? scroll->h : 0, CurCell, w, h);
-  if (!inrange(playingmus, 3)) return fail("the music track %d is none of the three", playingmus);
-  const Cell& c = Cells[CurCell];
+                world.scroll ? world.scroll->w : 0, world.scroll ? world.scroll->h : 0,
+                world.CurCell, w, h);
+  if (!inrange(world.playingmus, 3))
+    return fail("the music track %d is none of the three", world.playingmus);
+  const Cell& c = world.Cells[world.CurCell];
   // The track follows the kind of cell (one that cannot be built changes nothing).
-  if (buildable(CurCell) && c.dungeon == 1 && playingmus != 1)
-    return fail("track %d plays in cell %d, a dungeon", playingmus, CurCell);
-  if (buildable(CurCell) && c.dungeon == 0 && playingmus == 1)
-    return fail("the dungeon track plays in cell %d, which is no dungeon", CurCell);
-  if (!within(spritedir, 0, 7))
-    return fail("the figure's direction %d is none of the eight", spritedir);
+  if (buildable(world.CurCell) && c.dungeon == 1 && world.playingmus != 1)
+    return fail("track %d plays in cell %d, a dungeon", world.playingmus, world.CurCell);
+  if (buildable(world.CurCell) && c.dungeon == 0 && world.playingmus == 1)
+    return fail("the dungeon track plays in cell %d, which is no dungeon", world.CurCell);
+  if (!within(world.spritedir, 0, 7))
+    return fail("the figure's direction %d is none of the eight", world.spritedir);
   return nullptr;
 }
 
 // The people of the cell stand on its tiles; the lookups point at nobody or at a person.
 const char* people() {
   int w, h;
-  playedtiles(CurCell, &w, &h);
+  playedtiles(world.CurCell, &w, &h);
   for (int k = 0; k < CELLPEOPLE; ++k) {
     const People& p = Peoples[k];
     if (p.state != 1) continue;
@@ -75,7 +78,7 @@ const char* people() {
   if (agnum != NOBODY && !inrange(agnum, CELLPEOPLE))
     return fail("the person struck (%d) is no person of the cell", agnum);
   if (npcturn != NOBODY) return fail("the people's pass left its turn at %d", npcturn);
-  for (const Horse& hs : Horses)
+  for (const Horse& hs : world.Horses)
     if (!inrange(hs.cell, CELLS)) return fail("a horse stands in cell %d", hs.cell);
   return nullptr;
 }
@@ -98,24 +101,26 @@ const char* counts() {
     if (!within(c.value, 0, c.most)) return fail("%s %lld (0 to %lld)", c.what, c.value, c.most);
   if (p.gold < 0) return fail("the gold is %d", p.gold);
   if (p.bounty < 0) return fail("the bounty is %d", p.bounty);
-  if (!within(timecount, 0, 9) || !within(minutes, 0, 59) || !within(hours, 1, 12) ||
-      !within(pm, 0, 1))
-    return fail("the clock reads %d:%02d (pm %d, frame %d of the minute)", hours, minutes, pm,
-                timecount);
+  if (!within(world.timecount, 0, 9) || !within(world.minutes, 0, 59) ||
+      !within(world.hours, 1, 12) || !within(world.pm, 0, 1))
+    return fail("the clock reads %d:%02d (pm %d, frame %d of the minute)", world.hours,
+                world.minutes, world.pm, world.timecount);
   struct Timer {
     const char* what;
     long long value;
   };
-  const Timer timers[] = {{"the screen message's frames", scounter},
-                          {"the frames since the last strike", attacktimer},
-                          {"the frames the shield button is held", blocktimer},
+  const Timer timers[] = {{"the screen message's frames", world.scounter},
+                          {"the frames since the last strike", world.attacktimer},
+                          {"the frames the shield button is held", world.blocktimer},
                           {"the frames since a person struck", attackcount}};
   for (const Timer& t : timers)
     if (t.value < 0) return fail("%s are %lld", t.what, t.value);
   for (int c = 0; c < CELLS; ++c)
-    if (minerest[c] < 0) return fail("the mine of cell %d is ready in %d frames", c, minerest[c]);
-  if (!within(sitting, 0, 1) || !within(blockon, 0, 1) || sleeped != 0)
-    return fail("the flags are sitting %d, shield %d, slept %d", sitting, blockon, sleeped);
+    if (world.minerest[c] < 0)
+      return fail("the mine of cell %d is ready in %d frames", c, world.minerest[c]);
+  if (!within(world.sitting, 0, 1) || !within(world.blockon, 0, 1) || world.sleeped != 0)
+    return fail("the flags are sitting %d, shield %d, slept %d", world.sitting, world.blockon,
+                world.sleeped);
   return nullptr;
 }
 

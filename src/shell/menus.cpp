@@ -104,7 +104,7 @@ void writenumber(int px, int py, int value) {
 }
 
 void drawview() {
-  if (scroll && buffer) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll && buffer) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 bool leftdown() { return (plat::mouse_b() & 1) != 0; }

@@ -329,7 +329,7 @@ int startat(int cell, int col, int row) {
   if (!makeguy(defaultrace)) return 0;
   setclass(defaultclass);
   // Where a door onto that tile puts the player, and no welcome entries over the view.
-  CurCell = cell;
+  world.CurCell = cell;
   data.Players.posX = col * TILE + 25;
   data.Players.posY = row * TILE + 25;
   loadcell();

@@ -48,11 +48,11 @@ void startplay() {
   plat::stop(music[0]);
   // Play starts on the track of the cell the player is in (a game loaded in the main menu
   // may be in a dungeon), and the cell builder knows what plays.
-  const Cell* c = slot(Cells, CurCell);
-  playingmus = c && c->dungeon == 1 ? 1 : 2;
-  plat::play(usetrack(playingmus), musicvol, pan, pitch, true);
+  const Cell* c = slot(world.Cells, world.CurCell);
+  world.playingmus = c && c->dungeon == 1 ? 1 : 2;
+  plat::play(usetrack(world.playingmus), musicvol, pan, pitch, true);
   for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
-  keeptrack(playingmus);
+  keeptrack(world.playingmus);
   plat::trim_memory();  // what the menus and the other tracks held goes back
 }
 

@@ -12,8 +12,8 @@ namespace game {
 std::string gamesummary() {
   std::ostringstream o;
   const Player& p = data.Players;
-  o << "cell " << CurCell << " pos " << p.posX << "," << p.posY << " dir " << p.direction
-    << " view " << x << "," << y << "\n";
+  o << "cell " << world.CurCell << " pos " << p.posX << "," << p.posY << " dir " << p.direction
+    << " view " << world.x << "," << world.y << "\n";
   o << "health " << p.health << "/" << p.maxHealth << " mana " << p.mana << "/" << p.maxMana
     << " level " << p.level << " xp " << p.experience << "\n";
   o << "gold " << p.gold << " bounty " << p.bounty << " items " << Inventorys.count << "\n";
@@ -25,8 +25,8 @@ std::string gamesummary() {
   }
   o << " main " << mqStage << "\n";
   o << "journal " << p.journalCount << "\n";
-  o << "clock " << hours << ":" << (minutes < 10 ? "0" : "") << minutes << (pm ? " PM" : " AM")
-    << "\n";
+  o << "clock " << world.hours << ":" << (world.minutes < 10 ? "0" : "") << world.minutes
+    << (world.pm ? " PM" : " AM") << "\n";
   return o.str();
 }
 

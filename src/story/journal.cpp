@@ -29,7 +29,7 @@ void drawbook(plat::Repaint& repaint) {
   if (!repaint.due(mx, my)) return;
   clear_to_color(buffer, makecol(0, 0, 0));
   if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
   if (book) draw_sprite(buffer, book, 200, 75);
   if (entrys) draw_sprite(buffer, entrys, 200, 75);
   if (pointer) draw_sprite(buffer, pointer, mx, my);

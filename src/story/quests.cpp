@@ -27,9 +27,9 @@ int condition(const char* st) {
   int32_t n = 0;
   if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
   if (hasword(st, 3, "gold")) return data.Players.gold == n;
-  if (hasword(st, 3, "cell")) return CurCell == n;
+  if (hasword(st, 3, "cell")) return world.CurCell == n;
   if (hasword(st, 3, "item")) return hasItem(n);
-  if (hasword(st, 3, "sleep")) return sleeped == n;
+  if (hasword(st, 3, "sleep")) return world.sleeped == n;
   if (hasword(st, 3, "dead")) return inrange(n, npcs) && NPCs[n].health <= 0;
   return 0;
 }
@@ -52,16 +52,16 @@ void addentry(const char* st) {
 
 // Only the doors come back from the world file: the quest door's changes are undone.
 void reloaddoors() {
-  if (!readworldfile(nullptr, Doors, nullptr)) notfoundmessage("Zedoza.ovd");
+  if (!readworldfile(nullptr, world.Doors, nullptr)) notfoundmessage("Zedoza.ovd");
 }
 
 void transport() {
-  if (scroll) destroy_bitmap(scroll);
-  scroll = nullptr;
-  oldcell = CurCell;
+  if (world.scroll) destroy_bitmap(world.scroll);
+  world.scroll = nullptr;
+  world.oldcell = world.CurCell;
   data.Players.posX = 265;  // tile (3, 6)
   data.Players.posY = 505;
-  CurCell = 12;
+  world.CurCell = 12;
   loadcell();
   placeview();
 }

@@ -133,7 +133,7 @@ int setstage(const char* st) {
   if (readint(st, 3, STATEMENTLEN, &q) && at >= 0 && readint(st, at, STATEMENTLEN, &s) &&
       inrange(q, QUESTS) && questlisted(q))
     data.Players.questStages[q] = s;
-  if (!readworldfile(Cells, Doors, Chests)) {
+  if (!readworldfile(world.Cells, world.Doors, Chests)) {
     notfoundmessage("Zedoza.ovd");
     return 0;
   }

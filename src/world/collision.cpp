@@ -69,11 +69,11 @@ void edgeview(int direction) {
            tile < offset / TILE + shown;
   };
   if (direction == 1 || direction == 2) {
-    x = direction == 1 ? 0 : maxx;
-    if (!keeps(y, maxy, row, 7)) y = clampint((row - 3) * TILE, 0, maxy);
+    world.x = direction == 1 ? 0 : maxx;
+    if (!keeps(world.y, maxy, row, 7)) world.y = clampint((row - 3) * TILE, 0, maxy);
   } else {
-    y = direction == 3 ? 0 : maxy;
-    if (!keeps(x, maxx, col, 8)) x = clampint((col - 4) * TILE, 0, maxx);
+    world.y = direction == 3 ? 0 : maxy;
+    if (!keeps(world.x, maxx, col, 8)) world.x = clampint((col - 4) * TILE, 0, maxx);
   }
 }
 
@@ -82,11 +82,11 @@ void edgeview(int direction) {
 // player walks on in).
 bool passedge(int direction, int n) {
   if (n == 0 || !buildable(n)) return false;
-  const Cell& c = Cells[n];
+  const Cell& c = world.Cells[n];
   int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
   if ((direction == 1 || direction == 2) && (row < 0 || row >= c.height)) return false;
   if ((direction == 3 || direction == 4) && (col < 0 || col >= c.width)) return false;
-  CurCell = n;
+  world.CurCell = n;
   if (direction == 1) data.Players.posX = 25;
   if (direction == 2) data.Players.posX = c.width * TILE - 55;
   if (direction == 3) data.Players.posY = 25;
@@ -100,40 +100,43 @@ bool passedge(int direction, int n) {
 // One step attempt in direction d, with this frame's tile values.
 void attempt(int d) {
   data.Players.direction = d;
-  facing = d == 1 ? artile : d == 2 ? altile : d == 3 ? adtile : autile;
+  world.facing = d == 1   ? world.artile
+                 : d == 2 ? world.altile
+                 : d == 3 ? world.adtile
+                          : world.autile;
   if (!collision(d)) return;
   plat::stop(sfx[0]);
   plat::play(sfx[0], volume, pan, pitch, false);
 
   const Cell& c = curcell();
   int width, height;  // the tiles walked on (a cell that cannot be built: its empty view)
-  playedtiles(CurCell, &width, &height);
-  int oldx = x, oldy = y;
+  playedtiles(world.CurCell, &width, &height);
+  int oldx = world.x, oldy = world.y;
   bool edge = false;
   int neighbour = 0;
   switch (d) {
     case 1:
-      if (xtile > xpos + 4 && xpos + 8 < width) x += TILE;
+      if (world.xtile > world.xpos + 4 && world.xpos + 8 < width) world.x += TILE;
       data.Players.posX += TILE;
-      edge = xtile == width - 1;
+      edge = world.xtile == width - 1;
       neighbour = c.east;
       break;
     case 2:
-      if (xtile < xpos + 2 && xpos > 0) x -= TILE;
+      if (world.xtile < world.xpos + 2 && world.xpos > 0) world.x -= TILE;
       data.Players.posX -= TILE;
-      edge = xtile == 0;
+      edge = world.xtile == 0;
       neighbour = c.west;
       break;
     case 3:
-      if (data.Players.posY > y + 400 && ypos + 7 != height) y += TILE;
+      if (data.Players.posY > world.y + 400 && world.ypos + 7 != height) world.y += TILE;
       data.Players.posY += TILE;
-      edge = ytile == height - 1;
+      edge = world.ytile == height - 1;
       neighbour = c.south;
       break;
     default:
-      if (ytile < ypos + 2 && ypos > 0) y -= TILE;
+      if (world.ytile < world.ypos + 2 && world.ypos > 0) world.y -= TILE;
       data.Players.posY -= TILE;
-      edge = ytile == 0;
+      edge = world.ytile == 0;
       neighbour = c.north;
       break;
   }
@@ -143,8 +146,8 @@ void attempt(int d) {
   stepof(d, &dx, &dy);
   data.Players.posX -= dx * TILE;
   data.Players.posY -= dy * TILE;
-  x = oldx;
-  y = oldy;
+  world.x = oldx;
+  world.y = oldy;
 }
 
 // A step attempt; afterwards the tile one ahead is taken from where the player now stands,
@@ -153,13 +156,13 @@ void step(int d) {
   attempt(d);
   int dx, dy;
   stepof(data.Players.direction, &dx, &dy);
-  facingx = data.Players.posX + dx * TILE;
-  facingy = data.Players.posY + dy * TILE;
+  world.facingx = data.Players.posX + dx * TILE;
+  world.facingy = data.Players.posY + dy * TILE;
 }
 
 // Movement: the first held key of D, A, S, W makes one step attempt (none while sitting).
 void movement() {
-  if (sitting == 1) return;
+  if (world.sitting == 1) return;
   if (plat::key(KEY_D))
     step(1);
   else if (plat::key(KEY_A))
@@ -173,9 +176,10 @@ void movement() {
 // The shield goes up once the right button has been held long enough, and only with one.
 void shield() {
   bool right = (plat::mouse_b() & 2) != 0;
-  blockon = 0;
-  if (right && blocktimer > 30 - data.Players.agility && data.Players.shieldFrame != 0) blockon = 1;
-  blocktimer = right ? blocktimer + 1 : 0;
+  world.blockon = 0;
+  if (right && world.blocktimer > 30 - data.Players.agility && data.Players.shieldFrame != 0)
+    world.blockon = 1;
+  world.blocktimer = right ? world.blocktimer + 1 : 0;
 }
 
 }  // namespace
@@ -200,10 +204,19 @@ int collision(int direction) {
   int ax = data.Players.posX - 25 + dx * TILE, ay = data.Players.posY - 25 + dy * TILE;
   for (int k = 0; k < CELLPEOPLE; ++k)
     if (Peoples[k].state == 1 && Peoples[k].x == ax && Peoples[k].y == ay) return 0;
-  int ground = direction == 1 ? trtile : direction == 2 ? tltile : direction == 3 ? tdtile : tutile;
-  int stat = direction == 1 ? srtile : direction == 2 ? sltile : direction == 3 ? sdtile : sutile;
-  int active = direction == 1 ? artile : direction == 2 ? altile : direction == 3 ? adtile : autile;
-  if (listed(b->ownground, tile) || listed(b->groundahead, ground) ||
+  int ground = direction == 1   ? world.trtile
+               : direction == 2 ? world.tltile
+               : direction == 3 ? world.tdtile
+                                : world.tutile;
+  int stat = direction == 1   ? world.srtile
+             : direction == 2 ? world.sltile
+             : direction == 3 ? world.sdtile
+                              : world.sutile;
+  int active = direction == 1   ? world.artile
+               : direction == 2 ? world.altile
+               : direction == 3 ? world.adtile
+                                : world.autile;
+  if (listed(b->ownground, world.tile) || listed(b->groundahead, ground) ||
       listed(b->staticahead, stat) || listed(b->activatorahead, active))
     return 0;
   return 1;
@@ -219,8 +232,8 @@ void checkinput() {
   if (plat::key(KEY_J) && last >= 0) open_journal(clampto(pageof(last), 996));
   shield();
   // (In 64 bits: a hand-edited strength near the int range would wrap round.)
-  if ((plat::mouse_b() & 1) && attacktimer > 45LL - data.Players.strength) pattack();
-  ++attacktimer;
+  if ((plat::mouse_b() & 1) && world.attacktimer > 45LL - data.Players.strength) pattack();
+  ++world.attacktimer;
 }
 
 void checkinputa() {

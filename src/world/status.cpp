@@ -41,9 +41,9 @@ const People* person(int k) { return inrange(k, CELLPEOPLE) ? &Peoples[k] : null
 // "Door to: <cell name> #<door>" for the door record under the player, when the record and
 // its destination exist.
 void doorlabel() {
-  int d = inrange(curtile, CELLTILES) ? curcell().refMap[curtile] : -1;
-  const Door* door = slot(Doors, d);
-  const Cell* to = door ? slot(Cells, door->cell) : nullptr;
+  int d = inrange(world.curtile, CELLTILES) ? curcell().refMap[world.curtile] : -1;
+  const Door* door = slot(world.Doors, d);
+  const Cell* to = door ? slot(world.Cells, door->cell) : nullptr;
   if (!to) return;
   say(STATUSX, STATUSY, "Door to: %.100s #%d", to->name, d);
 }
@@ -62,24 +62,24 @@ void gametext() {
   rectfill(buffer, 360, 745, 660, 757, black);
   rectfill(buffer, 799, 745, 1000, 757, black);
 
-  if (scounter <= 29) {
-    ++scounter;
-    say(500, 480, "%.255s", screenmessage);
+  if (world.scounter <= 29) {
+    ++world.scounter;
+    say(500, 480, "%.255s", world.screenmessage);
   } else {
-    screenmessage[0] = 0;
+    world.screenmessage[0] = 0;
   }
 
-  if (oneof(facing, {0, 6, 7, 8, 9})) {
+  if (oneof(world.facing, {0, 6, 7, 8, 9})) {
     if (const People* p = person(seenpc())) {
       if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && NPCs[p->npc].hostility != 1)
         conversation(p->npc);
       say(STATUSX, STATUSY, "%.100s", npcof(*p).name);
     }
-  } else if (inrange(facing, 1000)) {
-    say(STATUSX, STATUSY, "%.100s", Activators[facing]);
+  } else if (inrange(world.facing, 1000)) {
+    say(STATUSX, STATUSY, "%.100s", world.Activators[world.facing]);
   }
 
-  if (facing == 0) {
+  if (world.facing == 0) {
     int body = checkdead();
     if (const People* p = person(body)) {
       if (plat::key(KEY_SPACE)) lootbody(body);
@@ -87,13 +87,13 @@ void gametext() {
     }
   }
 
-  if (oneof(facing, {6, 7, 8, 9, 23, 24, 25, 26})) doorlabel();
+  if (oneof(world.facing, {6, 7, 8, 9, 23, 24, 25, 26})) doorlabel();
 
-  const char* half = pm == 1 ? "PM" : "AM";
-  if (minutes < 10)
-    say(360, 734, "%d:0%d %s", hours, minutes, half);
+  const char* half = world.pm == 1 ? "PM" : "AM";
+  if (world.minutes < 10)
+    say(360, 734, "%d:0%d %s", world.hours, world.minutes, half);
   else
-    say(360, 734, "%d:%d %s", hours, minutes, half);
+    say(360, 734, "%d:%d %s", world.hours, world.minutes, half);
 }
 
 void statbars() {

@@ -75,7 +75,7 @@ constexpr Spot beforemerchant{1, 4}, beforechest{3, 2};
 constexpr int MERCHANT = 1;
 
 void standat(Spot s) {
-  CurCell = 0;
+  world.CurCell = 0;
   data.Players.posX = s.col * TILE + 25;
   data.Players.posY = s.row * TILE + 25;
   loadcell();
@@ -130,7 +130,7 @@ class TextFitTest : public GameTest {
       longest_.value = std::max(longest_.value, static_cast<int>(it.value));
     }
     for (const NPC& n : NPCs) longer(longest_.npc, field(n.name));
-    for (const Cell& c : Cells) longer(longest_.cell, field(c.name));
+    for (const Cell& c : world.Cells) longer(longest_.cell, field(c.name));
     for (int t = 0; t < 200; ++t) longer(longest_.topic, field(Topics[t].name));
     for (const Spell& s : Spells) longer(longest_.spell, field(s.name));
     ASSERT_GT(longest_.item.size(), 10u);
@@ -165,7 +165,7 @@ class TextFitTest : public GameTest {
     for (Item& it : Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
     for (int k = 1; k <= 10; ++k) Items[k].value = longest_.value;
     for (NPC& n : NPCs) setfield(n.name, longest_.npc);
-    for (Cell& c : Cells) setfield(c.name, longest_.cell);
+    for (Cell& c : world.Cells) setfield(c.name, longest_.cell);
     for (Spell& s : Spells) setfield(s.name, longest_.spell);
   }
 
@@ -419,13 +419,13 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        "300 type " + std::string(26, 'w') + "\n+1000 end\n", [] { conversation(MERCHANT); }, {"Backdrop.bmp"}},
       {"play: a door's label and the clock",
        [] {
-         CurCell = 0;
+         world.CurCell = 0;
          data.Players.posX = 7 * TILE + 25;
          data.Players.posY = 5 * TILE + 25;  // on the door to the cellar
          loadcell();
          placeview();
          updatetile();
-         hours = 12, minutes = 59, pm = 1;
+         world.hours = 12, world.minutes = 59, world.pm = 1;
        },
        "100 end\n", [] { frame(); }, {"Backdrop.bmp"},
        {{"", Kind::Area, 360, 50, 999, 609, "the message the view shows"}}},

@@ -30,8 +30,8 @@ void fillpattern() {
     auto* b = static_cast<unsigned char*>(p);
     for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((i * 31 + seed) >> 3);
   };
-  fill(Cells, sizeof Cells, 1);
-  fill(Doors, sizeof Doors, 2);
+  fill(world.Cells, sizeof world.Cells, 1);
+  fill(world.Doors, sizeof world.Doors, 2);
   fill(Chests, sizeof Chests, 3);
   fill(Items, sizeof Items, 4);
   fill(NPCs, sizeof NPCs, 5);
@@ -57,8 +57,8 @@ struct Snapshot {
     v.insert(v.end(), b, b + n);
   }
   Snapshot() {
-    add(bytes, Cells, sizeof Cells);
-    add(bytes, Doors, sizeof Doors);
+    add(bytes, world.Cells, sizeof world.Cells);
+    add(bytes, world.Doors, sizeof world.Doors);
     add(bytes, Chests, sizeof Chests);
     add(bytes, Items, sizeof Items);
     add(bytes, NPCs, sizeof NPCs);
@@ -110,7 +110,7 @@ class LoadmapMissing : public LoadmapTest, public ::testing::WithParamInterface<
 TEST_P(LoadmapMissing, EndsWithItsMessage) {
   const Missing& m = GetParam();
   TempDir dir;
-  Cells[3].width = 7;
+  world.Cells[3].width = 7;
   Items[4].value = 9;
   NPCs[5].level = 11;
   testsupport::writeworldfiles();
@@ -129,7 +129,7 @@ TEST_P(LoadmapMissing, EndsWithItsMessage) {
   } else {
     EXPECT_TRUE(headless::printed().empty());
   }
-  EXPECT_EQ(Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
+  EXPECT_EQ(world.Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
   EXPECT_EQ(Items[4].value, m.tables_filled >= 2 ? 9 : 0);
   EXPECT_EQ(NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
 }
@@ -163,25 +163,25 @@ TEST_F(LoadmapTest, WorldFileMessageNamesZedozaWhateverFileNameHolds) {
 TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
   TempDir dir;
   Quests[0].stageCount = 4;
-  Cells[0].width = 3;
-  Cells[1].width = 9;
+  world.Cells[0].width = 3;
+  world.Cells[1].width = 9;
   testsupport::writeworldfiles();
   // Quests.ovd of 4 bytes: the count only.
   int32_t count = 42;
   testsupport::writefile("Quests.ovd", std::string(reinterpret_cast<char*>(&count), 4));
   // World file cut inside the second cell record.
-  std::string world = testsupport::readfile("ZEDOZA.ovd");
-  testsupport::writefile("ZEDOZA.ovd", world.substr(0, 12 + sizeof(Cell) + 4));
+  std::string file = testsupport::readfile("ZEDOZA.ovd");
+  testsupport::writefile("ZEDOZA.ovd", file.substr(0, 12 + sizeof(Cell) + 4));
   resetall();
-  Cells[1].height = 77;  // beyond the end of the file: keeps what it held
-  Doors[0].cell = 55;
+  world.Cells[1].height = 77;  // beyond the end of the file: keeps what it held
+  world.Doors[0].cell = 55;
   ASSERT_EQ(loadmap(), 1);
   EXPECT_EQ(data.UsedQuests, 42);
   EXPECT_EQ(Quests[0].stageCount, 0);
-  EXPECT_EQ(Cells[0].width, 3);
-  EXPECT_EQ(Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
-  EXPECT_EQ(Cells[1].height, 77);
-  EXPECT_EQ(Doors[0].cell, 55);
+  EXPECT_EQ(world.Cells[0].width, 3);
+  EXPECT_EQ(world.Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
+  EXPECT_EQ(world.Cells[1].height, 77);
+  EXPECT_EQ(world.Doors[0].cell, 55);
 }
 
 // A world that is mostly zeros, as worlds are, with bytes at the edges of the tables' pages
@@ -190,16 +190,16 @@ void sparseworld() {
   auto set = [](void* table, std::size_t at, unsigned char v) {
     static_cast<unsigned char*>(table)[at] = v;
   };
-  Cells[2].width = 10;
-  Cells[2].height = 8;
-  Cells[2].tileMap[79] = 3;
-  std::uintptr_t cells = reinterpret_cast<std::uintptr_t>(Cells);
+  world.Cells[2].width = 10;
+  world.Cells[2].height = 8;
+  world.Cells[2].tileMap[79] = 3;
+  std::uintptr_t cells = reinterpret_cast<std::uintptr_t>(world.Cells);
   std::size_t page = 4096 - cells % 4096 + 40 * 4096;  // the first byte of a page of Cells
-  set(Cells, page, 1);
-  set(Cells, page - 1, 2);  // the last byte of the page before
-  set(Cells, page + 2000, 3);
-  set(Cells, sizeof Cells - 1, 4);
-  set(Doors, 0, 5);
+  set(world.Cells, page, 1);
+  set(world.Cells, page - 1, 2);  // the last byte of the page before
+  set(world.Cells, page + 2000, 3);
+  set(world.Cells, sizeof world.Cells - 1, 4);
+  set(world.Doors, 0, 5);
   set(Chests, sizeof Chests / 2, 6);
   set(Topics, 7, 7);
   set(scripts, sizeof scripts - 1, 8);
@@ -224,8 +224,9 @@ TEST_F(LoadmapTest, ZerosOfTheFileLeaveTheTablesPagesUntouched) {
   testsupport::writeworldfiles();
   Snapshot want;
   // The world table's pages as the program starts: never written, so not resident.
-  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(Cells) + 4095) / 4096 * 4096;
-  std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(Cells) + sizeof Cells) / 4096 * 4096;
+  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(world.Cells) + 4095) / 4096 * 4096;
+  std::uintptr_t to =
+      (reinterpret_cast<std::uintptr_t>(world.Cells) + sizeof world.Cells) / 4096 * 4096;
   ASSERT_EQ(madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED), 0);
   long before = residentanon();
   ASSERT_EQ(loadmap(), 1);
@@ -247,10 +248,10 @@ TEST_F(LoadmapTest, AReloadClearsWhatTheFileHoldsAsZeros) {
   ASSERT_EQ(loadmap(), 1);
   EXPECT_TRUE(Snapshot().bytes == want.bytes);
   fillpattern();
-  ASSERT_EQ(readworldfile(Cells, Doors, Chests), 1);
-  EXPECT_EQ(std::memcmp(Cells, want.bytes.data(), sizeof Cells), 0);
-  EXPECT_EQ(Cells[2].tileMap[79], 3);
-  EXPECT_EQ(Cells[2].tileMap[80], 0);
+  ASSERT_EQ(readworldfile(world.Cells, world.Doors, Chests), 1);
+  EXPECT_EQ(std::memcmp(world.Cells, want.bytes.data(), sizeof world.Cells), 0);
+  EXPECT_EQ(world.Cells[2].tileMap[79], 3);
+  EXPECT_EQ(world.Cells[2].tileMap[80], 0);
 }
 
 TEST_F(LoadmapTest, PlayerImageRoundTripsThroughAFile) {

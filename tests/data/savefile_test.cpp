@@ -58,8 +58,8 @@ class SaveFileTest : public ScreenTest {
   // Every global back to its start, as a new run would have it. resetall() forgets the cell
   // bitmap without releasing it (quit() releases pictures), so it is released here.
   static void forgetgame() {
-    if (scroll) destroy_bitmap(scroll);
-    scroll = nullptr;
+    if (world.scroll) destroy_bitmap(world.scroll);
+    world.scroll = nullptr;
     resetall();
   }
   void SetUp() override {
@@ -90,11 +90,11 @@ class SaveFileTest : public ScreenTest {
     Inventorys.count = 2;
     Chests[999].items[29] = 41;
     Chests[3].items[0] = seed;
-    CurCell = 7;
-    x = 80;
-    y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
-    minerest[7] = 55;
-    minerest[999] = seed;
+    world.CurCell = 7;
+    world.x = 80;
+    world.y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
+    world.minerest[7] = 55;
+    world.minerest[999] = seed;
     std::snprintf(journal[0], ENTRYLEN, "entry of run %d", seed);
     std::memset(journal[999], 'j', ENTRYLEN - 1);
     mqStage = 3 + seed;
@@ -129,7 +129,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(at32(f, 472776), 7);    // CurCell
   EXPECT_EQ(at32(f, 472780), 80);   // x
   EXPECT_EQ(at32(f, 472784), 81);   // y
-  EXPECT_EQ(std::memcmp(f.data() + 472788, minerest, sizeof minerest), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 472788, world.minerest, sizeof world.minerest), 0);
   EXPECT_EQ(std::memcmp(f.data() + 476788, journal, sizeof journal), 0);
   EXPECT_EQ(at32(f, 976788), 4);    // mqStage
   EXPECT_TRUE(screens::textshown(318, 160, "Save3"));
@@ -208,8 +208,8 @@ Row rowshown(int digit) {
 // that are not saves at all (a FIFO, a huge file, a link). What a row says is what loading
 // that slot does.
 TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
-  std::strcpy(Cells[7].name, "Quarry Road");
-  std::strcpy(Cells[8].name, "The Dreaming Shrine and more");
+  std::strcpy(world.Cells[7].name, "Quarry Road");
+  std::strcpy(world.Cells[8].name, "The Dreaming Shrine and more");
   data.Players.level = 4;
   std::strcpy(data.Players.className, "Mage");
   save(3);
@@ -223,7 +223,7 @@ TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
   std::strcpy(data.Players.name, "Oswin Longname of the Vale");  // the longest name creation takes
   data.Players.level = 12;
   std::strcpy(data.Players.className, "Battle-mage");
-  CurCell = 8;
+  world.CurCell = 8;
   headless::start(1900000000);
   save(0);
   // A save is dated by the game's clock (a replay's saves carry the recorded session's dates).
@@ -307,13 +307,13 @@ TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   saved->take();
   fill(2);
   makecell(1);
-  hours = 9;
+  world.hours = 9;
   data.Players.direction = 4;
   ASSERT_EQ(load(3), 1);
   EXPECT_EQ(data.Players.direction, 1);  // the cell builder turns the player east
   data.Players.direction = saved->player.direction;
   EXPECT_TRUE(saved->same());
-  EXPECT_EQ(hours, 9);  // the clock is not part of a save
+  EXPECT_EQ(world.hours, 9);  // the clock is not part of a save
   bool stopped = false;
   for (const auto& e : headless::sounds()) stopped |= e.what == 's' && e.name == "yinyang.wav";
   EXPECT_TRUE(stopped);
@@ -425,7 +425,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   EXPECT_EQ(std::strlen(data.Players.name), 99u);
   EXPECT_EQ(Inventorys.count, 2000);
   EXPECT_EQ(std::strlen(journal[5]), 499u);
-  EXPECT_EQ(CurCell, 7);
+  EXPECT_EQ(world.CurCell, 7);
 }
 
 // A slot that would be refused loads its backup when the backup is whole, and says so; the
@@ -692,7 +692,7 @@ TEST_F(SaveFileTest, ALoadStandsThePlayerUp) {
   save(3);  // standing on tile (2, 2)
   for (bool died : {false, true}) {
     SCOPED_TRACE(died ? "died seated" : "loaded seated");
-    sitting = 1;
+    world.sitting = 1;
     data.Players.posX = data.Players.posY = 345;
     if (died) {
       data.Players.health = 0;
@@ -701,7 +701,7 @@ TEST_F(SaveFileTest, ALoadStandsThePlayerUp) {
     } else {
       ASSERT_EQ(load(3), 1);
     }
-    EXPECT_EQ(sitting, 0);
+    EXPECT_EQ(world.sitting, 0);
     EXPECT_EQ(data.Players.posX, 185);
     EXPECT_EQ(data.Players.posY, 185);
   }
@@ -737,7 +737,7 @@ TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Cell& cell = Cells[7];
+    Cell& cell = world.Cells[7];
     std::memset(cell.tileMap, 0, sizeof cell.tileMap);
     std::memset(cell.staticMap, 0, sizeof cell.staticMap);
     std::memset(cell.activatorMap, 0, sizeof cell.activatorMap);
@@ -752,21 +752,21 @@ TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
     NPCs[20].health = 10;
     data.Players.posX = c.posx;
     data.Players.posY = c.posy;
-    x = y = 0;
+    world.x = world.y = 0;
     save(3);
     ASSERT_EQ(load(3), 1);
     EXPECT_EQ(data.Players.posX, c.wantx);
     EXPECT_EQ(data.Players.posY, c.wanty);
-    EXPECT_EQ(x, 0);  // the cell fits the view, which stays
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(world.x, 0);  // the cell fits the view, which stays
+    EXPECT_EQ(world.y, 0);
   }
 }
 
 // The view stays as saved while it shows the player on their new tile, and is centred on
 // them (as far as the cell allows) when it would not.
 TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
-  Cells[7].width = 20;
-  Cells[7].height = 10;
+  world.Cells[7].width = 20;
+  world.Cells[7].height = 10;
   struct Case {
     int posx, posy, x, y;
     int wantx, wanty;
@@ -778,12 +778,12 @@ TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
   for (const Case& c : cases) {
     data.Players.posX = c.posx;
     data.Players.posY = c.posy;
-    x = c.x;
-    y = c.y;
+    world.x = c.x;
+    world.y = c.y;
     save(3);
     ASSERT_EQ(load(3), 1);
-    EXPECT_EQ(x, c.wantx) << c.posx;
-    EXPECT_EQ(y, c.wanty) << c.posx;
+    EXPECT_EQ(world.x, c.wantx) << c.posx;
+    EXPECT_EQ(world.y, c.wanty) << c.posx;
   }
 }
 

@@ -230,8 +230,8 @@ TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
   data.Players.posX = 105;
   data.Players.posY = 25;
   data.Players.direction = 1;
-  facingx = 185;
-  facingy = 25;
+  world.facingx = 185;
+  world.facingy = 25;
   Peoples[0] = People{160, 0, 1, 0, 3, TALKER, 2};
   NPCs[TALKER].faction = 4;
   if (seenpc() == NOBODY) GTEST_SKIP() << "the people lookup is not built in this tree";

@@ -227,10 +227,10 @@ TEST_F(BarterTest, TheScreenOpensOnlyForALivePersonAndItsPicture) {
     Peoples[0].state = c.state;
     Peoples[0].npc = c.npc;
     if (!c.picture) std::remove("barter.bmp");
-    screenmessage[0] = 0;
+    world.screenmessage[0] = 0;
     testsupport::runscript("10 tap ESC\n500 end\n");
     barterwith(c.person);
-    EXPECT_STREQ(screenmessage, c.message) << c.what;
+    EXPECT_STREQ(world.screenmessage, c.message) << c.what;
     EXPECT_EQ(headless::frames(), 0) << c.what;
     EXPECT_EQ(barter, nullptr) << c.what;
     EXPECT_EQ(inventor, nullptr) << c.what;

@@ -19,9 +19,9 @@ class ChestTest : public ItemScreenTest {
  protected:
   void SetUp() override {
     ItemScreenTest::SetUp();
-    CurCell = 3;  // a town cell: its chests belong to someone
+    world.CurCell = 3;  // a town cell: its chests belong to someone
     data.Players.direction = 1;
-    aart = CHEST;
+    world.aart = CHEST;
   }
   void open(const std::string& events) {
     testsupport::runscript(events + "+100 tap ESC\n+500 end\n");
@@ -65,7 +65,7 @@ TEST_F(ChestTest, ThreeThefts) {
   open("10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 click " +
        cell(0, 0) + "\n+200 move 5 5\n");
   EXPECT_EQ(data.Players.bounty, 300);
-  EXPECT_STREQ(screenmessage, "Your Crimes have been reported!");
+  EXPECT_STREQ(world.screenmessage, "Your Crimes have been reported!");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 28, 29, 30}));
   EXPECT_EQ(contents(Chests[CHEST].items), (std::vector<int>{31, 3}));
   // What is left is still marked; the empty cells are not.
@@ -78,21 +78,21 @@ TEST_F(ChestTest, ThreeThefts) {
 TEST_F(ChestTest, NoTheftInDungeonsNorInCellsZeroAndTwelve) {
   struct Case { int cell, dungeon; } cases[] = {{0, 0}, {12, 0}, {3, 1}};
   for (auto c : cases) {
-    CurCell = c.cell;
-    Cells[c.cell].dungeon = c.dungeon;
+    world.CurCell = c.cell;
+    world.Cells[c.cell].dungeon = c.dungeon;
     setpack({});
     setcontainer(Chests[CHEST].items, {28, 29});
     open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
     EXPECT_EQ(data.Players.bounty, 0) << "cell " << c.cell;
     EXPECT_EQ(pack(), std::vector<int>{28}) << "cell " << c.cell;
     EXPECT_EQ(markpixel(0, 0), iconcolour(29)) << "cell " << c.cell;
-    Cells[c.cell].dungeon = 0;
+    world.Cells[c.cell].dungeon = 0;
   }
 }
 
 TEST_F(ChestTest, AfterScrollingAColumnTheFirstDrawnColumnIsColumnOne) {
   setcontainer(Chests[CHEST].items, {28, 29, 30, 31, 3, 5});
-  CurCell = 0;
+  world.CurCell = 0;
   // Six items: 2 columns; the right arrow moves once (60 + 240 is not below 60 x 5).
   // Column 0, scrolled out to the left, no longer counts.
   open("10 click 336 268 200\n+300 click " + cell(0, 0, 60) + "\n+200 click " +
@@ -103,7 +103,7 @@ TEST_F(ChestTest, AfterScrollingAColumnTheFirstDrawnColumnIsColumnOne) {
 
 TEST_F(ChestTest, TheRightArrowRunsPastTheLastColumnOfAFullChest) {
   for (int k = 0; k < 30; ++k) Chests[CHEST].items[k] = 28 + k % 4;
-  CurCell = 0;
+  world.CurCell = 0;
   // Held, the arrow scrolls until offset + 240 reaches 60 x 29: far past the 8 columns.
   open("10 click 336 268 400\n+500 click " + cell(0, 0) + "\n");
   EXPECT_EQ(iconpixel(0, 0), backdropcolour());  // nothing of the grid is drawn
@@ -137,11 +137,11 @@ TEST_F(ChestTest, TheChestFacedComesFromTheReferenceLayer) {
   };
   for (const Case& c : cases) {
     for (int k = 11; k <= 14; ++k) setcontainer(Chests[k].items, {k + 17});
-    aart = aalt = aadt = aaut = 0;
-    int32_t* refs[] = {nullptr, &aart, &aalt, &aadt, &aaut};
+    world.aart = world.aalt = world.aadt = world.aaut = 0;
+    int32_t* refs[] = {nullptr, &world.aart, &world.aalt, &world.aadt, &world.aaut};
     *refs[c.direction ? c.direction : 1] = c.ref;
     data.Players.direction = c.direction;
-    CurCell = 0;
+    world.CurCell = 0;
     setpack({});
     open("10 click " + cell(0, 0) + "\n");
     if (c.opens) {

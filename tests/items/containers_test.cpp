@@ -103,7 +103,7 @@ TEST_F(ContainerTest, FullContainersRefuseAndNothingWritesPastThem) {
   EXPECT_EQ(addItem(28), 0);
   EXPECT_EQ(Inventorys.count, PACK);
   EXPECT_EQ(Inventorys.items[PACK - 1], 1 + (PACK - 1) % 30);
-  EXPECT_STREQ(screenmessage, "Your pack is full");
+  EXPECT_STREQ(world.screenmessage, "Your pack is full");
   // A count that a bad save made too large or negative neither writes nor reads past the
   // pack.
   Inventorys.count = 5000;

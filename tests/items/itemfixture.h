@@ -59,11 +59,11 @@ inline void makepictures() {
   backdrop = create_bitmap(1024, 768);
   clear_to_color(backdrop, backdropcolour());
   rectfill(backdrop, 360, 50, 999, 609, magenta());  // the window onto the map
-  scroll = create_bitmap(800, 800);
-  clear_to_color(scroll, mapcolour());
+  world.scroll = create_bitmap(800, 800);
+  clear_to_color(world.scroll, mapcolour());
   for (int t = 0; t < 800; t += 80) {
-    hline(scroll, 0, t, 799, makecol(30, 90, 30));
-    vline(scroll, t, 0, 799, makecol(30, 90, 30));
+    hline(world.scroll, 0, t, 799, makecol(30, 90, 30));
+    vline(world.scroll, t, 0, 799, makecol(30, 90, 30));
   }
   game::pause = create_bitmap(356, 750);
   clear_to_color(game::pause, panelcolour());

@@ -52,7 +52,7 @@ TEST_F(BehaviourTest, OnlyPeopleWhoseTileIsInTheViewAreDrawn) {
   place(0, 0, 11, 1);
   place(8, 0, 11, 1);
   build();
-  x = 80;  // the view starts at column 1
+  world.x = 80;  // the view starts at column 1
   clear_to_color(buffer, 0);
   updatenpcs();
   EXPECT_EQ(at(8 * 80 - 80 + 385 + 15, 75 + 15), framecolour(1, 3));
@@ -176,7 +176,7 @@ TEST_F(BehaviourTest, PursuitReachesStrictlyLessThan320PixelsOnEachAxis) {
   } cases[] = {{3, 0, true}, {4, 0, false}, {4, 1, false}, {0, 4, false},
                {2, 4, false}, {3, 3, true}, {0, 3, true}};
   for (const Case& c : cases) {
-    std::memset(Cells[0].activatorMap, 0, sizeof Cells[0].activatorMap);
+    std::memset(world.Cells[0].activatorMap, 0, sizeof world.Cells[0].activatorMap);
     npc(1, 10, 1);
     place(c.col, c.row, 11, 1);
     build();
@@ -315,8 +315,8 @@ TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
     place(2, 2, 11, 7);
     int d = 2 * 8 + 4;
     if (c.fellcol == 4) {
-      Cells[0].activatorMap[d] = c.there;
-      Cells[0].refMap[d] = c.thereref;
+      world.Cells[0].activatorMap[d] = c.there;
+      world.Cells[0].refMap[d] = c.thereref;
     }
     build();
     Peoples[0].x = c.fellcol * 80;
@@ -324,14 +324,14 @@ TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
     NPCs[7].health = 0;
     updatenpcs();
     int s = 2 * 8 + 2;
-    EXPECT_EQ(Cells[0].activatorMap[s], c.wantsource) << c.what;
-    EXPECT_EQ(Cells[0].refMap[s], c.wantsource ? 7 : 0) << c.what;
+    EXPECT_EQ(world.Cells[0].activatorMap[s], c.wantsource) << c.what;
+    EXPECT_EQ(world.Cells[0].refMap[s], c.wantsource ? 7 : 0) << c.what;
     if (c.fellcol == 4) {
-      EXPECT_EQ(Cells[0].activatorMap[d], c.wantthere) << c.what;
-      EXPECT_EQ(Cells[0].refMap[d], c.wantthereref) << c.what;
+      EXPECT_EQ(world.Cells[0].activatorMap[d], c.wantthere) << c.what;
+      EXPECT_EQ(world.Cells[0].refMap[d], c.wantthereref) << c.what;
     }
     // The work map keeps the cell's pairing of slots and placements while it is current.
-    EXPECT_EQ(actmap[s], 11) << c.what;
+    EXPECT_EQ(world.actmap[s], 11) << c.what;
   }
 }
 
@@ -364,22 +364,22 @@ TEST_F(BehaviourTest, ALoadBringsBackThoseWhoFellWhereNoBodyCouldLie) {
     Peoples[0].y = 2 * 80;
     NPCs[7].health = 0;
     updatenpcs();
-    ASSERT_EQ(Cells[0].activatorMap[s], 0);
+    ASSERT_EQ(world.Cells[0].activatorMap[s], 0);
     std::vector<unsigned char> dead(saveimage(), saveimage() + SAVESIZE);
     if (c.tiletaken) place(2, 2, 12, 9);
-    Cell before = Cells[0];
+    Cell before = world.Cells[0];
 
     ASSERT_TRUE(loadimage(dead.data(), SAVESIZE));
-    EXPECT_EQ(std::memcmp(&before, &Cells[0], sizeof before), 0) << "dead in the loaded game";
+    EXPECT_EQ(std::memcmp(&before, &world.Cells[0], sizeof before), 0) << "dead in the loaded game";
     ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
     Cell want = before;
     want.activatorMap[c.wantat] = 11;
     want.refMap[c.wantat] = 7;
-    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0);
-    EXPECT_EQ(Cells[0].activatorMap[door], 6);
+    EXPECT_EQ(std::memcmp(&want, &world.Cells[0], sizeof want), 0);
+    EXPECT_EQ(world.Cells[0].activatorMap[door], 6);
     // Once back, a further load brings nobody twice.
     ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
-    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0) << "placed twice";
+    EXPECT_EQ(std::memcmp(&want, &world.Cells[0], sizeof want), 0) << "placed twice";
     build();
     EXPECT_EQ(Peoples[0].state, 1);  // the first placement of the cell
     EXPECT_EQ(Peoples[0].npc, 7);

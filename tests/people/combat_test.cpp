@@ -85,7 +85,7 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
       foeinfront(c.level);
       headless::start(t);
       pattack();
-      EXPECT_EQ(attacktimer, 0);
+      EXPECT_EQ(world.attacktimer, 0);
       EXPECT_EQ(agnum, 0) << c.what;
       int top = c.level > 0 ? 8 + c.level - 1 : 8;
       EXPECT_TRUE(blockdiet >= 8 && blockdiet <= top) << c.what << ": " << blockdiet;
@@ -117,12 +117,12 @@ TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
   data.Players.weaponFrame = 1;
   for (long t : seconds()) {
     makecell(8, 7);
-    Cells[0].west = 2;
-    Cells[2] = Cells[0];
-    Cells[2].west = 0;
+    world.Cells[0].west = 2;
+    world.Cells[2] = world.Cells[0];
+    world.Cells[2].west = 0;
     npc(2, 50, 0, 1, 5);
-    Cells[2].activatorMap[3 * 8 + 6] = 28;  // slot 0 of the cell to the west
-    Cells[2].refMap[3 * 8 + 6] = 2;
+    world.Cells[2].activatorMap[3 * 8 + 6] = 28;  // slot 0 of the cell to the west
+    world.Cells[2].refMap[3 * 8 + 6] = 2;
     npc(1, 50, 0, 1, 5);
     place(1, 3, 28, 1);
     build();
@@ -131,7 +131,7 @@ TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
     headless::set_key(KEY_A, true);
     pattack();
     headless::set_key(KEY_A, false);
-    EXPECT_EQ(CurCell, 2);
+    EXPECT_EQ(world.CurCell, 2);
     EXPECT_EQ(NPCs[1].health, 50);
     EXPECT_EQ(NPCs[2].health, 50) << "the person in the same slot of the new cell";
     EXPECT_EQ(NPCs[2].hostility, 0);
@@ -174,7 +174,7 @@ TEST_F(CombatTest, TheBowDealsItsDamageWithoutARoll) {
     int victim = findtarget();
     pattack();
     EXPECT_EQ(pdamage, c.damage) << c.ranged;
-    EXPECT_EQ(attacktimer, 0);
+    EXPECT_EQ(world.attacktimer, 0);
     // 7 frames of drawing the bow, 5 of the arrow's flight.
     EXPECT_EQ(headless::frames(), 12);
     if (victim == NOBODY) continue;  // the line-of-fire lookup is not built in this tree
@@ -205,7 +205,7 @@ TEST_F(CombatTest, AShotHitsTheNearestInLineAndNobodyBehindAWall) {
     place(1, 3, 11, 1);
     npc(2, 50, 1, 3);  // the wolf
     if (c.wolf) place(5, 3, 11, 2);
-    if (c.wall) Cells[0].staticMap[3 * 8 + 3] = 1;
+    if (c.wall) world.Cells[0].staticMap[3 * 8 + 3] = 1;
     build();
     headless::start();
     data.Players.weaponFrame = 3;
@@ -223,10 +223,10 @@ TEST_F(CombatTest, ABowWithoutReadiedArrowsOnlyResetsTheTimer) {
   foeinfront(1);
   data.Players.weaponFrame = 3;
   data.Players.ammoFrame = 0;
-  attacktimer = 99;
+  world.attacktimer = 99;
   pdamage = 77;
   pattack();
-  EXPECT_EQ(attacktimer, 0);
+  EXPECT_EQ(world.attacktimer, 0);
   EXPECT_EQ(pdamage, 77);
   EXPECT_EQ(headless::frames(), 0);
   EXPECT_TRUE(headless::sounds().empty());
@@ -339,7 +339,7 @@ TEST_F(StrikeTest, TheRaisedShieldStopsTheBlow) {
     blocked += hitdie > blockdie;
     EXPECT_EQ(data.Players.health, 30);
     EXPECT_EQ(plays("hit.wav"), 0);
-    EXPECT_EQ(blockon, 0);  // lowered at the end of the strike
+    EXPECT_EQ(world.blockon, 0);  // lowered at the end of the strike
   }
   EXPECT_GT(blocked, 0);
 }

@@ -113,15 +113,15 @@ class PeopleTest : public GameTest {
   // Cell 0 of w x h tiles of plain ground, current, with its cell bitmap.
   void makecell(int w, int h) {
     using namespace game;
-    Cell& c = Cells[0];
+    Cell& c = world.Cells[0];
     std::memset(&c, 0, sizeof c);
     c.width = w;
     c.height = h;
-    CurCell = 0;
-    if (scroll) destroy_bitmap(scroll);
-    scroll = create_bitmap(w * TILE, h * TILE);
-    clear_to_color(scroll, makecol(0, 90, 0));
-    x = y = 0;
+    world.CurCell = 0;
+    if (world.scroll) destroy_bitmap(world.scroll);
+    world.scroll = create_bitmap(w * TILE, h * TILE);
+    clear_to_color(world.scroll, makecol(0, 90, 0));
+    world.x = world.y = 0;
   }
   // A person placement of `type` for NPC record `npc` at (col, row) of the current cell.
   void place(int col, int row, int type, int npc) {
@@ -138,17 +138,17 @@ class PeopleTest : public GameTest {
       Peoples[k].x = Peoples[k].y = 1;
       Peoples[k].tile = Peoples[k].npc = Peoples[k].state = 0;
     }
-    std::memset(actmap, 0, sizeof actmap);
+    std::memset(world.actmap, 0, sizeof world.actmap);
     int k = 0;
     for (int n = 0; n < c.width * c.height; ++n) {
-      actmap[n] = c.activatorMap[n];
-      if (!isplacement(actmap[n])) continue;
+      world.actmap[n] = c.activatorMap[n];
+      if (!isplacement(world.actmap[n])) continue;
       People& p = Peoples[k++];
       p.x = (n % c.width) * TILE;
       p.y = (n / c.width) * TILE;
       p.tile = n;
       p.npc = c.refMap[n];
-      p.state = islivetype(actmap[n]) && npcat(p.npc).health > 0 ? 1 : 0;
+      p.state = islivetype(world.actmap[n]) && npcat(p.npc).health > 0 ? 1 : 0;
     }
   }
   // An NPC record.
@@ -165,7 +165,7 @@ class PeopleTest : public GameTest {
     game::data.Players.posX = col * game::TILE + 25;
     game::data.Players.posY = row * game::TILE + 25;
     game::data.Players.direction = direction;
-    game::spritedir = direction == 1 ? 2 : direction == 2 ? 6 : direction == 3 ? 4 : 0;
+    game::world.spritedir = direction == 1 ? 2 : direction == 2 ? 6 : direction == 3 ? 4 : 0;
   }
   // How many times a sound has been played since the clock started.
   static int plays(const std::string& name) {

@@ -123,13 +123,13 @@ TEST_F(SpellTest, TheProjectileStopsAtAWallAndAtThePersonItHits) {
   };
   for (const Case& c : cases) {
     makecell(8, 7);
-    if (c.wall >= 0) Cells[0].tileMap[3 * 8 + c.wall] = 8;
+    if (c.wall >= 0) world.Cells[0].tileMap[3 * 8 + c.wall] = 8;
     build();
     for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
     if (c.victim >= 0) {
       npc(70, 40, 0, 1);
       Peoples[7] = People{c.victim * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + c.victim};
-      actmap[3 * 8 + c.victim] = 11;
+      world.actmap[3 * 8 + c.victim] = 11;
     }
     headless::start();
     standat(0, 3, 1);
@@ -154,7 +154,7 @@ TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
   npc(70, 40, 0, 1);
   Peoples[3] = People{4 * 80, 3 * 80, 1, 0, 0, 30, 3 * 8 + 4};  // four tiles away
   Peoples[7] = People{1 * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + 1};  // one tile away
-  actmap[3 * 8 + 4] = actmap[3 * 8 + 1] = 11;
+  world.actmap[3 * 8 + 4] = world.actmap[3 * 8 + 1] = 11;
   spell(5, 1, 2, 12, 0);
   data.Players.mana = 100;
   ASSERT_EQ(castspell(5), 1);
@@ -172,7 +172,7 @@ TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
 // the cast. Now a wall stops them, the edge of a cell without a neighbour stops them, and
 // walking on into the next cell leaves the spell behind.
 TEST_F(SpellTest, WalkingWhileASpellFliesStopsAtWallsAndEdges) {
-  Cells[1] = Cells[0];  // plain ground, south of cell 0
+  world.Cells[1] = world.Cells[0];  // plain ground, south of cell 0
   struct Case {
     const char* what;
     int col, row, direction, key;
@@ -184,8 +184,8 @@ TEST_F(SpellTest, WalkingWhileASpellFliesStopsAtWallsAndEdges) {
   };
   for (const Case& c : cases) {
     makecell(8, 7);
-    Cells[0].tileMap[3 * 8 + 2] = 7;  // tile (2, 3): a wall on its south side
-    Cells[0].south = 1;
+    world.Cells[0].tileMap[3 * 8 + 2] = 7;  // tile (2, 3): a wall on its south side
+    world.Cells[0].south = 1;
     build();
     headless::start();
     standat(c.col, c.row, c.direction);
@@ -195,7 +195,7 @@ TEST_F(SpellTest, WalkingWhileASpellFliesStopsAtWallsAndEdges) {
     data.Players.mana = 100;
     EXPECT_EQ(castspell(4), 1) << c.what;
     headless::set_key(c.key, false);
-    EXPECT_EQ(CurCell, c.cell) << c.what;
+    EXPECT_EQ(world.CurCell, c.cell) << c.what;
     EXPECT_EQ(data.Players.posX, c.endcol * TILE + 25) << c.what;
     EXPECT_EQ(data.Players.posY, c.endrow * TILE + 25) << c.what;
     if (c.cell == 1) {

@@ -44,10 +44,10 @@ class FindingTest : public RefWorldTest {
 
   // Play starts in `cell` on tile (col, row), its track playing.
   static void enter(int cell, int col, int row) {
-    CurCell = cell;
+    world.CurCell = cell;
     data.Players.posX = col * TILE + 25;
     data.Players.posY = row * TILE + 25;
-    x = y = 0;
+    world.x = world.y = 0;
     runscript("50 tap ENTER 40\n");  // closes the message box of a cell not built whole
     loadcell();
     headless::clear_script();
@@ -85,7 +85,7 @@ TEST_F(FindingTest, ASaveWithThePlayerFarOutsideTheCellLoadsWithThePlayerOnTheMa
     ASSERT_EQ(loadgame(), 1);
     EXPECT_TRUE(inrange(data.Players.posX, 880) && inrange(data.Players.posY, 720))
         << data.Players.posX << "," << data.Players.posY;
-    EXPECT_TRUE(inrange(x, 880) && inrange(y, 720)) << x << "," << y;
+    EXPECT_TRUE(inrange(world.x, 880) && inrange(world.y, 720)) << world.x << "," << world.y;
     play("0 down W\n+200 up W\n+100 end\n");
   }
 }
@@ -103,9 +103,9 @@ TEST_F(FindingTest, ASaveWithANegativeMineCountdownLoadsItAsReady) {
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_EQ(minerest[1], 0) << m;
+    EXPECT_EQ(world.minerest[1], 0) << m;
     play("0 down S\n+100 up S\n+100 end\n");
-    EXPECT_EQ(minerest[1], 0);
+    EXPECT_EQ(world.minerest[1], 0);
   }
 }
 
@@ -130,12 +130,12 @@ TEST_F(FindingTest, ASaveWhoseViewMissesThePlayerLoadsWithTheViewOnThem) {
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_TRUE(c.col * TILE >= x && c.col * TILE + TILE <= x + 640 && c.row * TILE >= y &&
-                c.row * TILE + TILE <= y + 560)
-        << c.col << "," << c.row << ": view " << x << "," << y;
+    EXPECT_TRUE(c.col * TILE >= world.x && c.col * TILE + TILE <= world.x + 640 &&
+                c.row * TILE >= world.y && c.row * TILE + TILE <= world.y + 560)
+        << c.col << "," << c.row << ": view " << world.x << "," << world.y;
     if (c.col == 3) {
-      EXPECT_EQ(x, 0);  // a view that shows the player stays
-      EXPECT_EQ(y, 0);
+      EXPECT_EQ(world.x, 0);  // a view that shows the player stays
+      EXPECT_EQ(world.y, 0);
     }
     play("0 tap S 50\n+100 end\n");
   }
@@ -172,8 +172,8 @@ TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
     ASSERT_NE(shown, nullptr);
     // The merchant's picture would cover the 30 x 30 square 25 pixels into its tile; the
     // ground shows there.
-    int px = 1 * TILE + 40 - x + 360, py = 3 * TILE + 40 - y + 50;
-    int ground = Cells[0].tileMap[3 * 8 + 1];
+    int px = 1 * TILE + 40 - world.x + 360, py = 3 * TILE + 40 - world.y + 50;
+    int ground = world.Cells[0].tileMap[3 * 8 + 1];
     EXPECT_EQ(getpixel(shown, px, py), testsupport::tilecolour(ground)) << type;
   }
 }
@@ -212,11 +212,11 @@ TEST_F(FindingTest, WalkingInACellThatCannotBeBuiltStaysInItsEmptyView) {
   ASSERT_FALSE(buildable(255));
   enter(255, 3, 5);
   play("0 down S\n+3000 up S\n+10 down D\n+3000 up D\n+100 end\n");
-  EXPECT_EQ(CurCell, 255);
+  EXPECT_EQ(world.CurCell, 255);
   EXPECT_LE(data.Players.posY, 559);
   EXPECT_LE(data.Players.posX, 639);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
+  EXPECT_EQ(world.x, 0);
+  EXPECT_EQ(world.y, 0);
 }
 
 // Data reaching past what any cell holds: a door whose destination lies beyond the int
@@ -230,24 +230,24 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
     int32_t x, y, col, row;
   } doors[] = {{INT_MAX, INT_MIN, 10, 0}, {0, 9, 0, 8}, {12, 10, 10, 8}, {4, 3, 3, 2}};
   for (const Door& d : doors) {
-    Doors[1] = {d.x, d.y, 1};
+    world.Doors[1] = {d.x, d.y, 1};
     enter(0, 6, 5);
     play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
-    EXPECT_EQ(CurCell, 1);
+    EXPECT_EQ(world.CurCell, 1);
     EXPECT_EQ(data.Players.posX, d.col * TILE + 25) << d.x;
     EXPECT_EQ(data.Players.posY, d.row * TILE + 25) << d.y;
   }
 
   // Cell 0's north neighbour: one column, 2^31 - 1 rows (built with the 1000 that fit).
-  Cells[5] = Cells[2];
-  Cells[5].width = 1;
-  Cells[5].height = INT_MAX;
-  Cells[0].north = 5;
-  std::memset(Cells[0].staticMap, 0, sizeof Cells[0].staticMap);
+  world.Cells[5] = world.Cells[2];
+  world.Cells[5].width = 1;
+  world.Cells[5].height = INT_MAX;
+  world.Cells[0].north = 5;
+  std::memset(world.Cells[0].staticMap, 0, sizeof world.Cells[0].staticMap);
   enter(0, 0, 0);
   play("0 down W\n+30 up W\n+100 tap ENTER 40\n+100 end\n");  // Enter: the message box
-  EXPECT_EQ(CurCell, 5);
-  EXPECT_NE(scroll, nullptr);
+  EXPECT_EQ(world.CurCell, 5);
+  EXPECT_NE(world.scroll, nullptr);
   EXPECT_EQ(data.Players.posY, 1000 * TILE - 55);
 
   // Casting: a damage spell at the caster with a huge row and magnitude.

@@ -19,8 +19,12 @@ using namespace game;
 std::vector<Block> blocks(int f) {
   switch (f) {
     case World:
-      return {{&data.UsedCells, 4},       {&data.UsedDoors, 4},       {&data.UsedChests, 4},
-              {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
+      return {{&data.UsedCells, 4},
+              {&data.UsedDoors, 4},
+              {&data.UsedChests, 4},
+              {world.Cells, sizeof world.Cells},
+              {world.Doors, sizeof world.Doors},
+              {Chests, sizeof Chests},
               {&data.UsedArray, 4}};
     case Objects:
       return {{&data.UsedObjects, 4}, {Items, sizeof Items}};
@@ -54,7 +58,7 @@ void text(char (&to)[N], const char* from) {
 }
 
 Cell& cell(int n, int w, int h, const char* name, int ground) {
-  Cell& c = Cells[n];
+  Cell& c = world.Cells[n];
   std::memset(&c, 0, sizeof c);
   c.width = w;
   c.height = h;
@@ -173,7 +177,7 @@ void fill() {
   const Door doors[] = {{2, 2, 0}, {1, 8, 1},  {3, 3, 2}, {4, 4, 1},
                         {1, 1, 2}, {2, 1, 12}, {7, 6, 0}};
   int nd = 0;
-  for (const Door& d : doors) Doors[nd++] = d;
+  for (const Door& d : doors) world.Doors[nd++] = d;
   Chests[1] = Chest{{1, 4, 7}};
   Chests[2] = Chest{{2, 3, 3, 6}};
 

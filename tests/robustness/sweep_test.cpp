@@ -54,9 +54,12 @@ std::vector<Table> layout(int file) {
     case refworld::World:
       return {{0, 4, 3, {0}},
               {12, sizeof(Cell), CELLS, {0, 4, 8, 108, 4108, 8108, 12108, 16108, 16124}},
-              {12 + (long)sizeof Cells, sizeof(Door), DOORS, {0, 4, 8}},
-              {12 + (long)(sizeof Cells + sizeof Doors), sizeof(Chest), CHESTS, {0, 4, 116}},
-              {12 + (long)(sizeof Cells + sizeof Doors + sizeof Chests), 4, 1, {0}}};
+              {12 + (long)sizeof world.Cells, sizeof(Door), DOORS, {0, 4, 8}},
+              {12 + (long)(sizeof world.Cells + sizeof world.Doors),
+               sizeof(Chest),
+               CHESTS,
+               {0, 4, 116}},
+              {12 + (long)(sizeof world.Cells + sizeof world.Doors + sizeof Chests), 4, 1, {0}}};
     case refworld::Objects:
       return {count4, {4, sizeof(Item), ITEMS, {0, 8, 16, 116, 120, 124, 136}}};
     case refworld::People:
@@ -113,7 +116,7 @@ using refworld::blocks;
 // Whether the tables of file f hold the n bytes of `file` and zeros after them; a counter
 // is read only whole, so one that the file cuts stays 0.
 bool holds(int f, const char* file, long n) {
-  static const std::vector<char> zeros(sizeof Cells, 0);
+  static const std::vector<char> zeros(sizeof world.Cells, 0);
   long at = 0;
   for (const Block& b : blocks(f)) {
     long size = static_cast<long>(b.size);
@@ -129,8 +132,8 @@ bool holds(int f, const char* file, long n) {
 }
 
 void cleartables() {
-  std::memset(Cells, 0, sizeof Cells);
-  std::memset(Doors, 0, sizeof Doors);
+  std::memset(world.Cells, 0, sizeof world.Cells);
+  std::memset(world.Doors, 0, sizeof world.Doors);
   std::memset(Chests, 0, sizeof Chests);
   std::memset(Items, 0, sizeof Items);
   std::memset(NPCs, 0, sizeof NPCs);
@@ -156,9 +159,9 @@ class SweepTest : public RefWorldTest {
   void playcells() {
     for (int c = 0; c < CELLS; ++c) {
       if (!buildable(c)) continue;
-      CurCell = c;
+      world.CurCell = c;
       data.Players.posX = data.Players.posY = 105;
-      x = y = 0;
+      world.x = world.y = 0;
       data.Players.health = data.Players.maxHealth = 30;
       testsupport::runscript("0 down D\n+100 up D\n+100 end\n");
       try {
@@ -167,11 +170,11 @@ class SweepTest : public RefWorldTest {
       } catch (const headless::ScriptEnd&) {
       }
       headless::clear_script();
-      const Cell& cell = Cells[c];
-      ASSERT_NE(scroll, nullptr);
-      if (CurCell == c && buildable(c) && cell.width * cell.height <= CELLTILES) {
-        EXPECT_EQ(scroll->w, cell.width * TILE) << "cell " << c;
-        EXPECT_EQ(scroll->h, cell.height * TILE) << "cell " << c;
+      const Cell& cell = world.Cells[c];
+      ASSERT_NE(world.scroll, nullptr);
+      if (world.CurCell == c && buildable(c) && cell.width * cell.height <= CELLTILES) {
+        EXPECT_EQ(world.scroll->w, cell.width * TILE) << "cell " << c;
+        EXPECT_EQ(world.scroll->h, cell.height * TILE) << "cell " << c;
       }
       EXPECT_TRUE(inrange(data.Players.questCount, 1001)) << data.Players.questCount;
       EXPECT_TRUE(inrange(data.Players.journalCount, JOURNAL + 1)) << data.Players.journalCount;
@@ -309,9 +312,9 @@ class SaveSweepTest : public SweepTest {
     data.Players.gold = 77;
     for (const char* entry : welcome) updatejournal(entry);
     Chests[2].items[0] = 0;
-    minerest[1] = 40;
+    world.minerest[1] = 40;
     mqStage = 1;
-    CurCell = 1;
+    world.CurCell = 1;
     data.Players.posX = data.Players.posY = 265;
     loadcell();
     press(4);
@@ -320,7 +323,7 @@ class SaveSweepTest : public SweepTest {
     ref_ = readfile("Save4.svg");
     ASSERT_EQ(static_cast<long>(ref_.size()), SAVESIZE);
     // The game goes on elsewhere, so a load that changed anything shows.
-    CurCell = 0;
+    world.CurCell = 0;
     data.Players.posX = data.Players.posY = 105;
     data.Players.gold = 5;
     loadcell();
@@ -351,7 +354,7 @@ class SaveSweepTest : public SweepTest {
       return false;
     }
     const Player& p = data.Players;
-    EXPECT_TRUE(inrange(CurCell, CELLS));
+    EXPECT_TRUE(inrange(world.CurCell, CELLS));
     EXPECT_TRUE(inrange(p.questCount, 1001) && inrange(p.knownSpellCount, 1001) &&
                 inrange(p.journalCount, JOURNAL + 1) && inrange(p.factionCount, 11) &&
                 inrange(Inventorys.count, PACK + 1));
@@ -371,14 +374,14 @@ class SaveSweepTest : public SweepTest {
 
 TEST_F(SaveSweepTest, TheWholeSaveLoadsAndEveryCutOneIsRefused) {
   ASSERT_TRUE(load(ref_, "the whole file"));
-  EXPECT_EQ(CurCell, 1);
+  EXPECT_EQ(world.CurCell, 1);
   EXPECT_EQ(data.Players.gold, 77);
   std::set<long> cuts;
   for (long at : savestarts())
     for (long d = -1; d <= 1; ++d) cuts.insert(at + d);
   for (long n = 0; n <= 16; ++n) cuts.insert(n);
   for (long j = 0; j < 64; ++j) cuts.insert(SAVESIZE * j / 64);
-  CurCell = 0;
+  world.CurCell = 0;
   loadcell();
   for (long n : cuts) {
     if (n < 0 || n >= SAVESIZE) continue;

@@ -234,7 +234,7 @@ TEST_F(AssetsTest, StartupDefaults) {
       {1, "Bed"},    {2, "Bed"},     {3, "Wooden Stool"}, {4, "Bed"},     {5, "Bed"},
       {10, "Wooden Chest"}, {15, "Iron Ore"}, {18, "Oak Tree"}, {20, "Bedroll"},
       {21, "Bedroll"}, {0, ""},     {19, ""},  {27, ""},     {999, ""}};
-  for (auto n : names) EXPECT_STREQ(Activators[n.type], n.name) << n.type;
+  for (auto n : names) EXPECT_STREQ(world.Activators[n.type], n.name) << n.type;
   ASSERT_EQ(Inventorys.count, 3);
   EXPECT_EQ(Inventorys.items[0], 1);
   EXPECT_EQ(Inventorys.items[1], 2);

@@ -67,12 +67,12 @@ class BackdropTest : public WorldTest, public ::testing::WithParamInterface<Case
     makecell(0, c.w0, c.h0, 0, "Start");
     if (c.w1) {
       makecell(1, c.w1, c.h1, 0, "East");
-      Cells[0].east = 1;
+      world.Cells[0].east = 1;
     }
     data.Players.strength = 60;  // strikes at once
     enter(0, c.col, c.row);
     placeview();
-    if (c.viewx >= 0) x = c.viewx;
+    if (c.viewx >= 0) world.x = c.viewx;
     begining = 0;
   }
 
@@ -86,7 +86,7 @@ class BackdropTest : public WorldTest, public ::testing::WithParamInterface<Case
     } catch (const headless::ScriptEnd&) {
     }
     headless::keep_frame_hashes(false);
-    EXPECT_EQ(CurCell, c.endcell);
+    EXPECT_EQ(world.CurCell, c.endcell);
     return headless::frame_hashes();
   }
 };

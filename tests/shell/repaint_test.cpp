@@ -39,7 +39,7 @@ constexpr int BREAD = 7;
 
 // The player in the home, on `s`, facing north.
 void standat(Spot s) {
-  CurCell = 0;
+  world.CurCell = 0;
   data.Players.posX = s.col * TILE + 25;
   data.Players.posY = s.row * TILE + 25;
   loadcell();

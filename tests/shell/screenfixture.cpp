@@ -294,12 +294,12 @@ void ScreenTest::writemalesheets() {
 }
 
 void ScreenTest::makecell(int cell) {
-  CurCell = cell;
-  Cells[cell].width = 8;
-  Cells[cell].height = 7;
-  if (scroll) destroy_bitmap(scroll);
-  scroll = create_bitmap(640, 560);
-  clear_to_color(scroll, made.view);
-  for (int c = 0; c <= 8; ++c) vline(scroll, c * 80, 0, 559, makecol(20, 80, 30));
-  for (int r = 0; r <= 7; ++r) hline(scroll, 0, r * 80, 639, makecol(20, 80, 30));
+  world.CurCell = cell;
+  world.Cells[cell].width = 8;
+  world.Cells[cell].height = 7;
+  if (world.scroll) destroy_bitmap(world.scroll);
+  world.scroll = create_bitmap(640, 560);
+  clear_to_color(world.scroll, made.view);
+  for (int c = 0; c <= 8; ++c) vline(world.scroll, c * 80, 0, 559, makecol(20, 80, 30));
+  for (int r = 0; r <= 7; ++r) hline(world.scroll, 0, r * 80, 639, makecol(20, 80, 30));
 }

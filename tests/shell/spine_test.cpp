@@ -26,8 +26,8 @@ class SpineTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     dir_ = std::make_unique<TempDir>();
-    Cells[0].width = 8;
-    Cells[0].height = 7;
+    world.Cells[0].width = 8;
+    world.Cells[0].height = 7;
     testsupport::writeworldfiles();
     testsupport::makeassets();
     resetall();
@@ -51,9 +51,9 @@ TEST_F(SpineTest, StartupRunsTheIntroThenPlacesThePlayer) {
   EXPECT_TRUE(headless::graphics_set());
   EXPECT_EQ(data.Players.posX, 25);
   EXPECT_EQ(data.Players.posY, 25);
-  EXPECT_EQ(hours, 1);
-  EXPECT_EQ(minutes, 0);
-  EXPECT_EQ(pm, 1);
+  EXPECT_EQ(world.hours, 1);
+  EXPECT_EQ(world.minutes, 0);
+  EXPECT_EQ(world.pm, 1);
   EXPECT_EQ(begining, 1);
   frame();
   EXPECT_EQ(begining, 0);
@@ -70,9 +70,10 @@ TEST_F(SpineTest, WhatOnlyTheSplashAndTheMenusShowIsLetGoOnceLeft) {
   startplay();
   for (BITMAP* b : {menu, mainbutt, chara, noyes}) EXPECT_EQ(b, nullptr);
   EXPECT_EQ(splash, nullptr);
-  for (BITMAP* b : {buffer, loading, backdrop, options, igbutt, pointer, game::pause, book, scroll})
+  for (BITMAP* b :
+       {buffer, loading, backdrop, options, igbutt, pointer, game::pause, book, world.scroll})
     EXPECT_NE(b, nullptr);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == playingmus) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == world.playingmus) << k;
   EXPECT_EQ(frame(), 0);
 }
 
@@ -102,11 +103,11 @@ TEST_F(SpineTest, MissingDataFileEndsBeforeTheGraphicsMode) {
 TEST_F(SpineTest, AGameMinutePassesEveryTenFrames) {
   play();
   for (int f = 0; f < 9; ++f) frame();
-  EXPECT_EQ(minutes, 0);
+  EXPECT_EQ(world.minutes, 0);
   frame();
-  EXPECT_EQ(minutes, 1);
+  EXPECT_EQ(world.minutes, 1);
   for (int f = 0; f < 80; ++f) frame();
-  EXPECT_EQ(minutes, 9);
+  EXPECT_EQ(world.minutes, 9);
 }
 
 TEST_F(SpineTest, HourWrapsAndAmPmFlipsAtTwelve) {
@@ -118,14 +119,14 @@ TEST_F(SpineTest, HourWrapsAndAmPmFlipsAtTwelve) {
   };
   play();
   for (auto c : cases) {
-    hours = c.h;
-    minutes = c.m;
-    pm = c.p;
-    timecount = 9;
+    world.hours = c.h;
+    world.minutes = c.m;
+    world.pm = c.p;
+    world.timecount = 9;
     frame();
-    EXPECT_EQ(hours, c.eh) << c.h << ":" << c.m;
-    EXPECT_EQ(minutes, c.em) << c.h << ":" << c.m;
-    EXPECT_EQ(pm, c.ep) << c.h << ":" << c.m;
+    EXPECT_EQ(world.hours, c.eh) << c.h << ":" << c.m;
+    EXPECT_EQ(world.minutes, c.em) << c.h << ":" << c.m;
+    EXPECT_EQ(world.pm, c.ep) << c.h << ":" << c.m;
   }
 }
 
@@ -141,8 +142,8 @@ TEST_F(SpineTest, ManaRegainsOnEveryThirdMinuteAndMayPassTheMaximum) {
       {2, INT32_MIN + 5, 0, INT32_MIN, INT32_MIN},
   };
   for (auto c : cases) {
-    minutes = c.minute_before;
-    timecount = 9;
+    world.minutes = c.minute_before;
+    world.timecount = 9;
     data.Players.wisdomMod = c.wisdom;
     data.Players.mana = c.mana;
     data.Players.maxMana = c.max;
@@ -170,15 +171,15 @@ TEST_F(SpineTest, GuardRuleTouchesOnlyRecordsBelowOneHundred) {
 
 TEST_F(SpineTest, MineCountdownsRunInEveryCell) {
   play();
-  minerest[0] = 3;
-  minerest[999] = 100;
+  world.minerest[0] = 3;
+  world.minerest[999] = 100;
   for (int f = 0; f < 3; ++f) frame();
-  EXPECT_EQ(minerest[0], 0);
-  EXPECT_EQ(minerest[999], 97);
+  EXPECT_EQ(world.minerest[0], 0);
+  EXPECT_EQ(world.minerest[999], 97);
   for (int f = 0; f < 97; ++f) frame();
-  EXPECT_EQ(minerest[999], 0);
+  EXPECT_EQ(world.minerest[999], 0);
   frame();
-  EXPECT_EQ(minerest[999], 0);
+  EXPECT_EQ(world.minerest[999], 0);
 }
 
 TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
@@ -251,9 +252,9 @@ TEST_F(SpineTest, EscapeInPlayAsksTheInGameMenu) {
 // the stool they face again on standing must not seat them while the same press lasts.
 TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
   constexpr int stooltile = 2;  // (2, 0), east of the player on (1, 0)
-  Cells[0].width = 8;
-  Cells[0].height = 7;
-  Cells[0].activatorMap[stooltile] = act::stool;
+  world.Cells[0].width = 8;
+  world.Cells[0].height = 7;
+  world.Cells[0].activatorMap[stooltile] = act::stool;
   testsupport::writeworldfiles();
   struct Case {
     const char* what;
@@ -267,8 +268,8 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
   play();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sitting = 0;
-    facing = 0;
+    world.sitting = 0;
+    world.facing = 0;
     data.Players.posX = TILE + 25;
     data.Players.posY = 25;
     data.Players.direction = 1;
@@ -279,11 +280,11 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
       while (headless::now_ms() < ms) frame();
     };
     until(1300);
-    EXPECT_EQ(sitting, 1);
+    EXPECT_EQ(world.sitting, 1);
     EXPECT_EQ(data.Players.posX, stooltile * TILE + 25);
     EXPECT_EQ(data.Players.direction, 2);
     until(2500);
-    EXPECT_EQ(sitting, 0);
+    EXPECT_EQ(world.sitting, 0);
     EXPECT_EQ(data.Players.posX, TILE + 25);
     EXPECT_EQ(data.Players.direction, 1);  // facing the stool again
   }

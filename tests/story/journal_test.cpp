@@ -20,12 +20,12 @@ class JournalTest : public StoryScreenTest {
 };
 
 TEST_F(JournalTest, AppendingShowsTheMessageAndKeepsTheNewestThousand) {
-  scounter = 12;
+  world.scounter = 12;
   updatejournal("first");
   EXPECT_EQ(data.Players.journalCount, 1);
   EXPECT_STREQ(journal[0], "first");
-  EXPECT_STREQ(screenmessage, "Your journal has been updated");
-  EXPECT_EQ(scounter, 0);
+  EXPECT_STREQ(world.screenmessage, "Your journal has been updated");
+  EXPECT_EQ(world.scounter, 0);
 
   updatejournal(std::string(600, 'z').c_str());
   EXPECT_EQ(std::strlen(journal[1]), 499u);

@@ -21,8 +21,8 @@ class QuestTest : public StoryScreenTest {
   void SetUp() override {
     StoryScreenTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
-    Doors[3] = Door{4, 5, 6};
-    Cells[2].width = 9;
+    world.Doors[3] = Door{4, 5, 6};
+    world.Cells[2].width = 9;
     testsupport::writeworldfiles();
   }
   void TearDown() override {
@@ -74,7 +74,7 @@ TEST_F(QuestTest, TheAmuletQuestMovesThroughItsStages) {
   check();  // still in cell 0: nothing happens, nothing opens
   EXPECT_EQ(data.Players.journalCount, 6);
 
-  CurCell = 5;
+  world.CurCell = 5;
   check("300 click 550 650\n");
   EXPECT_EQ(entries().back(), "I brought it home.");
   EXPECT_EQ(data.Players.questStages[2], 3);
@@ -89,12 +89,12 @@ TEST_F(QuestTest, Conditions) {
   } cases[] = {
       {"gold 50", [] { data.Players.gold = 50; }, true},
       {"gold 50", [] { data.Players.gold = 51; }, false},
-      {"cell 5", [] { CurCell = 5; }, true},
-      {"cell 5", [] { CurCell = 4; }, false},
+      {"cell 5", [] { world.CurCell = 5; }, true},
+      {"cell 5", [] { world.CurCell = 4; }, false},
       {"item 40", [] { addItem(40); }, true},
       {"item 40", [] {}, false},
-      {"sleep 1", [] { sleeped = 1; }, true},
-      {"sleep 1", [] { sleeped = 0; }, false},
+      {"sleep 1", [] { world.sleeped = 1; }, true},
+      {"sleep 1", [] { world.sleeped = 0; }, false},
       {"dead 12", [] { NPCs[12].health = 0; }, true},
       {"dead 12", [] { NPCs[12].health = 3; }, false},
       {"dead 4000", [] {}, false},
@@ -104,8 +104,8 @@ TEST_F(QuestTest, Conditions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
     data.Players.gold = 0;
-    CurCell = 0;
-    sleeped = 0;
+    world.CurCell = 0;
+    world.sleeped = 0;
     Inventorys.count = 0;
     NPCs[12].health = 3;
     c.setup();
@@ -160,44 +160,44 @@ TEST_F(QuestTest, ALongStatementIsCutAt300AndAScriptRunsAtMost25) {
 }
 
 TEST_F(QuestTest, SetstageReloadsOnlyTheDoors) {
-  Doors[3].cell = 99;
-  Cells[2].width = 1;
+  world.Doors[3].cell = 99;
+  world.Cells[2].width = 1;
   Chests[1].items[0] = 33;
   quest(6, 9, "setstage 2; ");
   quests_script(6);
-  EXPECT_EQ(Doors[3].cell, 6);
-  EXPECT_EQ(Cells[2].width, 1);
+  EXPECT_EQ(world.Doors[3].cell, 6);
+  EXPECT_EQ(world.Cells[2].width, 1);
   EXPECT_EQ(Chests[1].items[0], 33);
   EXPECT_TRUE(headless::messages().empty());
 
   std::remove(data.FileName);
-  Doors[3].cell = 99;
+  world.Doors[3].cell = 99;
   quest(6, 9, "setstage 2;stage 2;setstage 3; ");
   quests_script(6);
   EXPECT_EQ(data.Players.questStages[6], 3);  // the script goes on
-  EXPECT_EQ(Doors[3].cell, 99);
+  EXPECT_EQ(world.Doors[3].cell, 99);
   ASSERT_EQ(headless::messages().size(), 2u);
   EXPECT_EQ(headless::messages()[0],
             std::string("Zedoza.ovd not found. Visit ") + website + " for file");
 }
 
 TEST_F(QuestTest, TransCarriesThePlayerToCell12) {
-  Cells[12].width = 10;
-  Cells[12].height = 8;
-  CurCell = 3;
+  world.Cells[12].width = 10;
+  world.Cells[12].height = 8;
+  world.CurCell = 3;
   data.Players.posX = 105;
   data.Players.posY = 185;
   data.Players.direction = 4;
   quest(6, 9, "trans; ");
   quests_script(6);
-  EXPECT_EQ(CurCell, 12);
-  EXPECT_EQ(oldcell, 3);
+  EXPECT_EQ(world.CurCell, 12);
+  EXPECT_EQ(world.oldcell, 3);
   EXPECT_EQ(data.Players.posX, 265);
   EXPECT_EQ(data.Players.posY, 505);
   EXPECT_EQ(data.Players.direction, 1);
-  ASSERT_NE(scroll, nullptr);
-  EXPECT_EQ(scroll->w, 800);
-  EXPECT_EQ(scroll->h, 640);
+  ASSERT_NE(world.scroll, nullptr);
+  EXPECT_EQ(world.scroll->w, 800);
+  EXPECT_EQ(world.scroll->h, 640);
 }
 
 TEST_F(QuestTest, FinishedQuestsLeaveTheListInOrder) {
@@ -214,12 +214,12 @@ TEST_F(QuestTest, FinishedQuestsLeaveTheListInOrder) {
 }
 
 TEST_F(QuestTest, AFinishedQuestRunsItsScriptOnceMore) {
-  Cells[12].width = Cells[12].height = 8;
+  world.Cells[12].width = world.Cells[12].height = 8;
   quest(4, 2, "trans; ");
   active({4});
   data.Players.questStages[4] = 3;
   check();
-  EXPECT_EQ(CurCell, 12);
+  EXPECT_EQ(world.CurCell, 12);
   EXPECT_EQ(data.Players.questCount, 0);
   EXPECT_EQ(mqStage, 2);
 }

@@ -76,7 +76,7 @@ class StoryScreenTest : public GameTest {
     pointer = filled(8, 8, makecol(255, 255, 0));
     book = filled(640, 600, makecol(200, 180, 130));
     for (BITMAP*& a : avatar) a = filled(30, 30, makecol(0, 0, 200));
-    scroll = filled(640, 560, makecol(20, 90, 20));
+    world.scroll = filled(640, 560, makecol(20, 90, 20));
     // What building a cell draws with (the quest transport builds cell 12).
     loading = filled(800, 600, makecol(0, 0, 0));
     tiles = filled(320, 320, makecol(20, 90, 20));

@@ -147,7 +147,7 @@ TEST_F(ScriptTest, SplittingIntoStatements) {
     run(c.script);
     EXPECT_EQ(entries(), c.ran);
   }
-  EXPECT_STREQ(screenmessage, "Your journal has been updated");
+  EXPECT_STREQ(world.screenmessage, "Your journal has been updated");
 }
 
 // Only the rows a script fills are written, and each is zero past its text: a command reads
@@ -238,8 +238,8 @@ TEST_F(ScriptTest, AddquestStartsAQuestAtStageOne) {
   EXPECT_EQ(data.Players.questCount, 1);
   EXPECT_EQ(data.Players.activeQuests[0], 5);
   EXPECT_EQ(data.Players.questStages[5], 1);
-  EXPECT_STREQ(screenmessage, "Quest added, check your journal.");
-  EXPECT_EQ(scounter, 0);
+  EXPECT_STREQ(world.screenmessage, "Quest added, check your journal.");
+  EXPECT_EQ(world.scounter, 0);
 
   Quests[0].stageCount = 3;
   run("addquest x; ");  // no number: quest 0
@@ -274,14 +274,14 @@ class SetStageTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
-    Doors[3] = Door{4, 5, 6};
-    Cells[2].width = 9;
+    world.Doors[3] = Door{4, 5, 6};
+    world.Cells[2].width = 9;
     Chests[1].items[0] = 33;
     data.UsedDoors = 40;
     testsupport::writeworldfiles();
     // What play changed since the world was read.
-    Doors[3].cell = 99;
-    Cells[2].width = 1;
+    world.Doors[3].cell = 99;
+    world.Cells[2].width = 1;
     Chests[1].items[0] = 0;
     data.UsedDoors = 0;
     Quests[5].stageCount = 9;
@@ -291,7 +291,7 @@ class SetStageTest : public ScriptTest {
     dir_.reset();
   }
   bool restored() {
-    return Doors[3].cell == 6 && Cells[2].width == 9 && Chests[1].items[0] == 33 &&
+    return world.Doors[3].cell == 6 && world.Cells[2].width == 9 && Chests[1].items[0] == 33 &&
            data.UsedDoors == 40;
   }
   std::unique_ptr<testsupport::TempDir> dir_;
@@ -323,7 +323,7 @@ TEST_F(SetStageTest, AMissingWorldFileEndsTheScriptThere) {
   EXPECT_EQ(data.Players.questStages[5], 3);
   EXPECT_EQ(data.Players.gold, 1);
   EXPECT_EQ(data.Players.questCount, 2);
-  EXPECT_EQ(Doors[3].cell, 99);
+  EXPECT_EQ(world.Doors[3].cell, 99);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0],
             std::string("Zedoza.ovd not found. Visit ") + website + " for file");

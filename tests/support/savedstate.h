@@ -28,10 +28,10 @@ struct SavedState {
     std::memcpy(npcs, game::NPCs, sizeof npcs);
     inv = game::Inventorys;
     std::memcpy(chests, game::Chests, sizeof chests);
-    cell = game::CurCell;
-    vx = game::x;
-    vy = game::y;
-    std::memcpy(mines, game::minerest, sizeof mines);
+    cell = game::world.CurCell;
+    vx = game::world.x;
+    vy = game::world.y;
+    std::memcpy(mines, game::world.minerest, sizeof mines);
     std::memcpy(journal, game::journal, sizeof journal);
     mq = game::mqStage;
   }
@@ -46,8 +46,9 @@ struct SavedState {
     if (std::memcmp(npcs, game::NPCs, sizeof npcs)) return "NPCs";
     if (std::memcmp(&inv, &game::Inventorys, sizeof inv)) return "inventory";
     if (std::memcmp(chests, game::Chests, sizeof chests)) return "chests";
-    if (cell != game::CurCell || vx != game::x || vy != game::y) return "cell or view";
-    if (std::memcmp(mines, game::minerest, sizeof mines)) return "mines";
+    if (cell != game::world.CurCell || vx != game::world.x || vy != game::world.y)
+      return "cell or view";
+    if (std::memcmp(mines, game::world.minerest, sizeof mines)) return "mines";
     if (std::memcmp(journal, game::journal, sizeof journal)) return "journal";
     if (mq != game::mqStage) return "main-quest stage";
     return nullptr;

@@ -34,8 +34,8 @@ void writeworldfiles(const char* banner) {
     put(f, &data.UsedCells, 4);
     put(f, &data.UsedDoors, 4);
     put(f, &data.UsedChests, 4);
-    put(f, Cells, sizeof Cells);
-    put(f, Doors, sizeof Doors);
+    put(f, world.Cells, sizeof world.Cells);
+    put(f, world.Doors, sizeof world.Doors);
     put(f, Chests, sizeof Chests);
     put(f, &data.UsedArray, 4);
   }

@@ -31,8 +31,10 @@ TEST_F(BlankFramesTest, OnlyFramesThatShowNothingAreLeftOut) {
   c.tileMap[4] = 999;        // no such ground frame
   c.tileMap[5] = -1;         // nor this
   enter(1, 0, 0);
-  ASSERT_NE(scroll, nullptr);
-  auto at = [](int tile, int px, int py) { return getpixel(scroll, tile % 4 * TILE + px, tile / 4 * TILE + py); };
+  ASSERT_NE(world.scroll, nullptr);
+  auto at = [](int tile, int px, int py) {
+    return getpixel(world.scroll, tile % 4 * TILE + px, tile / 4 * TILE + py);
+  };
   EXPECT_EQ(at(1, 79, 79), mark);
   EXPECT_EQ(at(1, 40, 40), tilecolour(3));
   EXPECT_EQ(at(2, 79, 79), mark);
@@ -52,8 +54,9 @@ TEST_F(BlankFramesTest, ATileWithoutGroundIsBlackAfterAnotherCell) {
   for (int k = 0; k < 100; ++k) c.tileMap[k] = 500;
   enter(2, 0, 0);
   int coloured = 0;
-  for (int py = 0; py < scroll->h; py += 37)
-    for (int px = 0; px < scroll->w; px += 41) coloured += getpixel(scroll, px, py) != 0;
+  for (int py = 0; py < world.scroll->h; py += 37)
+    for (int px = 0; px < world.scroll->w; px += 41)
+      coloured += getpixel(world.scroll, px, py) != 0;
   EXPECT_EQ(coloured, 0);
 }
 

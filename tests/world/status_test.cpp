@@ -15,8 +15,8 @@ class StatusTest : public WorldTest {
     WorldTest::SetUp();
     makecell(0, 8, 7);
     enter(0, 1, 1);
-    screenmessage[0] = 0;
-    scounter = 30;
+    world.screenmessage[0] = 0;
+    world.scounter = 30;
   }
   // gametext() on a black buffer.
   static void draw() {
@@ -34,7 +34,7 @@ TEST_F(StatusTest, AMessageIsShownForThirtyFramesThenCleared) {
   }
   draw();
   EXPECT_TRUE(showstext(buffer, 500, 480, "", 240));
-  EXPECT_STREQ(screenmessage, "");
+  EXPECT_STREQ(world.screenmessage, "");
   // A new message starts its 30 frames again.
   showmessage("Not enough mana or Skill");
   draw();
@@ -42,10 +42,10 @@ TEST_F(StatusTest, AMessageIsShownForThirtyFramesThenCleared) {
 }
 
 TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
-  Cells[0].refMap[curtile] = 3;
-  Doors[3].cell = 5;
-  std::strcpy(Cells[5].name, "Cellar");
-  std::strcpy(Activators[23], "Stairs");
+  world.Cells[0].refMap[world.curtile] = 3;
+  world.Doors[3].cell = 5;
+  std::strcpy(world.Cells[5].name, "Cellar");
+  std::strcpy(world.Activators[23], "Stairs");
   struct Case { int facing; const char* shown; } cases[] = {
       {20, "Bedroll"},
       {10, "Wooden Chest"},
@@ -60,7 +60,7 @@ TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
       {-1, ""},
   };
   for (auto c : cases) {
-    facing = c.facing;
+    world.facing = c.facing;
     draw();
     if (c.facing == 23) {
       // Both texts lie on top of each other.
@@ -81,22 +81,22 @@ TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
 }
 
 TEST_F(StatusTest, DoorLabelNeedsAValidDoorAndCell) {
-  facing = 7;
+  world.facing = 7;
   struct Case { int ref, cell; } cases[] = {{-1, 5}, {1000, 5}, {3, -2}, {3, 1000}};
   for (auto c : cases) {
-    Cells[0].refMap[curtile] = c.ref;
-    Doors[3].cell = c.cell;
+    world.Cells[0].refMap[world.curtile] = c.ref;
+    world.Doors[3].cell = c.cell;
     draw();
     EXPECT_TRUE(statusline("")) << c.ref << " " << c.cell;
   }
-  curtile = 5000;  // a player outside the cell
+  world.curtile = 5000;  // a player outside the cell
   draw();
   EXPECT_TRUE(statusline(""));
 }
 
 TEST_F(StatusTest, StatusLineIsClearedBlack) {
   clear_to_color(buffer, makecol(255, 255, 255));
-  facing = 0;
+  world.facing = 0;
   gametext();
   for (int xx = 360; xx <= 660; xx += 10) EXPECT_EQ(getpixel(buffer, xx, 751), 0) << xx;
   for (int xx = 799; xx <= 1000; xx += 10) EXPECT_EQ(getpixel(buffer, xx, 751), 0) << xx;
@@ -108,9 +108,9 @@ TEST_F(StatusTest, ClockText) {
       {1, 0, 1, "1:00 PM"}, {1, 9, 1, "1:09 PM"}, {1, 25, 1, "1:25 PM"},
       {11, 30, 0, "11:30 AM"}, {12, 5, 0, "12:05 AM"}};
   for (auto c : cases) {
-    hours = c.h;
-    minutes = c.m;
-    pm = c.p;
+    world.hours = c.h;
+    world.minutes = c.m;
+    world.pm = c.p;
     draw();
     EXPECT_TRUE(showstext(buffer, 360, 734, c.shown)) << c.shown;
   }

@@ -49,7 +49,7 @@ class PlaythroughTest : public StoryScreenTest {
     game::Inventorys.items[0] = 1;
     game::Inventorys.items[1] = 2;
     game::Inventorys.items[2] = 4;
-    game::CurCell = 0;
+    game::world.CurCell = 0;
     data.Players.posX = data.Players.posY = 25;
     // Every text shown waits for a click, and every entry a quest writes opens the journal
     // until its close button is clicked: one click at the close button serves both.
@@ -64,8 +64,8 @@ class PlaythroughTest : public StoryScreenTest {
 
   // The world as it stands now, for the walking model.
   void refresh() {
-    std::memcpy(view_->cells, game::Cells, sizeof view_->cells);
-    std::memcpy(view_->doors, game::Doors, sizeof view_->doors);
+    std::memcpy(view_->cells, game::world.Cells, sizeof view_->cells);
+    std::memcpy(view_->doors, game::world.Doors, sizeof view_->doors);
     std::memcpy(view_->npcs, game::NPCs, sizeof view_->npcs);
   }
   bool knowspassword() const {
@@ -95,15 +95,16 @@ class PlaythroughTest : public StoryScreenTest {
   }
   // Where the game has put the player.
   Spot here() const {
-    const Cell& c = game::Cells[game::CurCell];
+    const Cell& c = game::world.Cells[game::world.CurCell];
     int col = (game::data.Players.posX - 25) / 80, row = (game::data.Players.posY - 25) / 80;
-    return {game::CurCell, row * c.width + col};
+    return {game::world.CurCell, row * c.width + col};
   }
   // What the state of play is: what every script can see.
   std::string state() const {
     using game::data;
     std::string s = std::to_string(game::mqStage) + "/" + std::to_string(data.Players.gold) + "/" +
-                    std::to_string(game::Inventorys.count) + "/" + std::to_string(game::CurCell) + ":";
+                    std::to_string(game::Inventorys.count) + "/" +
+                    std::to_string(game::world.CurCell) + ":";
     for (int k = 0; k < data.Players.questCount; ++k)
       s += std::to_string(data.Players.activeQuests[k]) + ",";
     for (int q = 0; q < 10; ++q) s += std::to_string(data.Players.questStages[q]) + ".";
@@ -121,7 +122,7 @@ class PlaythroughTest : public StoryScreenTest {
   }
   // The quest check as if the player stood in cell c.
   void checkin(int c) {
-    game::CurCell = c;
+    game::world.CurCell = c;
     game::quest_check();
   }
 
@@ -156,7 +157,7 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
     auto act = [&](int c) {  // the player is in cell c now; a transport moves it on
       checkin(c);
       invariants();
-      if (game::CurCell != c) {
+      if (game::world.CurCell != c) {
         at = here();
         moved = true;
       }
@@ -165,7 +166,7 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
     for (int c = 0; c < RECORDS && !moved; ++c) {
       if (!reach.cell(c)) continue;
       act(c);
-      const Cell& cell = game::Cells[c];
+      const Cell& cell = game::world.Cells[c];
       int area = cellarea(cell);
       for (int t = 0; t < area && !moved; ++t) {
         int a = cell.activatorMap[t], ref = cell.refMap[t];
@@ -187,11 +188,11 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
               std::string key = std::to_string(n.type) + word;
               if (asked[key] == state()) continue;
               asked[key] = state();
-              game::CurCell = c;
+              game::world.CurCell = c;
               for (int k = 0; k <= game::lasttopic() && !moved; ++k)
                 if (game::Topics[k].npcType == n.type && std::strncmp(game::Topics[k].name, word.c_str(), 4) == 0) {
                   game::doscript(k);
-                  act(game::CurCell);
+                  act(game::world.CurCell);
                 }
             }
             if (n.type == game::npctype::merchant)
@@ -220,9 +221,9 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
         if (a == game::act::ore && faced && game::hasItem(7) && want.count(10) && !game::hasItem(10))
           game::addItem(10);
         if (game::isbed(a) && faced) {
-          game::sleeped = 1;
+          game::world.sleeped = 1;
           act(c);
-          game::sleeped = 0;
+          game::world.sleeped = 0;
         }
       }
     }

@@ -39,8 +39,8 @@ class RouteTest : public WorldTest {
     save_bitmap("pword.bmp", panel, nullptr);
     destroy_bitmap(panel);
     view_ = newworld();
-    std::memcpy(view_->cells, game::Cells, sizeof view_->cells);
-    std::memcpy(view_->doors, game::Doors, sizeof view_->doors);
+    std::memcpy(view_->cells, game::world.Cells, sizeof view_->cells);
+    std::memcpy(view_->doors, game::world.Doors, sizeof view_->doors);
     std::memcpy(view_->npcs, game::NPCs, sizeof view_->npcs);
   }
   // Training is over; `quests` are under way, in that order.
@@ -106,7 +106,7 @@ class RouteTest : public WorldTest {
   }
   Spot spot() const {
     const Cell& c = game::curcell();
-    return {game::CurCell, row() * c.width + col()};
+    return {game::world.CurCell, row() * c.width + col()};
   }
   // Plays a route in the game; "" when every move ends where the tables said it would.
   std::string play(const std::vector<Move>& moves) {
@@ -118,7 +118,7 @@ class RouteTest : public WorldTest {
       } else {
         if (m.dir >= 5) walk({keys[m.dir - 4]});  // face the quest door: the step is refused
         game::updatetile();
-        if (game::facing == game::act::passworddoor)
+        if (game::world.facing == game::act::passworddoor)
           testsupport::runscript("10 type moonlake\n+50 tap ENTER 50\n+500 end\n");
         game::activate();
       }
@@ -147,7 +147,7 @@ TEST_F(RouteTest, OutOfTheHouseOnlyAfterTraining) {
   EXPECT_TRUE(route(spot(), {1, 1 * 12 + 3}).empty());  // the front door stays shut
   go(0, 3, 6);                                           // onto the door itself
   game::activate();
-  EXPECT_EQ(game::CurCell, 0);
+  EXPECT_EQ(game::world.CurCell, 0);
   questsunderway({2});
   go(1, 3, 1);
 }
