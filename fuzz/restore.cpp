@@ -151,10 +151,7 @@ void listglobals() {
   using namespace game;
   addstate("data", data);
   addstate("world", world);
-  // people
-  KEEP(NPCs); KEEP(Peoples); KEEP(Spells); KEEP(attackcount); KEEP(pdamage); KEEP(hitdie);
-  KEEP(blockdiet); KEEP(blockdie); KEEP(agnum); KEEP(clevel); KEEP(counter); KEEP(npcturn);
-  KEEP(fallen); KEEP(fallencount);
+  addstate("people", people);
   // dialogue
   KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(shownanswer);
   KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);

@@ -208,7 +208,7 @@ constexpr long HEADER = 200, MARKAT = 100, CHECKAT = 112;
 
 const long blocksizes[] = {HEADER,
                            sizeof(Player),
-                           sizeof NPCs,
+                           sizeof people.NPCs,
                            sizeof(Inventory),
                            sizeof Chests,
                            4,
@@ -314,7 +314,9 @@ void savesetup() {
   // Every input's file is written over this one, which keeps its pages.
   writefile("Save3.svg", refsave.data(), refsave.size());
   // A load writes these whole (the file's image, then the tables it holds).
-  copywhole({{data.image, sizeof data.image}, {NPCs, sizeof NPCs}, {Chests, sizeof Chests},
+  copywhole({{data.image, sizeof data.image},
+             {people.NPCs, sizeof people.NPCs},
+             {Chests, sizeof Chests},
              {journal, sizeof journal}});
   // The game as kept, which every input starts from (and a refused file must leave).
   before.take();
@@ -517,7 +519,7 @@ void scriptrun(const uint8_t* input, std::size_t size) {
   int item = r.i16();
   if (item) addItem(item);
   int dead = r.u8() % 8;
-  NPCs[dead].health = 0;
+  people.NPCs[dead].health = 0;
   int topic = r.i16();
   int q = r.i16();
   int stagecount = r.u8() % 12;

@@ -75,7 +75,7 @@ void place(Cell& c, int col, int row, int npc, bool body = false) {
 }
 
 void person(int npc, const char* name, int type, int hostility) {
-  NPC& p = NPCs[npc];
+  NPC& p = people.NPCs[npc];
   std::memset(&p, 0, sizeof p);
   setname(p.name, sizeof p.name, name);
   p.health = 30;
@@ -149,7 +149,7 @@ void startcell() {
   c.refMap[2 * 10 + 8] = 2;
   c.staticMap[6 * 10 + 2] = 3;
   person(1, "Merchant Olm", npctype::merchant, 0);
-  for (int k = 0; k < 20; ++k) NPCs[1].items[k] = 1 + k;
+  for (int k = 0; k < 20; ++k) people.NPCs[1].items[k] = 1 + k;
   person(2, "Maid Ressa", 1, 0);
 }
 
@@ -231,11 +231,11 @@ void quests() {
 void spells() {
   const char* names[6] = {"Fire Dart", "Mend", "Spark", "Calm", "Heal", "Ice Shard"};
   for (int s = 0; s < 6; ++s) {
-    setname(Spells[s].name, sizeof Spells[s].name, names[s]);
-    Spells[s].graphic = s % 4;
-    Spells[s].kind = s % 2 ? 2 : 1;
-    Spells[s].magnitude = 5 + s;
-    Spells[s].target = s % 2 ? 1 : 2;
+    setname(people.Spells[s].name, sizeof people.Spells[s].name, names[s]);
+    people.Spells[s].graphic = s % 4;
+    people.Spells[s].kind = s % 2 ? 2 : 1;
+    people.Spells[s].magnitude = 5 + s;
+    people.Spells[s].target = s % 2 ? 1 : 2;
   }
   data.UsedSpells = 6;
 }
@@ -473,10 +473,10 @@ void untouchedtables() {
   untouched(world.Doors, sizeof world.Doors);
   untouched(Chests, sizeof Chests);
   untouched(Items, sizeof Items);
-  untouched(NPCs, sizeof NPCs);
+  untouched(people.NPCs, sizeof people.NPCs);
   untouched(Topics, sizeof Topics);
   untouched(scripts, sizeof scripts);
-  untouched(Spells, sizeof Spells);
+  untouched(people.Spells, sizeof people.Spells);
   untouched(Quests, sizeof Quests);
 }
 

@@ -117,7 +117,7 @@ int loadmap() {
     return 0;
   }
   readcount(f, &data.UsedNpcs);
-  readblock(f, NPCs, sizeof NPCs);
+  readblock(f, people.NPCs, sizeof people.NPCs);
   std::fclose(f);
 
   f = opendata("TALK.ovd");
@@ -136,7 +136,7 @@ int loadmap() {
     return 0;
   }
   readcount(f, &data.UsedSpells);
-  readblock(f, Spells, sizeof Spells);
+  readblock(f, people.Spells, sizeof people.Spells);
   std::fclose(f);
 
   f = opendata("Quests.ovd");

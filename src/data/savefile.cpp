@@ -44,7 +44,7 @@ struct Block {
 };
 const Block blocks[] = {
     {&data.Players, sizeof data.Players},        // 200
-    {NPCs, sizeof NPCs},               // 12772
+    {people.NPCs, sizeof people.NPCs},               // 12772
     {&Inventorys, sizeof Inventorys},  // 344772
     {Chests, sizeof Chests},           // 352776
     {&world.CurCell, sizeof world.CurCell},        // 472776

@@ -198,7 +198,7 @@ void bribe(NPC& n) {
 
 void join() {
   int p = seenpc();
-  int32_t faction = inrange(p, CELLPEOPLE) ? npcof(Peoples[p]).faction : 0;
+  int32_t faction = inrange(p, CELLPEOPLE) ? npcof(people.Peoples[p]).faction : 0;
   // Ten faction slots: an eleventh faction is refused like a person without one.
   if (faction == 0 || !inrange(data.Players.factionCount, FACTIONS)) {
     setanswer("Sorry, I'm not aware of what you want to join", 45);

@@ -17,12 +17,12 @@ int trader = -1;  // NPC record of the merchant on screen; -1 while no screen is
 // The Peoples slot of a live person with an NPC record, or -1.
 int liveperson(int person) {
   if (!inrange(person, CELLPEOPLE)) return -1;
-  const People& p = Peoples[person];
+  const People& p = people.Peoples[person];
   if (p.state != 1 || !inrange(p.npc, npcs)) return -1;
   return p.npc;
 }
 
-int32_t* stock() { return NPCs[trader].items; }
+int32_t* stock() { return people.NPCs[trader].items; }
 
 // The slot of the cell under x in a panel whose left edge is `left`: the last column whose
 // left edge lies left of x (a point right of the grid's last column counts for that

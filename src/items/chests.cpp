@@ -135,17 +135,17 @@ void chestload() {
 }
 
 void refreshbody() {
-  if (!inrange(gnum, PEOPLE) || !inrange(Peoples[gnum].npc, npcs)) return;
-  int32_t* items = NPCs[Peoples[gnum].npc].items;
+  if (!inrange(gnum, PEOPLE) || !inrange(people.Peoples[gnum].npc, npcs)) return;
+  int32_t* items = people.NPCs[people.Peoples[gnum].npc].items;
   useditems = lastUsedSlot(items);
   replace(inventor, buildItemGrid(items, true));
   if (!inventor) gridfailed();
 }
 
 void lootbody(int body) {
-  if (!inrange(body, PEOPLE) || !inrange(Peoples[body].npc, npcs)) return;
+  if (!inrange(body, PEOPLE) || !inrange(people.Peoples[body].npc, npcs)) return;
   gnum = body;
-  shown = NPCs[Peoples[body].npc].items;
+  shown = people.NPCs[people.Peoples[body].npc].items;
   refreshbody();
   if (inventor) containerscreen(false);
   replace(inventor, nullptr);

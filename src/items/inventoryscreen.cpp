@@ -94,7 +94,7 @@ bool makespelllist() {
   text(spellsk, 1, 0, white(), "Spell Name");
   text(spellsk, 140, 0, white(), "Magnitude");
   for (int i = 0; i < n; ++i) {
-    const Spell* s = slot(Spells, data.Players.knownSpells[i]);
+    const Spell* s = slot(people.Spells, data.Players.knownSpells[i]);
     char line[160];
     std::snprintf(line, sizeof line, "%d:%.*s", i, s ? int(sizeof s->name) : 0,
                   s ? s->name : "");

@@ -123,10 +123,11 @@ void eachplacement(F f) {
 // Keeps where a placement was that a death took out of the current cell, for a load that
 // brings the person back. A full table keeps no more (the person is then lost as before).
 void keepfallen(int s) {
-  for (int i = 0; i < fallencount; ++i)
-    if (fallen[i].cell == world.CurCell && fallen[i].tile == s) return;
-  if (!inrange(fallencount, FALLEN)) return;
-  fallen[fallencount++] = Fallen{world.CurCell, s, world.actmap[s], curcell().refMap[s]};
+  for (int i = 0; i < people.fallencount; ++i)
+    if (people.fallen[i].cell == world.CurCell && people.fallen[i].tile == s) return;
+  if (!inrange(people.fallencount, FALLEN)) return;
+  people.fallen[people.fallencount++] =
+      Fallen{world.CurCell, s, world.actmap[s], curcell().refMap[s]};
 }
 
 // Moves the placement of a fallen person from its placement tile s to the tile it fell on,
@@ -197,7 +198,7 @@ void bountyencounter(const People& p, NPC& guard) {
     data.Players.bounty -= paid;
     if (data.Players.bounty <= 0) {
       for (int i = 0; i < 200; ++i)
-        if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
+        if (people.NPCs[i].type == npctype::guard) people.NPCs[i].hostility = 0;
       data.Players.bounty = 0;
     }
   } else {
@@ -216,7 +217,7 @@ void pursue(int k, People& p, NPC& n) {
   if (p.y > py && peoplecol(4) && !ontoplayer(p, 4) && p.lastMove != 3) return step(p, 4);
   if (p.y < py && peoplecol(3) && !ontoplayer(p, 3) && p.lastMove != 4) return step(p, 3);
   bool next = nexttoplayer(p.x, p.y);
-  if (next && attackcount > 5 && p.state == 1) {
+  if (next && people.attackcount > 5 && p.state == 1) {
     p.facing = px > p.x ? 1 : px < p.x ? 3 : py < p.y ? 0 : 2;
     if (n.hostility == 1)
       attackplayer(k);
@@ -234,12 +235,12 @@ void pursue(int k, People& p, NPC& n) {
 }  // namespace
 
 void updatenpcs() {
-  ++attackcount;
+  ++people.attackcount;
   const int cell = world.CurCell;
   eachplacement([cell](int k, int n, int t) {
-    People& p = Peoples[k];
+    People& p = people.Peoples[k];
     NPC& npc = npcof(p);
-    npcturn = k;
+    people.npcturn = k;
     drawperson(p, t);
     if (npc.health < 1 && p.state != 0) {
       p.state = 0;
@@ -251,19 +252,19 @@ void updatenpcs() {
     // A conversation may have carried the player to another cell: its people are not ours.
     return world.CurCell == cell;
   });
-  npcturn = NOBODY;
+  people.npcturn = NOBODY;
 }
 
 void standfallen() {
   int kept = 0;
-  for (int i = 0; i < clampto(fallencount, FALLEN); ++i)
-    if (!placeback(fallen[i])) fallen[kept++] = fallen[i];
-  fallencount = kept;
+  for (int i = 0; i < clampto(people.fallencount, FALLEN); ++i)
+    if (!placeback(people.fallen[i])) people.fallen[kept++] = people.fallen[i];
+  people.fallencount = kept;
 }
 
 void drawnpc(int except) {
   eachplacement([except](int k, int, int t) {
-    if (k != except) drawperson(Peoples[k], t);
+    if (k != except) drawperson(people.Peoples[k], t);
     return true;
   });
 }
@@ -272,13 +273,14 @@ int seenpc() {
   int fx, fy;
   if (!fronttile(&fx, &fy)) return NOBODY;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 1 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+    if (people.Peoples[k].state == 1 && people.Peoples[k].x == fx && people.Peoples[k].y == fy)
+      return k;
   return NOBODY;
 }
 
 int peoplecol(int direction) {
   updatetile();
-  const People* p = slot(Peoples, npcturn);
+  const People* p = slot(people.Peoples, people.npcturn);
   if (!p) return 0;
   const StepRule* rule = nullptr;
   for (const StepRule& r : steprules)

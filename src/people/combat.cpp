@@ -20,7 +20,8 @@ int personinfront() {
   int fx, fy;
   if (!fronttile(&fx, &fy)) return NOBODY;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 1 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+    if (people.Peoples[k].state == 1 && people.Peoples[k].x == fx && people.Peoples[k].y == fy)
+      return k;
   return NOBODY;
 }
 
@@ -70,16 +71,16 @@ void pattack() {
   bool bare = data.Players.weaponFrame == 0 || !wf;
 
   if (bare || w.type == itemtype::melee || w.type == itemtype::melee2) {
-    pdamage = held(static_cast<long long>(w.damage) + data.Players.strengthMod);
-    agnum = personinfront();
+    people.pdamage = held(static_cast<long long>(w.damage) + data.Players.strengthMod);
+    people.agnum = personinfront();
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
     long long strikeroll = rollbelow(data.Players.skills[Slash] / 4);
-    hitdie = held(strikeroll + data.Players.strengthMod);
-    People* target = agnum == NOBODY ? nullptr : &Peoples[agnum];
+    people.hitdie = held(strikeroll + data.Players.strengthMod);
+    People* target = people.agnum == NOBODY ? nullptr : &people.Peoples[people.agnum];
     if (target) {
       // A target of level 0 or less defends with the bare 8.
-      blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
-      if (hitdie <= blockdiet) pdamage = 0;
+      people.blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
+      if (people.hitdie <= people.blockdiet) people.pdamage = 0;
     }
     int cell = world.CurCell;
     attackanim(data.Players.posX + 335, data.Players.posY + 25, data.Players.direction);
@@ -87,9 +88,9 @@ void pattack() {
     // person of the new cell.
     if (target && world.CurCell == cell) {
       NPC& t = npcof(*target);
-      if (target->state == 1 && t.health > 0 && hitdie > blockdiet) {
+      if (target->state == 1 && t.health > 0 && people.hitdie > people.blockdiet) {
         showblood(*target);
-        t.health = held(static_cast<long long>(t.health) - pdamage);
+        t.health = held(static_cast<long long>(t.health) - people.pdamage);
         t.hostility = 1;
       }
     }
@@ -103,42 +104,43 @@ void pattack() {
     // From Ranged 100 up the divisor would be 0 or less: it stays at 1.
     int divisor = 25 - data.Players.skills[Ranged] / 4;
     if (divisor < 1) divisor = 1;
-    pdamage = held(static_cast<long long>(w.damage / divisor) + data.Players.agilityMod + a.damage);
+    people.pdamage =
+        held(static_cast<long long>(w.damage / divisor) + data.Players.agilityMod + a.damage);
     int t = findtarget();
     if (inrange(t, CELLPEOPLE)) {
-      NPC& n = npcof(Peoples[t]);
-      n.health = held(static_cast<long long>(n.health) - pdamage);
+      NPC& n = npcof(people.Peoples[t]);
+      n.health = held(static_cast<long long>(n.health) - people.pdamage);
       n.hostility = 1;
     }
     int fx = data.Players.posX - 25, fy = data.Players.posY - 25;
     fronttile(&fx, &fy);
-    rangedanim(pdamage, fx, fy);
+    rangedanim(people.pdamage, fx, fy);
   }
 }
 
 void attackplayer(int s) {
-  People* p = slot(Peoples, s);
+  People* p = slot(people.Peoples, s);
   if (!p) return;
   const NPC& n = npcof(*p);
-  int outer = npcturn;
-  npcturn = s;  // the strike animation tells the striker by this slot
+  int outer = people.npcturn;
+  people.npcturn = s;  // the strike animation tells the striker by this slot
   seedrnd(static_cast<unsigned>(plat::time_seconds()));
-  clevel = n.level;
+  people.clevel = n.level;
   // A striker of level 0 or less rolls 0, which never beats the player's roll: a miss.
-  hitdie = rollbelow(held(2LL * n.level));
+  people.hitdie = rollbelow(held(2LL * n.level));
   // A defence sum of 0 or less rolls 0.
-  blockdie =
+  people.blockdie =
       rollbelow(held(2LL * data.Players.level + data.Players.armorClass + data.Players.agilityMod));
   plat::poll_mouse();
-  if (hitdie > blockdie) {
+  if (people.hitdie > people.blockdie) {
     if (plat::mouse_b() & 2)
       world.blockon = 1;
     else
       data.Players.health = held(data.Players.health - 1LL);
   }
   attackanim(p->x + 360, p->y + 50, directionof(p->facing));
-  attackcount = 0;
-  npcturn = outer;
+  people.attackcount = 0;
+  people.npcturn = outer;
 }
 
 void attackanim(int ax, int ay, int direction) {
@@ -151,9 +153,11 @@ void attackanim(int ax, int ay, int direction) {
 
   // A person's strike when the anchor is that of the person whose strike runs; otherwise
   // the player's strike against agnum.
-  People* striker = slot(Peoples, npcturn);
+  People* striker = slot(people.Peoples, people.npcturn);
   if (striker && (striker->x + 360 != ax || striker->y + 50 != ay)) striker = nullptr;
-  People* target = striker ? nullptr : (inrange(agnum, CELLPEOPLE) ? &Peoples[agnum] : nullptr);
+  People* target =
+      striker ? nullptr
+              : (inrange(people.agnum, CELLPEOPLE) ? &people.Peoples[people.agnum] : nullptr);
   if (striker) striker->facing = q;
   if (target) target->facing = q;
   int placement = striker ? placementof(*striker) : 0;
@@ -171,10 +175,11 @@ void attackanim(int ax, int ay, int direction) {
     if (world.CurCell != cell) break;
     if (striker) {
       if (k == 5) {
-        if (hitdie > blockdie && world.blockon != 1 && nexttoplayer(striker->x, striker->y)) {
+        if (people.hitdie > people.blockdie && world.blockon != 1 &&
+            nexttoplayer(striker->x, striker->y)) {
           // Held: a saved health near the int limit would leave the int range, and a double
           // outside it has no int value.
-          double hit = difficulty + clevel / 2.5;
+          double hit = difficulty + people.clevel / 2.5;
           data.Players.health = held(static_cast<long long>(data.Players.health - hit));
           playsfx(SFX_HIT);
         } else {
@@ -186,7 +191,7 @@ void attackanim(int ax, int ay, int direction) {
                 striker->y - world.y + 50 + oy, q);
     } else {
       if (k == 5 && target)
-        playsfx(hitdie > blockdiet ? SFX_HIT : SFX_ARMOR);
+        playsfx(people.hitdie > people.blockdiet ? SFX_HIT : SFX_ARMOR);
       else
         drawturned(buffer, blade, data.Players.posX - world.x + 335 + ox,
                    data.Players.posY - world.y + 25 + oy, q);
@@ -203,7 +208,7 @@ void attackanim(int ax, int ay, int direction) {
       drawplayer();
     else
       drawplayer(ox, oy);
-    drawnpc(striker ? npcturn : agnum);
+    drawnpc(striker ? people.npcturn : people.agnum);
     if (buffer) plat::present(buffer);
     plat::rest(speed / 2);
   }
@@ -242,7 +247,8 @@ int checkdead() {
   int fx, fy;
   if (!fronttile(&fx, &fy)) return NOBODY;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 0 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+    if (people.Peoples[k].state == 0 && people.Peoples[k].x == fx && people.Peoples[k].y == fy)
+      return k;
   return NOBODY;
 }
 

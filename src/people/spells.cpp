@@ -45,7 +45,7 @@ void showframe(int ms) {
 // Frame `counter` of the spell's animation row; -1 (nothing drawn) for a row number from the
 // data that no sheet can hold.
 int animframe(const Spell& s) {
-  long long f = 4LL * s.graphic + counter;
+  long long f = 4LL * s.graphic + people.counter;
   return f >= 0 && f <= INT32_MAX ? static_cast<int>(f) : -1;
 }
 
@@ -53,7 +53,7 @@ int animframe(const Spell& s) {
 // when there is no tile (the frames and waits still run). `under` draws what lies beneath.
 template <class F>
 void impact(const Spell& s, bool shown, int sx, int sy, F under) {
-  counter = 0;
+  people.counter = 0;
   for (int f = 0; f < 8; ++f) {
     castframe();
     under();
@@ -63,7 +63,7 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
       set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
     }
     showframe(60);
-    counter = counter == 2 ? 0 : counter + 1;
+    people.counter = people.counter == 2 ? 0 : people.counter + 1;
   }
 }
 
@@ -84,11 +84,11 @@ int flighttiles(int dx, int dy, const People* victim) {
 }  // namespace
 
 int castspell(int spell) {
-  const Spell* sp = slot(Spells, spell);
+  const Spell* sp = slot(people.Spells, spell);
   if (!sp) return 0;  // a spell number outside the table (a scroll's data) casts nothing
   const Spell& s = *sp;
 
-  counter = 0;
+  people.counter = 0;
   int dx = 0, dy = 0;
   switch (data.Players.direction) {
     case 1: dx = 1; break;
@@ -133,7 +133,7 @@ int castspell(int spell) {
 
   // The damage is dealt at once; the flight that follows only shows it.
   int t = findtarget();
-  People* victim = inrange(t, CELLPEOPLE) ? &Peoples[t] : nullptr;
+  People* victim = inrange(t, CELLPEOPLE) ? &people.Peoples[t] : nullptr;
   if (victim) {
     NPC& n = npcof(*victim);
     n.health = held(static_cast<long long>(n.health) - s.magnitude);
@@ -155,7 +155,7 @@ int castspell(int spell) {
   for (int f = 0; f < 48; ++f) {
     int along = ((px + 10) / TILE - fromcol) * dx + ((py + 10) / TILE - fromrow) * dy;
     if (along > tiles) break;
-    ++counter;
+    ++people.counter;
     castframe();
     drawvictim();
     if (buffer) {
@@ -168,10 +168,10 @@ int castspell(int spell) {
     long long h = static_cast<long long>(c.height) * TILE;
     if (!(nx - world.x < w - 20 && ny - world.y < h - 20 && nx - world.x > 29 && ny - world.y > 29))
       break;
-    if (counter == 3) {
+    if (people.counter == 3) {
       px = nx;
       py = ny;
-      counter = 0;
+      people.counter = 0;
     }
     // The player may walk while the spell flies: each step is tried with the tiles around
     // where they stand now (the tile values of the frame before the cast took them through

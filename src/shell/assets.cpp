@@ -246,7 +246,7 @@ int init() {
   activatornames();
   startinginventory();
   int alive = clampto(data.UsedNpcs, PEOPLE);
-  for (int i = 0; i < alive; ++i) Peoples[i].state = 1;
+  for (int i = 0; i < alive; ++i) people.Peoples[i].state = 1;
   assignItemFrames();
   playerframes();
   // The game draws its text with textprintf_ex and a background of -1; this makes the

@@ -28,7 +28,8 @@ void clocktick() {
 void guardrule() {
   if (data.Players.bounty <= 0) return;
   for (int i = 0; i < 100; ++i)
-    if (NPCs[i].type == npctype::guard && NPCs[i].hostility != 1) NPCs[i].hostility = 2;
+    if (people.NPCs[i].type == npctype::guard && people.NPCs[i].hostility != 1)
+      people.NPCs[i].hostility = 2;
 }
 
 // A new game's first frame: the welcome entries of the world (or the four built-in ones

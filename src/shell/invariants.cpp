@@ -64,20 +64,21 @@ const char* place() {
 }
 
 // The people of the cell stand on its tiles; the lookups point at nobody or at a person.
-const char* people() {
+const char* cellpeople() {
   int w, h;
   playedtiles(world.CurCell, &w, &h);
   for (int k = 0; k < CELLPEOPLE; ++k) {
-    const People& p = Peoples[k];
+    const People& p = people.Peoples[k];
     if (p.state != 1) continue;
     if (p.x < 0 || p.y < 0 || p.x % TILE != 0 || p.y % TILE != 0 ||
         p.x >= w * static_cast<long long>(TILE) || p.y >= h * static_cast<long long>(TILE))
       return fail("person %d stands at (%d, %d), not on a tile of the %d x %d tiles", k, p.x,
                   p.y, w, h);
   }
-  if (agnum != NOBODY && !inrange(agnum, CELLPEOPLE))
-    return fail("the person struck (%d) is no person of the cell", agnum);
-  if (npcturn != NOBODY) return fail("the people's pass left its turn at %d", npcturn);
+  if (people.agnum != NOBODY && !inrange(people.agnum, CELLPEOPLE))
+    return fail("the person struck (%d) is no person of the cell", people.agnum);
+  if (people.npcturn != NOBODY)
+    return fail("the people's pass left its turn at %d", people.npcturn);
   for (const Horse& hs : world.Horses)
     if (!inrange(hs.cell, CELLS)) return fail("a horse stands in cell %d", hs.cell);
   return nullptr;
@@ -112,7 +113,7 @@ const char* counts() {
   const Timer timers[] = {{"the screen message's frames", world.scounter},
                           {"the frames since the last strike", world.attacktimer},
                           {"the frames the shield button is held", world.blocktimer},
-                          {"the frames since a person struck", attackcount}};
+                          {"the frames since a person struck", people.attackcount}};
   for (const Timer& t : timers)
     if (t.value < 0) return fail("%s are %lld", t.what, t.value);
   for (int c = 0; c < CELLS; ++c)
@@ -128,7 +129,7 @@ const char* counts() {
 
 const char* brokeninvariant() {
   if (const char* b = place()) return b;
-  if (const char* b = people()) return b;
+  if (const char* b = cellpeople()) return b;
   return counts();
 }
 

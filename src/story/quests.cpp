@@ -30,7 +30,7 @@ int condition(const char* st) {
   if (hasword(st, 3, "cell")) return world.CurCell == n;
   if (hasword(st, 3, "item")) return hasItem(n);
   if (hasword(st, 3, "sleep")) return world.sleeped == n;
-  if (hasword(st, 3, "dead")) return inrange(n, npcs) && NPCs[n].health <= 0;
+  if (hasword(st, 3, "dead")) return inrange(n, npcs) && people.NPCs[n].health <= 0;
   return 0;
 }
 

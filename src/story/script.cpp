@@ -43,7 +43,7 @@ int condition(const char* st) {
   int32_t n = 0;
   if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
   if (hasword(st, 3, "gold")) return data.Players.gold == n;
-  if (hasword(st, 3, "dead")) return inrange(n, npcs) && NPCs[n].health <= 0;
+  if (hasword(st, 3, "dead")) return inrange(n, npcs) && people.NPCs[n].health <= 0;
   if (hasword(st, 3, "quest")) return questlisted(n);
   if (hasword(st, 3, "item")) return hasItem(n);
   if (hasword(st, 3, "noquest")) return !questlisted(n);

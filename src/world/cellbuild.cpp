@@ -174,7 +174,7 @@ void loadcell() {
   // would otherwise label (and on Space, pass through) whatever record the new tile holds.
   world.facing = 0;
   for (int k = 0; k < CELLPEOPLE; ++k) {
-    People& p = Peoples[k];
+    People& p = people.Peoples[k];
     p.x = p.y = 1;
     p.state = p.npc = p.tile = 0;
   }
@@ -205,7 +205,7 @@ void loadcell() {
   for (int n = 0; n < size; ++n)
     if (!blankstatic.blank(world.statmap[n]))
       drawframe(statics, world.statmap[n], world.scroll, n % w * TILE, n / w * TILE, true);
-  int people = 0;
+  int placed = 0;
   for (int n = 0; n < size; ++n) {
     int t = world.actmap[n], px = n % w * TILE, py = n / w * TILE;
     if (isplacement(t)) {
@@ -213,7 +213,7 @@ void loadcell() {
       // the work map; a cell holds at most 1000 tiles, so the slots never run out. Only
       // slots 0..99 take part in the game.
       static_assert(PEOPLE >= CELLTILES, "every placement of a cell has a slot");
-      People& p = Peoples[people++];
+      People& p = people.Peoples[placed++];
       p.x = px;
       p.y = py;
       p.tile = n;

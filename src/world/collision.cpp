@@ -203,7 +203,8 @@ int collision(int direction) {
   stepof(direction, &dx, &dy);
   int ax = data.Players.posX - 25 + dx * TILE, ay = data.Players.posY - 25 + dy * TILE;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 1 && Peoples[k].x == ax && Peoples[k].y == ay) return 0;
+    if (people.Peoples[k].state == 1 && people.Peoples[k].x == ax && people.Peoples[k].y == ay)
+      return 0;
   int ground = direction == 1   ? world.trtile
                : direction == 2 ? world.tltile
                : direction == 3 ? world.tdtile
@@ -265,7 +266,7 @@ int findtarget() {
     col += dx;
     row += dy;
     for (int k = 0; k < CELLPEOPLE; ++k) {
-      const People& p = Peoples[k];
+      const People& p = people.Peoples[k];
       if (p.state == 1 && p.x == col * TILE && p.y == row * TILE) return k;
     }
   }

@@ -36,7 +36,7 @@ bool oneof(int v, std::initializer_list<int> list) {
 }
 
 // A person slot that a lookup returned, or null for nobody (or a slot outside the cell's).
-const People* person(int k) { return inrange(k, CELLPEOPLE) ? &Peoples[k] : nullptr; }
+const People* person(int k) { return inrange(k, CELLPEOPLE) ? &people.Peoples[k] : nullptr; }
 
 // "Door to: <cell name> #<door>" for the door record under the player, when the record and
 // its destination exist.
@@ -71,7 +71,7 @@ void gametext() {
 
   if (oneof(world.facing, {0, 6, 7, 8, 9})) {
     if (const People* p = person(seenpc())) {
-      if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && NPCs[p->npc].hostility != 1)
+      if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && people.NPCs[p->npc].hostility != 1)
         conversation(p->npc);
       say(STATUSX, STATUSY, "%.100s", npcof(*p).name);
     }

@@ -129,10 +129,10 @@ class TextFitTest : public GameTest {
       if (isweapon(it)) longer(longest_.weapon, field(it.name));
       longest_.value = std::max(longest_.value, static_cast<int>(it.value));
     }
-    for (const NPC& n : NPCs) longer(longest_.npc, field(n.name));
+    for (const NPC& n : people.NPCs) longer(longest_.npc, field(n.name));
     for (const Cell& c : world.Cells) longer(longest_.cell, field(c.name));
     for (int t = 0; t < 200; ++t) longer(longest_.topic, field(Topics[t].name));
-    for (const Spell& s : Spells) longer(longest_.spell, field(s.name));
+    for (const Spell& s : people.Spells) longer(longest_.spell, field(s.name));
     ASSERT_GT(longest_.item.size(), 10u);
     char banner[256] = {};
     if (std::FILE* f = std::fopen("real.ovd", "rb")) {
@@ -164,9 +164,9 @@ class TextFitTest : public GameTest {
   void longnames() {
     for (Item& it : Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
     for (int k = 1; k <= 10; ++k) Items[k].value = longest_.value;
-    for (NPC& n : NPCs) setfield(n.name, longest_.npc);
+    for (NPC& n : people.NPCs) setfield(n.name, longest_.npc);
     for (Cell& c : world.Cells) setfield(c.name, longest_.cell);
-    for (Spell& s : Spells) setfield(s.name, longest_.spell);
+    for (Spell& s : people.Spells) setfield(s.name, longest_.spell);
   }
 
   // The screen's last frame, drawn with the font or with blank glyphs.
@@ -346,7 +346,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        {"Backdrop.bmp", "barter.bmp"}},
       {"barter: too dear",
        [] {
-         NPCs[MERCHANT].items[0] = 6;
+         people.NPCs[MERCHANT].items[0] = 6;
          standat(beforemerchant);
          data.Players.gold = 0;
        },

@@ -34,10 +34,10 @@ void fillpattern() {
   fill(world.Doors, sizeof world.Doors, 2);
   fill(Chests, sizeof Chests, 3);
   fill(Items, sizeof Items, 4);
-  fill(NPCs, sizeof NPCs, 5);
+  fill(people.NPCs, sizeof people.NPCs, 5);
   fill(Topics, sizeof Topics, 6);
   fill(scripts, sizeof scripts, 7);
-  fill(Spells, sizeof Spells, 8);
+  fill(people.Spells, sizeof people.Spells, 8);
   fill(Quests, sizeof Quests, 9);
   data.UsedCells = -5;
   data.UsedDoors = 1001;
@@ -61,10 +61,10 @@ struct Snapshot {
     add(bytes, world.Doors, sizeof world.Doors);
     add(bytes, Chests, sizeof Chests);
     add(bytes, Items, sizeof Items);
-    add(bytes, NPCs, sizeof NPCs);
+    add(bytes, people.NPCs, sizeof people.NPCs);
     add(bytes, Topics, sizeof Topics);
     add(bytes, scripts, sizeof scripts);
-    add(bytes, Spells, sizeof Spells);
+    add(bytes, people.Spells, sizeof people.Spells);
     add(bytes, Quests, sizeof Quests);
   }
 };
@@ -112,7 +112,7 @@ TEST_P(LoadmapMissing, EndsWithItsMessage) {
   TempDir dir;
   world.Cells[3].width = 7;
   Items[4].value = 9;
-  NPCs[5].level = 11;
+  people.NPCs[5].level = 11;
   testsupport::writeworldfiles();
   std::remove(m.file);
   resetall();
@@ -131,7 +131,7 @@ TEST_P(LoadmapMissing, EndsWithItsMessage) {
   }
   EXPECT_EQ(world.Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
   EXPECT_EQ(Items[4].value, m.tables_filled >= 2 ? 9 : 0);
-  EXPECT_EQ(NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
+  EXPECT_EQ(people.NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
 }
 
 std::string missingname(const ::testing::TestParamInfo<Missing>& info) {

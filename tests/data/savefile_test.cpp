@@ -83,8 +83,8 @@ class SaveFileTest : public ScreenTest {
     data.Players.journalCount = 1;
     data.Players.bounty = seed;
     std::strcpy(data.Players.name, "Tamsin");
-    NPCs[0].health = seed;
-    NPCs[999].type = 5;
+    people.NPCs[0].health = seed;
+    people.NPCs[999].type = 5;
     Inventorys.items[0] = 7;
     Inventorys.items[1] = 10 + seed;
     Inventorys.count = 2;
@@ -123,7 +123,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(f.compare(0, sizeof header, std::string(header, sizeof header)), 0);
   EXPECT_EQ(f[56], '\0');
   EXPECT_EQ(std::memcmp(f.data() + 200, &data.Players, sizeof data.Players), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 12772, NPCs, sizeof NPCs), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 12772, people.NPCs, sizeof people.NPCs), 0);
   EXPECT_EQ(std::memcmp(f.data() + 344772, &Inventorys, sizeof Inventorys), 0);
   EXPECT_EQ(std::memcmp(f.data() + 352776, Chests, sizeof Chests), 0);
   EXPECT_EQ(at32(f, 472776), 7);    // CurCell
@@ -749,7 +749,7 @@ TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
       cell.activatorMap[n] = c.value;
       cell.refMap[n] = 20;
     }
-    NPCs[20].health = 10;
+    people.NPCs[20].health = 10;
     data.Players.posX = c.posx;
     data.Players.posY = c.posy;
     world.x = world.y = 0;

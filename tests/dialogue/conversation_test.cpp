@@ -32,9 +32,9 @@ class ConversationTest : public StoryScreenTest {
   void SetUp() override {
     StoryScreenTest::SetUp();
     data.UsedTopics = 999;
-    NPCs[TALKER].type = KIND;
-    NPCs[TALKER].disposition = 40;
-    NPCs[TALKER].health = 10;
+    people.NPCs[TALKER].type = KIND;
+    people.NPCs[TALKER].disposition = 40;
+    people.NPCs[TALKER].health = 10;
   }
   // Types one line (keys given as script lines) and carries it out.
   // The conversation blanks both lines before each line, as here.
@@ -212,18 +212,18 @@ TEST_F(ConversationTest, BribesByAmount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " with " + std::to_string(c.gold));
     data.Players.gold = c.gold;
-    NPCs[TALKER].disposition = 40;
+    people.NPCs[TALKER].disposition = 40;
     typed(c.typed);
     EXPECT_STREQ(answer, c.answer);
     EXPECT_EQ(lengthresp, c.pause);
     EXPECT_EQ(data.Players.gold, c.goldafter);
-    EXPECT_EQ(NPCs[TALKER].disposition, 40 + c.raised);
+    EXPECT_EQ(people.NPCs[TALKER].disposition, 40 + c.raised);
   }
   // Disposition has no upper bound, but it does not wrap round.
   data.Players.gold = 1000;
-  NPCs[TALKER].disposition = INT32_MAX - 3;
+  people.NPCs[TALKER].disposition = INT32_MAX - 3;
   typed("bribe 1000");
-  EXPECT_EQ(NPCs[TALKER].disposition, INT32_MAX);
+  EXPECT_EQ(people.NPCs[TALKER].disposition, INT32_MAX);
 }
 
 TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
@@ -232,8 +232,8 @@ TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
   data.Players.direction = 1;
   world.facingx = 185;
   world.facingy = 25;
-  Peoples[0] = People{160, 0, 1, 0, 3, TALKER, 2};
-  NPCs[TALKER].faction = 4;
+  people.Peoples[0] = People{160, 0, 1, 0, 3, TALKER, 2};
+  people.NPCs[TALKER].faction = 4;
   if (seenpc() == NOBODY) GTEST_SKIP() << "the people lookup is not built in this tree";
   typed("join");
   typed("join");
@@ -267,9 +267,9 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.greeting);
-    NPCs[TALKER].type = c.type;
-    NPCs[TALKER].disposition = c.disposition;
-    NPCs[BOUNTYGUARD].hostility = c.guardhostility;
+    people.NPCs[TALKER].type = c.type;
+    people.NPCs[TALKER].disposition = c.disposition;
+    people.NPCs[BOUNTYGUARD].hostility = c.guardhostility;
     data.Players.gold = c.gold;
     data.Players.bounty = c.bounty;
     clear_to_color(buffer, storytest::black());
@@ -281,13 +281,13 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
 }
 
 TEST_F(ConversationTest, ABribeChangesTheNextGreeting) {
-  NPCs[TALKER].disposition = 29;
+  people.NPCs[TALKER].disposition = 29;
   data.Players.gold = 10;
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
   EXPECT_STREQ(greeting, "What is it now?");
-  EXPECT_EQ(NPCs[TALKER].disposition, 34);
+  EXPECT_EQ(people.NPCs[TALKER].disposition, 34);
   testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
   EXPECT_STREQ(greeting, "Hello.");
@@ -343,7 +343,7 @@ TEST_F(ConversationTest, EscAfterBarterStillTrades) {
   EXPECT_TRUE(
       shows(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.", storytest::white()));
   // ... and a merchant opens the barter screen (leaving it with ESC) and answers nothing.
-  NPCs[TALKER].type = npctype::merchant;
+  people.NPCs[TALKER].type = npctype::merchant;
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+500 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
   EXPECT_EQ(goodbye, 1);

@@ -25,10 +25,10 @@ class BarterTest : public ItemScreenTest {
     ItemScreenTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
     writebarterpicture();
-    std::strcpy(NPCs[MERCHANT].name, "Orsolya");
-    NPCs[MERCHANT].type = 4;
-    NPCs[MERCHANT].health = 20;
-    Peoples[0] = People{240, 80, 1, 0, 2, MERCHANT, 13};
+    std::strcpy(people.NPCs[MERCHANT].name, "Orsolya");
+    people.NPCs[MERCHANT].type = 4;
+    people.NPCs[MERCHANT].health = 20;
+    people.Peoples[0] = People{240, 80, 1, 0, 2, MERCHANT, 13};
   }
   void TearDown() override {
     ItemScreenTest::TearDown();
@@ -40,7 +40,7 @@ class BarterTest : public ItemScreenTest {
     barterwith(0);
   }
   std::vector<int> stock() {
-    const int32_t* s = NPCs[MERCHANT].items;
+    const int32_t* s = people.NPCs[MERCHANT].items;
     return std::vector<int>(s, s + lastUsedSlot(s) + 1);
   }
   std::unique_ptr<testsupport::TempDir> dir_;
@@ -71,7 +71,7 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
   struct Case { int gold; bool bought; } cases[] = {{30, true}, {29, false}};
   for (auto c : cases) {
     setpack({1, 2, 4});
-    setcontainer(NPCs[MERCHANT].items, {5, 3, 9, 28, 29});
+    setcontainer(people.NPCs[MERCHANT].items, {5, 3, 9, 28, 29});
     data.Players.gold = c.gold;
     run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
     if (c.bought) {
@@ -91,7 +91,7 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
 
 TEST_F(BarterTest, SellingTheWornSwordTakesItOffAndPaysItsValue) {
   setpack({5, 1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28});
+  setcontainer(people.NPCs[MERCHANT].items, {28});
   data.Players.weaponFrame = Items[5].frame;
   data.Players.gold = 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
@@ -116,7 +116,7 @@ TEST_F(BarterTest, SellingASpareCopyKeepsTheWornOneOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setpack({c.id, c.id, 28});
-    setcontainer(NPCs[MERCHANT].items, {29});
+    setcontainer(people.NPCs[MERCHANT].items, {29});
     data.Players.*c.field = Items[c.id].frame;
     data.Players.armorClass = c.armour;
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
@@ -145,7 +145,7 @@ TEST_F(BarterTest, AMerchantWithNothingShowsOneBlackColumnAndTakesAFreeItem) {
 
 TEST_F(BarterTest, AClickRightOfTheLastColumnPicksThatRowsLastCell) {
   setpack({1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28, 29});
+  setcontainer(people.NPCs[MERCHANT].items, {28, 29});
   // Both grids have one column; the click is in the third visible column.
   run("10 click " + his(2, 0) + "\n");
   EXPECT_TRUE(offershown("Buy bread for 2gp(y or n)"));
@@ -155,7 +155,7 @@ TEST_F(BarterTest, AClickRightOfTheLastColumnPicksThatRowsLastCell) {
 
 TEST_F(BarterTest, AnEmptyCellClosesTheOffer) {
   setpack({1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28});
+  setcontainer(people.NPCs[MERCHANT].items, {28});
   data.Players.gold = 50;
   run("10 click " + his(0, 0) + "\n+200 click " + mine(0, 3) + "\n+200 down Y\n+100 up Y\n");
   EXPECT_EQ(data.Players.gold, 50);
@@ -182,11 +182,11 @@ TEST_F(BarterTest, HoldingYAndClickingAnItemSellsItAtOnce) {
 
 TEST_F(BarterTest, AMerchantWithThirtyItemsBuysNothing) {
   setpack({31});
-  for (int k = 0; k < 30; ++k) NPCs[MERCHANT].items[k] = 28;
+  for (int k = 0; k < 30; ++k) people.NPCs[MERCHANT].items[k] = 28;
   run("10 click " + mine(0, 0) + "\n+200 down Y\n+100 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{31});
   EXPECT_EQ(data.Players.gold, 0);
-  EXPECT_EQ(lastUsedSlot(NPCs[MERCHANT].items), 29);
+  EXPECT_EQ(lastUsedSlot(people.NPCs[MERCHANT].items), 29);
   EXPECT_TRUE(offershown("Sell gold ring for 150gp(y or n)"));
   EXPECT_TRUE(noteshown("He has no room for more goods"));
 }
@@ -194,7 +194,7 @@ TEST_F(BarterTest, AMerchantWithThirtyItemsBuysNothing) {
 TEST_F(BarterTest, AFullPackBuysNothing) {
   for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 28;
   Inventorys.count = PACK;
-  setcontainer(NPCs[MERCHANT].items, {31});
+  setcontainer(people.NPCs[MERCHANT].items, {31});
   data.Players.gold = 500;
   run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
   EXPECT_EQ(data.Players.gold, 500);
@@ -224,8 +224,8 @@ TEST_F(BarterTest, TheScreenOpensOnlyForALivePersonAndItsPicture) {
       {"no barter.bmp", 0, 1, MERCHANT, false, "Cannot trade: barter.bmp is missing"},
   };
   for (const Case& c : cases) {
-    Peoples[0].state = c.state;
-    Peoples[0].npc = c.npc;
+    people.Peoples[0].state = c.state;
+    people.Peoples[0].npc = c.npc;
     if (!c.picture) std::remove("barter.bmp");
     world.screenmessage[0] = 0;
     testsupport::runscript("10 tap ESC\n500 end\n");
@@ -243,7 +243,7 @@ TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
   data.Players.posY = 80 + 25;
   data.Players.direction = 1;
   if (seenpc() != 0) GTEST_SKIP() << "the faced person is not found in this build";
-  setcontainer(NPCs[MERCHANT].items, {28});
+  setcontainer(people.NPCs[MERCHANT].items, {28});
   data.Players.gold = 5;
   testsupport::runscript("10 click " + his(0, 0) + "\n+200 tap Y\n+100 tap ESC\n+500 end\n");
   barternow();
@@ -255,7 +255,7 @@ TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
 // a purchase holds the gold at the limit rather than wrapping it round.
 TEST_F(BarterTest, GoldAtTheIntLimitIsHeldThere) {
   setpack({5, 1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28});
+  setcontainer(people.NPCs[MERCHANT].items, {28});
   data.Players.gold = INT32_MAX - 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(data.Players.gold, INT32_MAX) << "a sale of 30";

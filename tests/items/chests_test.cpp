@@ -166,19 +166,19 @@ TEST_F(ChestTest, AFullPackLeavesTheItemInTheChest) {
 }
 
 TEST_F(ChestTest, LootingABodyEmptiesTheListOfEveryoneOfItsRecord) {
-  NPCs[9].type = 5;
-  setcontainer(NPCs[9].items, {5, 28});
-  Peoples[2] = People{80, 0, 0, 0, 0, 9, 1};    // a dead guard
-  Peoples[3] = People{160, 160, 1, 0, 0, 9, 5};  // another made from the same record
+  people.NPCs[9].type = 5;
+  setcontainer(people.NPCs[9].items, {5, 28});
+  people.Peoples[2] = People{80, 0, 0, 0, 0, 9, 1};    // a dead guard
+  people.Peoples[3] = People{160, 160, 1, 0, 0, 9, 5};  // another made from the same record
   loot(2, "10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 move 5 5\n");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 5, 28}));
-  EXPECT_TRUE(contents(NPCs[9].items).empty());
+  EXPECT_TRUE(contents(people.NPCs[9].items).empty());
   EXPECT_EQ(data.Players.bounty, 0);  // taking from a body is no crime
   EXPECT_EQ(gnum, 2);
 }
 
 TEST_F(ChestTest, BodySlotsThatNameNobodyOpenNothing) {
-  Peoples[4] = People{80, 0, 0, 0, 0, 5000, 1};
+  people.Peoples[4] = People{80, 0, 0, 0, 0, 5000, 1};
   for (int body : {NOBODY, -1, 4}) {
     loot(body, "10 click " + cell(0, 0) + "\n");
     EXPECT_EQ(headless::frames(), 0) << body;

@@ -185,8 +185,8 @@ inline void defaultitems() {
   const char* names[] = {"Flame Dart", "Mend", "Fireball", "Ward", "Frost Shard",
                          "Greater Mend", "Lightning", "Healing Light"};
   for (int i = 0; i < 8; ++i) {
-    std::strncpy(Spells[i].name, names[i], sizeof Spells[i].name - 1);
-    Spells[i].magnitude = 5 + i;
+    std::strncpy(people.Spells[i].name, names[i], sizeof people.Spells[i].name - 1);
+    people.Spells[i].magnitude = 5 + i;
   }
   for (int i = 0; i < 4; ++i) data.Players.knownSpells[i] = known[i];
 }

@@ -56,11 +56,11 @@ TEST_F(CombatTest, SlashTenWithStrengthMinusFourAlwaysMisses) {
     foeinfront(1);
     headless::start(t);
     pattack();
-    EXPECT_TRUE(hitdie == -4 || hitdie == -3) << hitdie;
-    EXPECT_GE(blockdiet, 8);
-    EXPECT_EQ(pdamage, 0);
-    EXPECT_EQ(NPCs[1].health, 50);
-    EXPECT_EQ(NPCs[1].hostility, 0);
+    EXPECT_TRUE(people.hitdie == -4 || people.hitdie == -3) << people.hitdie;
+    EXPECT_GE(people.blockdiet, 8);
+    EXPECT_EQ(people.pdamage, 0);
+    EXPECT_EQ(people.NPCs[1].health, 50);
+    EXPECT_EQ(people.NPCs[1].hostility, 0);
     EXPECT_EQ(plays("armor.wav"), 1);
     EXPECT_EQ(plays("hit.wav"), 0);
   }
@@ -86,20 +86,21 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
       headless::start(t);
       pattack();
       EXPECT_EQ(world.attacktimer, 0);
-      EXPECT_EQ(agnum, 0) << c.what;
+      EXPECT_EQ(people.agnum, 0) << c.what;
       int top = c.level > 0 ? 8 + c.level - 1 : 8;
-      EXPECT_TRUE(blockdiet >= 8 && blockdiet <= top) << c.what << ": " << blockdiet;
-      if (hitdie > blockdiet) {
+      EXPECT_TRUE(people.blockdiet >= 8 && people.blockdiet <= top)
+          << c.what << ": " << people.blockdiet;
+      if (people.hitdie > people.blockdiet) {
         ++hits;
-        EXPECT_EQ(pdamage, c.damage) << c.what;
-        EXPECT_EQ(NPCs[1].health, 50 - c.damage) << c.what;
-        EXPECT_EQ(NPCs[1].hostility, 1) << c.what;
+        EXPECT_EQ(people.pdamage, c.damage) << c.what;
+        EXPECT_EQ(people.NPCs[1].health, 50 - c.damage) << c.what;
+        EXPECT_EQ(people.NPCs[1].hostility, 1) << c.what;
         EXPECT_EQ(plays("hit.wav"), 1) << c.what;
       } else {
         ++misses;
-        EXPECT_EQ(pdamage, 0) << c.what;
-        EXPECT_EQ(NPCs[1].health, 50) << c.what;
-        EXPECT_EQ(NPCs[1].hostility, 0) << c.what;
+        EXPECT_EQ(people.pdamage, 0) << c.what;
+        EXPECT_EQ(people.NPCs[1].health, 50) << c.what;
+        EXPECT_EQ(people.NPCs[1].hostility, 0) << c.what;
         EXPECT_EQ(plays("armor.wav"), 1) << c.what;
       }
     }
@@ -132,9 +133,9 @@ TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
     pattack();
     headless::set_key(KEY_A, false);
     EXPECT_EQ(world.CurCell, 2);
-    EXPECT_EQ(NPCs[1].health, 50);
-    EXPECT_EQ(NPCs[2].health, 50) << "the person in the same slot of the new cell";
-    EXPECT_EQ(NPCs[2].hostility, 0);
+    EXPECT_EQ(people.NPCs[1].health, 50);
+    EXPECT_EQ(people.NPCs[2].health, 50) << "the person in the same slot of the new cell";
+    EXPECT_EQ(people.NPCs[2].hostility, 0);
     EXPECT_LT(headless::frames(), 7) << "the strike ended with the cell";
   }
 }
@@ -144,7 +145,7 @@ TEST_F(CombatTest, AStrikeAtNobodySwingsSevenFramesWithoutAFifthFrameSound) {
   build();
   data.Players.weaponFrame = 1;
   pattack();
-  EXPECT_EQ(agnum, NOBODY);
+  EXPECT_EQ(people.agnum, NOBODY);
   EXPECT_EQ(plays("swing.wav"), 1);
   EXPECT_EQ(plays("hit.wav") + plays("armor.wav"), 0);
   EXPECT_EQ(headless::frames(), 7);
@@ -173,14 +174,14 @@ TEST_F(CombatTest, TheBowDealsItsDamageWithoutARoll) {
     data.Players.skills[Ranged] = c.ranged;
     int victim = findtarget();
     pattack();
-    EXPECT_EQ(pdamage, c.damage) << c.ranged;
+    EXPECT_EQ(people.pdamage, c.damage) << c.ranged;
     EXPECT_EQ(world.attacktimer, 0);
     // 7 frames of drawing the bow, 5 of the arrow's flight.
     EXPECT_EQ(headless::frames(), 12);
     if (victim == NOBODY) continue;  // the line-of-fire lookup is not built in this tree
     EXPECT_EQ(victim, 0);
-    EXPECT_EQ(NPCs[1].health, 50 - c.damage);
-    EXPECT_EQ(NPCs[1].hostility, 1);
+    EXPECT_EQ(people.NPCs[1].health, 50 - c.damage);
+    EXPECT_EQ(people.NPCs[1].hostility, 1);
   }
 }
 
@@ -213,9 +214,9 @@ TEST_F(CombatTest, AShotHitsTheNearestInLineAndNobodyBehindAWall) {
     data.Players.agilityMod = 1;
     data.Players.skills[Ranged] = 40;  // 5 damage
     pattack();
-    EXPECT_EQ(NPCs[2].health, c.wolfhealth);
-    EXPECT_EQ(NPCs[1].health, c.merchanthealth);
-    EXPECT_EQ(NPCs[1].hostility, c.merchanthealth < 50 ? 1 : 0);
+    EXPECT_EQ(people.NPCs[2].health, c.wolfhealth);
+    EXPECT_EQ(people.NPCs[1].health, c.merchanthealth);
+    EXPECT_EQ(people.NPCs[1].hostility, c.merchanthealth < 50 ? 1 : 0);
   }
 }
 
@@ -224,13 +225,13 @@ TEST_F(CombatTest, ABowWithoutReadiedArrowsOnlyResetsTheTimer) {
   data.Players.weaponFrame = 3;
   data.Players.ammoFrame = 0;
   world.attacktimer = 99;
-  pdamage = 77;
+  people.pdamage = 77;
   pattack();
   EXPECT_EQ(world.attacktimer, 0);
-  EXPECT_EQ(pdamage, 77);
+  EXPECT_EQ(people.pdamage, 77);
   EXPECT_EQ(headless::frames(), 0);
   EXPECT_TRUE(headless::sounds().empty());
-  EXPECT_EQ(NPCs[1].health, 50);
+  EXPECT_EQ(people.NPCs[1].health, 50);
 }
 
 TEST_F(CombatTest, TheArrowFliesAwayFromThePlayerInItsFacingDirection) {
@@ -270,7 +271,7 @@ class StrikeTest : public CombatTest {
     npc(1, 20, 1, level);
     place(col, 3, 28, 1);
     build();
-    Peoples[0].facing = 3;
+    people.Peoples[0].facing = 3;
   }
 };
 
@@ -289,11 +290,11 @@ TEST_F(StrikeTest, AnUnblockedHitCostsOneAtOnceAndDifficultyPlusLevelAtTheFifthF
       data.Players.health = 30;
       headless::start(t);
       attackplayer(0);
-      EXPECT_TRUE(hitdie >= 0 && hitdie < 2 * c.level) << hitdie;
-      EXPECT_EQ(clevel, c.level);
-      EXPECT_EQ(attackcount, 0);
+      EXPECT_TRUE(people.hitdie >= 0 && people.hitdie < 2 * c.level) << people.hitdie;
+      EXPECT_EQ(people.clevel, c.level);
+      EXPECT_EQ(people.attackcount, 0);
       EXPECT_EQ(headless::frames(), 7);
-      bool hit = hitdie > blockdie;
+      bool hit = people.hitdie > people.blockdie;
       hits += hit;
       EXPECT_EQ(data.Players.health, hit ? c.health : 30) << "level " << c.level;
       // The swing sounds at the start, the blow (or the parry) after five frames.
@@ -319,9 +320,9 @@ TEST_F(StrikeTest, NoHarmAtTheFifthFrameWhenThePlayerIsNoLongerNextToTheStriker)
     attackplayer(0);
     EXPECT_EQ(plays("armor.wav"), 1);
     EXPECT_EQ(plays("hit.wav"), 0);
-    if (hitdie > blockdie) ++hits;
+    if (people.hitdie > people.blockdie) ++hits;
     EXPECT_EQ(data.Players.health,
-              hitdie > blockdie ? 29 : 30);  // the point lost at once stays lost
+              people.hitdie > people.blockdie ? 29 : 30);  // the point lost at once stays lost
   }
   EXPECT_GT(hits, 0);
 }
@@ -336,7 +337,7 @@ TEST_F(StrikeTest, TheRaisedShieldStopsTheBlow) {
     testsupport::runscript("0 press 2\n600000 end\n");
     headless::start(t);
     attackplayer(0);
-    blocked += hitdie > blockdie;
+    blocked += people.hitdie > people.blockdie;
     EXPECT_EQ(data.Players.health, 30);
     EXPECT_EQ(plays("hit.wav"), 0);
     EXPECT_EQ(world.blockon, 0);  // lowered at the end of the strike
@@ -352,7 +353,7 @@ TEST_F(StrikeTest, DivisorsTheDataMakesZeroNeitherCrashNorHit) {
       data.Players.health = 30;
       headless::start(t);
       attackplayer(0);
-      EXPECT_EQ(hitdie, 0);
+      EXPECT_EQ(people.hitdie, 0);
       EXPECT_EQ(data.Players.health, 30);
     }
     // A defence sum of 0 or less rolls 0.
@@ -361,12 +362,12 @@ TEST_F(StrikeTest, DivisorsTheDataMakesZeroNeitherCrashNorHit) {
     data.Players.health = 30;
     headless::start(t);
     attackplayer(0);
-    EXPECT_EQ(blockdie, 0);
+    EXPECT_EQ(people.blockdie, 0);
     data.Players.agilityMod = -7;
     striker(3);
     headless::start(t);
     attackplayer(0);
-    EXPECT_EQ(blockdie, 0);
+    EXPECT_EQ(people.blockdie, 0);
     data.Players.agilityMod = 0;
   }
 }
@@ -378,7 +379,7 @@ TEST_F(StrikeTest, TheStrikerLungesTurnedTowardThePlayerAndIsDrawnLarge) {
   // no small picture of it.
   EXPECT_EQ(at(2 * 80 + 360 + 40, 3 * 80 + 50 + 40), framecolour(2, 28));
   EXPECT_GE(headless::now_ms(), 7 * (speed / 2));
-  EXPECT_EQ(npcturn, NOBODY);
+  EXPECT_EQ(people.npcturn, NOBODY);
 }
 
 // --- levelling ---

@@ -135,15 +135,15 @@ class PeopleTest : public GameTest {
     using namespace game;
     Cell& c = curcell();
     for (int k = 0; k < CELLPEOPLE; ++k) {
-      Peoples[k].x = Peoples[k].y = 1;
-      Peoples[k].tile = Peoples[k].npc = Peoples[k].state = 0;
+      people.Peoples[k].x = people.Peoples[k].y = 1;
+      people.Peoples[k].tile = people.Peoples[k].npc = people.Peoples[k].state = 0;
     }
     std::memset(world.actmap, 0, sizeof world.actmap);
     int k = 0;
     for (int n = 0; n < c.width * c.height; ++n) {
       world.actmap[n] = c.activatorMap[n];
       if (!isplacement(world.actmap[n])) continue;
-      People& p = Peoples[k++];
+      People& p = people.Peoples[k++];
       p.x = (n % c.width) * TILE;
       p.y = (n / c.width) * TILE;
       p.tile = n;
@@ -153,7 +153,7 @@ class PeopleTest : public GameTest {
   }
   // An NPC record.
   game::NPC& npc(int n, int health, int hostility, int level = 1, int type = 0) {
-    game::NPC& r = game::NPCs[n];
+    game::NPC& r = game::people.NPCs[n];
     r.health = health;
     r.hostility = hostility;
     r.level = level;

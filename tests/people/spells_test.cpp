@@ -20,11 +20,11 @@ class SpellTest : public PeopleTest {
     build();
   }
   void spell(int n, int kind, int target, int magnitude, int graphic = 1) {
-    Spells[n] = Spell{};
-    Spells[n].kind = kind;
-    Spells[n].target = target;
-    Spells[n].magnitude = magnitude;
-    Spells[n].graphic = graphic;
+    people.Spells[n] = Spell{};
+    people.Spells[n].kind = kind;
+    people.Spells[n].target = target;
+    people.Spells[n].magnitude = magnitude;
+    people.Spells[n].graphic = graphic;
   }
 };
 
@@ -125,10 +125,10 @@ TEST_F(SpellTest, TheProjectileStopsAtAWallAndAtThePersonItHits) {
     makecell(8, 7);
     if (c.wall >= 0) world.Cells[0].tileMap[3 * 8 + c.wall] = 8;
     build();
-    for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
+    for (int k = 0; k < CELLPEOPLE; ++k) people.Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
     if (c.victim >= 0) {
       npc(70, 40, 0, 1);
-      Peoples[7] = People{c.victim * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + c.victim};
+      people.Peoples[7] = People{c.victim * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + c.victim};
       world.actmap[3 * 8 + c.victim] = 11;
     }
     headless::start();
@@ -149,19 +149,19 @@ TEST_F(SpellTest, AScrollsSpellNumberOutsideTheTableCastsNothing) {
 }
 
 TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
-  for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
+  for (int k = 0; k < CELLPEOPLE; ++k) people.Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
   npc(30, 40, 0, 1);
   npc(70, 40, 0, 1);
-  Peoples[3] = People{4 * 80, 3 * 80, 1, 0, 0, 30, 3 * 8 + 4};  // four tiles away
-  Peoples[7] = People{1 * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + 1};  // one tile away
+  people.Peoples[3] = People{4 * 80, 3 * 80, 1, 0, 0, 30, 3 * 8 + 4};  // four tiles away
+  people.Peoples[7] = People{1 * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + 1};  // one tile away
   world.actmap[3 * 8 + 4] = world.actmap[3 * 8 + 1] = 11;
   spell(5, 1, 2, 12, 0);
   data.Players.mana = 100;
   ASSERT_EQ(castspell(5), 1);
-  EXPECT_EQ(NPCs[70].health, 28);
-  EXPECT_EQ(NPCs[70].hostility, 1);
-  EXPECT_EQ(NPCs[30].health, 40);
-  EXPECT_EQ(NPCs[30].hostility, 0);
+  EXPECT_EQ(people.NPCs[70].health, 28);
+  EXPECT_EQ(people.NPCs[70].hostility, 1);
+  EXPECT_EQ(people.NPCs[30].health, 40);
+  EXPECT_EQ(people.NPCs[30].hostility, 0);
   // The impact's last frame lies on the victim's tile.
   EXPECT_EQ(at(1 * 80 + 360 + 70, 3 * 80 + 50 + 70), framecolour(6, 1));
 }

@@ -165,7 +165,7 @@ TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
 // past the people sheet. The person is drawn as nothing, and the frame goes on.
 TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
   for (int32_t type : {408768968, INT_MAX, INT_MIN}) {
-    NPCs[1].type = type;  // the merchant standing on tile (1, 3) of cell 0
+    people.NPCs[1].type = type;  // the merchant standing on tile (1, 3) of cell 0
     enter(0, 1, 4);
     play("0 tap SPACE 50\n+100 end\n");
     BITMAP* shown = headless::last_frame();
@@ -195,9 +195,9 @@ TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
     data.Players.armorClass = c.armor;
     data.Players.agilityMod = data.Players.strengthMod = data.Players.strength = c.mod;
     data.Players.health = data.Players.maxHealth = 30;
-    NPCs[3].level = c.npclevel;
-    NPCs[3].health = INT_MAX;
-    NPCs[3].hostility = 1;
+    people.NPCs[3].level = c.npclevel;
+    people.NPCs[3].health = INT_MAX;
+    people.NPCs[3].hostility = 1;
     enter(1, 4, 4);  // beside the cellar rat on tile (5, 4)
     play("0 click 720 400 60\n+300 click 720 400 60\n+2000 end\n");
     EXPECT_LE(data.Players.health, 30);
@@ -251,7 +251,7 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   EXPECT_EQ(data.Players.posY, 1000 * TILE - 55);
 
   // Casting: a damage spell at the caster with a huge row and magnitude.
-  Spells[0] = Spell{"Ruin", INT_MAX / 2, 1, INT_MIN, 1};
+  people.Spells[0] = Spell{"Ruin", INT_MAX / 2, 1, INT_MIN, 1};
   data.Players.mana = data.Players.maxMana = 100;
   data.Players.skills[Destruction] = 100;
   enter(0, 2, 4);

@@ -29,11 +29,11 @@ std::vector<Block> blocks(int f) {
     case Objects:
       return {{&data.UsedObjects, 4}, {Items, sizeof Items}};
     case People:
-      return {{&data.UsedNpcs, 4}, {NPCs, sizeof NPCs}};
+      return {{&data.UsedNpcs, 4}, {people.NPCs, sizeof people.NPCs}};
     case Talk:
       return {{&data.UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
     case Magic:
-      return {{&data.UsedSpells, 4}, {Spells, sizeof Spells}};
+      return {{&data.UsedSpells, 4}, {people.Spells, sizeof people.Spells}};
     case QuestFile:
       return {{&data.UsedQuests, 4}, {Quests, sizeof Quests}};
     default:
@@ -76,7 +76,7 @@ void put(Cell& c, int col, int row, int type, int ref = 0) {
 
 void npc(int n, const char* name, int health, int hostility, int type, int level,
          std::initializer_list<int> items = {}) {
-  NPC& p = NPCs[n];
+  NPC& p = people.NPCs[n];
   std::memset(&p, 0, sizeof p);
   text(p.name, name);
   p.health = health;
@@ -110,7 +110,7 @@ void topic(int n, const char* name, int npctype, const char* script) {
 }
 
 void spell(int n, const char* name, int graphic, int kind, int magnitude, int target) {
-  Spell& s = Spells[n];
+  Spell& s = people.Spells[n];
   text(s.name, name);
   s.graphic = graphic;
   s.kind = kind;

@@ -136,10 +136,10 @@ void cleartables() {
   std::memset(world.Doors, 0, sizeof world.Doors);
   std::memset(Chests, 0, sizeof Chests);
   std::memset(Items, 0, sizeof Items);
-  std::memset(NPCs, 0, sizeof NPCs);
+  std::memset(people.NPCs, 0, sizeof people.NPCs);
   std::memset(Topics, 0, sizeof Topics);
   std::memset(scripts, 0, sizeof scripts);
-  std::memset(Spells, 0, sizeof Spells);
+  std::memset(people.Spells, 0, sizeof people.Spells);
   std::memset(Quests, 0, sizeof Quests);
   data.UsedCells = data.UsedDoors = data.UsedChests = data.UsedArray = data.UsedObjects =
       data.UsedNpcs = data.UsedTopics = data.UsedSpells = data.UsedQuests = 0;
@@ -289,7 +289,7 @@ std::vector<long> savestarts() {
   for (long f : {0,   8,   20,  36,  48,  52,   104,  212,  244,  344,  394,  444,  456,
                  464, 472, 476, 480, 484, 4484, 4488, 4528, 4556, 4564, 4568, 8568, 12568})
     out.push_back(HEADER + f);
-  long npcat = HEADER + sizeof(Player), invat = npcat + sizeof NPCs,
+  long npcat = HEADER + sizeof(Player), invat = npcat + sizeof people.NPCs,
        chestat = invat + sizeof(Inventory), cellat = chestat + sizeof Chests;
   for (long k : {0L, 1L, 2L, 3L, 5L, 6L, 7L, 500L, 999L})
     for (long f : {0, 100, 104, 124, 324, 328}) out.push_back(npcat + k * sizeof(NPC) + f);

@@ -252,8 +252,8 @@ TEST_F(AssetsTest, PeopleMarkedAliveUpToTheTable) {
     data.UsedNpcs = c.used;
     ASSERT_EQ(init(), 1);
     int alive = 0, leading = 0;
-    for (const People& p : Peoples) alive += p.state == 1;
-    while (leading < PEOPLE && Peoples[leading].state == 1) ++leading;
+    for (const People& p : people.Peoples) alive += p.state == 1;
+    while (leading < PEOPLE && people.Peoples[leading].state == 1) ++leading;
     EXPECT_EQ(alive, c.alive) << "UsedNpcs " << c.used;
     EXPECT_EQ(leading, c.alive) << "UsedNpcs " << c.used;
   }

@@ -50,11 +50,11 @@ TEST_F(InvariantTest, EachBrokenInvariantIsNamed) {
       {"the figure's direction 8", [] { world.spritedir = 8; }},
       {"person 0 stands at (1, 1)",
        [] {
-         Peoples[0].x = Peoples[0].y = 1;
-         Peoples[0].state = 1;
+         people.Peoples[0].x = people.Peoples[0].y = 1;
+         people.Peoples[0].state = 1;
        }},
-      {"the person struck (100)", [] { agnum = CELLPEOPLE; }},
-      {"the people's pass left its turn at 4", [] { npcturn = 4; }},
+      {"the person struck (100)", [] { people.agnum = CELLPEOPLE; }},
+      {"the people's pass left its turn at 4", [] { people.npcturn = 4; }},
       {"the pack holds 2001 (0 to 2000)", [] { Inventorys.count = PACK + 1; }},
       {"the journal holds -1", [] { data.Players.journalCount = -1; }},
       {"the factions joined are 11", [] { data.Players.factionCount = 11; }},

@@ -154,19 +154,19 @@ TEST_F(SpineTest, ManaRegainsOnEveryThirdMinuteAndMayPassTheMaximum) {
 
 TEST_F(SpineTest, GuardRuleTouchesOnlyRecordsBelowOneHundred) {
   play();
-  NPCs[7].type = 5;
-  NPCs[8].type = 5;
-  NPCs[8].hostility = 1;
-  NPCs[9].type = 4;
-  NPCs[150].type = 5;
+  people.NPCs[7].type = 5;
+  people.NPCs[8].type = 5;
+  people.NPCs[8].hostility = 1;
+  people.NPCs[9].type = 4;
+  people.NPCs[150].type = 5;
   frame();
-  EXPECT_EQ(NPCs[7].hostility, 0);  // no bounty owed yet
+  EXPECT_EQ(people.NPCs[7].hostility, 0);  // no bounty owed yet
   data.Players.bounty = 1;
   frame();
-  EXPECT_EQ(NPCs[7].hostility, 2);
-  EXPECT_EQ(NPCs[8].hostility, 1);  // already hostile: stays hostile
-  EXPECT_EQ(NPCs[9].hostility, 0);
-  EXPECT_EQ(NPCs[150].hostility, 0);
+  EXPECT_EQ(people.NPCs[7].hostility, 2);
+  EXPECT_EQ(people.NPCs[8].hostility, 1);  // already hostile: stays hostile
+  EXPECT_EQ(people.NPCs[9].hostility, 0);
+  EXPECT_EQ(people.NPCs[150].hostility, 0);
 }
 
 TEST_F(SpineTest, MineCountdownsRunInEveryCell) {

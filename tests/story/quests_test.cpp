@@ -95,8 +95,8 @@ TEST_F(QuestTest, Conditions) {
       {"item 40", [] {}, false},
       {"sleep 1", [] { world.sleeped = 1; }, true},
       {"sleep 1", [] { world.sleeped = 0; }, false},
-      {"dead 12", [] { NPCs[12].health = 0; }, true},
-      {"dead 12", [] { NPCs[12].health = 3; }, false},
+      {"dead 12", [] { people.NPCs[12].health = 0; }, true},
+      {"dead 12", [] { people.NPCs[12].health = 3; }, false},
       {"dead 4000", [] {}, false},
       {"moon 1", [] {}, false},
       {"gold x", [] {}, false},
@@ -107,7 +107,7 @@ TEST_F(QuestTest, Conditions) {
     world.CurCell = 0;
     world.sleeped = 0;
     Inventorys.count = 0;
-    NPCs[12].health = 3;
+    people.NPCs[12].health = 3;
     c.setup();
     quest(6, 9, (std::string("stage 1;if ") + c.condition + ";setstage 2; ").c_str());
     data.Players.questStages[6] = 1;

@@ -68,7 +68,7 @@ TEST_F(ScriptTest, FlagsDecideWhichCommandsRun) {
     Inventorys.count = 0;
     data.Players.gold = c.gold;
     if (c.item7) addItem(7);
-    NPCs[12].health = c.npc12dead ? 0 : 5;
+    people.NPCs[12].health = c.npc12dead ? 0 : 5;
     run(c.script);
     EXPECT_EQ(entries(), c.ran);
     EXPECT_EQ(data.Players.gold, c.goldafter);

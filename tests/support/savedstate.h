@@ -25,7 +25,7 @@ struct SavedState {
 
   void take() {
     player = game::data.Players;
-    std::memcpy(npcs, game::NPCs, sizeof npcs);
+    std::memcpy(npcs, game::people.NPCs, sizeof npcs);
     inv = game::Inventorys;
     std::memcpy(chests, game::Chests, sizeof chests);
     cell = game::world.CurCell;
@@ -43,7 +43,7 @@ struct SavedState {
     game::Player p = player;
     if (loaded) p.direction = game::data.Players.direction;
     if (std::memcmp(&p, &game::data.Players, sizeof p)) return "player";
-    if (std::memcmp(npcs, game::NPCs, sizeof npcs)) return "NPCs";
+    if (std::memcmp(npcs, game::people.NPCs, sizeof npcs)) return "NPCs";
     if (std::memcmp(&inv, &game::Inventorys, sizeof inv)) return "inventory";
     if (std::memcmp(chests, game::Chests, sizeof chests)) return "chests";
     if (cell != game::world.CurCell || vx != game::world.x || vy != game::world.y)

@@ -40,14 +40,14 @@ void writeworldfiles(const char* banner) {
     put(f, &data.UsedArray, 4);
   }
   table("OBJECTS.ovd", data.UsedObjects, Items, sizeof Items);
-  table("PEOPLE.ovd", data.UsedNpcs, NPCs, sizeof NPCs);
+  table("PEOPLE.ovd", data.UsedNpcs, people.NPCs, sizeof people.NPCs);
   {
     std::ofstream f("TALK.ovd", std::ios::binary);
     put(f, &data.UsedTopics, 4);
     put(f, Topics, sizeof Topics);
     put(f, scripts, sizeof scripts);
   }
-  table("Magic.ovd", data.UsedSpells, Spells, sizeof Spells);
+  table("Magic.ovd", data.UsedSpells, people.Spells, sizeof people.Spells);
   table("Quests.ovd", data.UsedQuests, Quests, sizeof Quests);
   std::ofstream f("real.ovd", std::ios::binary);
   int32_t zero = 0;

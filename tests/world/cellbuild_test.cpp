@@ -78,9 +78,9 @@ TEST_F(CellTest, ACellAsLargeAsTheViewFillsItAndASmallerOneLeavesBlack) {
 
 TEST_F(CellTest, PlacementsBecomePeopleInTheirOrder) {
   Cell& c = makecell(1, 6, 5);
-  NPCs[4].health = 10;
-  NPCs[5].health = 0;
-  NPCs[6].health = 1;
+  people.NPCs[4].health = 10;
+  people.NPCs[5].health = 0;
+  people.NPCs[6].health = 1;
   struct Placement { int col, row, type, npc; } placements[] = {
       {0, 0, 11, 4}, {1, 0, 11, 5}, {2, 0, 12, 4}, {0, 1, 28, 5000}, {1, 1, 37, -1}, {2, 1, 13, 6},
       {5, 4, 36, 4}};
@@ -89,22 +89,22 @@ TEST_F(CellTest, PlacementsBecomePeopleInTheirOrder) {
     c.refMap[p.row * 6 + p.col] = p.npc;
   }
   c.activatorMap[3 * 6 + 3] = 22;  // scenery
-  Peoples[0].lastMove = 2;
-  Peoples[7] = People{400, 400, 1, 3, 2, 9, 9};
+  people.Peoples[0].lastMove = 2;
+  people.Peoples[7] = People{400, 400, 1, 3, 2, 9, 9};
   enter(1, 4, 2);
   struct Want { int x, y, state, npc, tile; } want[] = {
       {0, 0, 1, 4, 0},    {80, 0, 0, 5, 1},       {160, 0, 0, 4, 2},  {0, 80, 0, 5000, 6},
       {80, 80, 0, -1, 7}, {160, 80, 1, 6, 8},     {400, 320, 1, 4, 29}, {1, 1, 0, 0, 0}};
   for (int k = 0; k < 8; ++k) {
-    const People& p = Peoples[k];
+    const People& p = people.Peoples[k];
     EXPECT_EQ(p.x, want[k].x) << "slot " << k;
     EXPECT_EQ(p.y, want[k].y) << "slot " << k;
     EXPECT_EQ(p.state, want[k].state) << "slot " << k;
     EXPECT_EQ(p.npc, want[k].npc) << "slot " << k;
     EXPECT_EQ(p.tile, want[k].tile) << "slot " << k;
   }
-  EXPECT_EQ(Peoples[0].lastMove, 2);  // not reset
-  EXPECT_EQ(Peoples[7].lastMove, 3);
+  EXPECT_EQ(people.Peoples[0].lastMove, 2);  // not reset
+  EXPECT_EQ(people.Peoples[7].lastMove, 3);
   // Placements are not drawn; scenery is.
   EXPECT_EQ(drawnat(0, 0, activatorprobe), tilecolour(0));
   EXPECT_EQ(drawnat(1, 1, activatorprobe), tilecolour(0));
@@ -118,12 +118,12 @@ TEST_F(CellTest, AThousandPlacementsFillTheSlotsWithoutOverrunning) {
     c.activatorMap[k] = 11;
     c.refMap[k] = 4;
   }
-  NPCs[4].health = 5;
+  people.NPCs[4].health = 5;
   enter(1, 0, 0);
-  EXPECT_EQ(Peoples[999].tile, 999);
-  EXPECT_EQ(Peoples[999].x, 24 * TILE);
-  EXPECT_EQ(Peoples[999].y, 39 * TILE);
-  EXPECT_EQ(Peoples[999].state, 1);
+  EXPECT_EQ(people.Peoples[999].tile, 999);
+  EXPECT_EQ(people.Peoples[999].x, 24 * TILE);
+  EXPECT_EQ(people.Peoples[999].y, 39 * TILE);
+  EXPECT_EQ(people.Peoples[999].state, 1);
   // The next cell has nobody: no lookup finds anyone.
   makecell(2, 8, 7);
   enter(2, 3, 3);
@@ -381,7 +381,7 @@ TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
       cell.activatorMap[k] = 11;
       cell.refMap[k] = 4;
     }
-    NPCs[4].health = 5;
+    people.NPCs[4].health = 5;
     headless::start();
     enter(1, 0, 0);
     std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
@@ -394,8 +394,8 @@ TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
     ASSERT_NE(world.scroll, nullptr);
     EXPECT_EQ(world.scroll->w, c.builtw ? c.builtw * TILE : 640) << what;
     EXPECT_EQ(world.scroll->h, c.builth ? c.builth * TILE : 560) << what;
-    EXPECT_EQ(Peoples[0].state, c.builtw ? 1 : 0) << what;
-    EXPECT_EQ(Peoples[999].tile, c.builtw ? 999 : Peoples[999].tile);
+    EXPECT_EQ(people.Peoples[0].state, c.builtw ? 1 : 0) << what;
+    EXPECT_EQ(people.Peoples[999].tile, c.builtw ? 999 : people.Peoples[999].tile);
     // The frame goes on in the refused cell; nothing is read outside the tables.
     for (int d = 1; d <= 4; ++d) collision(d);
     frame();

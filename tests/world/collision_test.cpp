@@ -77,8 +77,8 @@ TEST_F(MoveTest, LivePeopleBlockAndBodiesDoNot) {
   struct Case { int slot, state; bool blocks; } cases[] = {
       {0, 1, true}, {99, 1, true}, {0, 0, false}, {100, 1, false}};
   for (auto c : cases) {
-    for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
-    Peoples[c.slot] = People{3 * TILE, 2 * TILE, c.state, 0, 0, 0, 0};  // east of the player
+    for (People& p : people.Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+    people.Peoples[c.slot] = People{3 * TILE, 2 * TILE, c.state, 0, 0, 0, 0};  // east of the player
     EXPECT_EQ(collision(1), c.blocks ? 0 : 1) << "slot " << c.slot << " state " << c.state;
     EXPECT_EQ(collision(2), 1);
   }
@@ -313,7 +313,9 @@ TEST_F(MoveTest, ChangefacingReversesTheDirection) {
 TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   makecell(2, 20, 20);
   enter(2, 2, 10);
-  auto place = [](int k, int c, int r, int state) { Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0}; };
+  auto place = [](int k, int c, int r, int state) {
+    people.Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0};
+  };
   data.Players.direction = 1;
   place(3, 8, 10, 1);  // six tiles east
   EXPECT_EQ(findtarget(), 3);
@@ -366,16 +368,16 @@ TEST_F(MoveTest, TheLineOfFireStopsWhereAStepWould) {
     layer[10 * 20 + c.col] = c.value;
     enter(2, 2, 10);
     data.Players.direction = 1;
-    for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
-    Peoples[4] = People{6 * TILE, 10 * TILE, 1, 0, 0, 0, 0};
+    for (People& p : people.Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+    people.Peoples[4] = People{6 * TILE, 10 * TILE, 1, 0, 0, 0, 0};
     EXPECT_EQ(findtarget(), c.hit ? 4 : NOBODY);
   }
   // The cell's edge: a person on the next row's first tile is not "ahead" of the last column.
   makecell(2, 5, 5);
   enter(2, 4, 1);
   data.Players.direction = 1;
-  for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
-  Peoples[0] = People{5 * TILE, 1 * TILE, 1, 0, 0, 0, 0};
+  for (People& p : people.Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+  people.Peoples[0] = People{5 * TILE, 1 * TILE, 1, 0, 0, 0, 0};
   EXPECT_EQ(findtarget(), NOBODY);
 }
 

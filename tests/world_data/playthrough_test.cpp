@@ -66,7 +66,7 @@ class PlaythroughTest : public StoryScreenTest {
   void refresh() {
     std::memcpy(view_->cells, game::world.Cells, sizeof view_->cells);
     std::memcpy(view_->doors, game::world.Doors, sizeof view_->doors);
-    std::memcpy(view_->npcs, game::NPCs, sizeof view_->npcs);
+    std::memcpy(view_->npcs, game::people.NPCs, sizeof view_->npcs);
   }
   bool knowspassword() const {
     for (int e = 0; e < game::data.Players.journalCount && e < game::JOURNAL; ++e)
@@ -108,7 +108,7 @@ class PlaythroughTest : public StoryScreenTest {
     for (int k = 0; k < data.Players.questCount; ++k)
       s += std::to_string(data.Players.activeQuests[k]) + ",";
     for (int q = 0; q < 10; ++q) s += std::to_string(data.Players.questStages[q]) + ".";
-    for (int n = 0; n < 40; ++n) s += game::NPCs[n].health > 0 ? "1" : "0";
+    for (int n = 0; n < 40; ++n) s += game::people.NPCs[n].health > 0 ? "1" : "0";
     return s;
   }
   void invariants() {
@@ -172,7 +172,7 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
         int a = cell.activatorMap[t], ref = cell.refMap[t];
         bool faced = reach.faces(*view_, c, t);
         if (game::isplacement(a) && ref >= 0 && ref < RECORDS) {
-          game::NPC& n = game::NPCs[ref];
+          game::NPC& n = game::people.NPCs[ref];
           bool alive = game::islivetype(a) && n.health > 0;
           if (alive && n.hostility == 1) {  // a fight the player wins
             n.health = 0;

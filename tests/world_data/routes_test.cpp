@@ -41,7 +41,7 @@ class RouteTest : public WorldTest {
     view_ = newworld();
     std::memcpy(view_->cells, game::world.Cells, sizeof view_->cells);
     std::memcpy(view_->doors, game::world.Doors, sizeof view_->doors);
-    std::memcpy(view_->npcs, game::NPCs, sizeof view_->npcs);
+    std::memcpy(view_->npcs, game::people.NPCs, sizeof view_->npcs);
   }
   // Training is over; `quests` are under way, in that order.
   void questsunderway(std::initializer_list<int> quests) {
