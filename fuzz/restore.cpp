@@ -158,9 +158,7 @@ void listglobals() {
   // items
   KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
   KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor); KEEPPIC(wares);
-  // story
-  KEEP(Quests); KEEP(scripts); KEEP(journal); KEEPPIC(entrys);
-  KEEP(doit); KEEP(mqStage); KEEP(Welcomes);
+  addstate("story", story);
   // shell: pictures, sounds, settings
   KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
   KEEPPIC(spellsk); KEEPPIC(activators); KEEPPIC(peoplepx); KEEPPIC(blood);

@@ -215,7 +215,7 @@ const long blocksizes[] = {HEADER,
                            4,
                            4,
                            sizeof world.minerest,
-                           sizeof journal,
+                           sizeof story.journal,
                            4};
 
 uint32_t get32(const uint8_t* p) {
@@ -317,7 +317,7 @@ void savesetup() {
   copywhole({{data.image, sizeof data.image},
              {people.NPCs, sizeof people.NPCs},
              {Chests, sizeof Chests},
-             {journal, sizeof journal}});
+             {story.journal, sizeof story.journal}});
   // The game as kept, which every input starts from (and a refused file must leave).
   before.take();
 }
@@ -325,7 +325,7 @@ void savesetup() {
 // What a load must change, so that a load that changed nothing is seen.
 void disturb() {
   data.Players.gold ^= 1;
-  mqStage ^= 1;
+  story.mqStage ^= 1;
   data.Players.posX ^= 64;
 }
 
@@ -513,7 +513,7 @@ void scriptrun(const uint8_t* input, std::size_t size) {
     if (inrange(q, QUESTS)) data.Players.questStages[q] = stage;
   }
   data.Players.journalCount = r.i16();
-  mqStage = r.u8() % 8;
+  story.mqStage = r.u8() % 8;
   (void)r.u8();  // the cell: the script runs in the cellar, built once
   world.sleeped = r.u8() & 1;
   int item = r.i16();
@@ -534,14 +534,14 @@ void scriptrun(const uint8_t* input, std::size_t size) {
   try {
     if (!quest) {
       int t = inrange(topic, topicnums) ? topic : 0;
-      std::memset(scripts[t], 0, SCRIPTLEN);
-      std::memcpy(scripts[t], text, len);
+      std::memset(story.scripts[t], 0, SCRIPTLEN);
+      std::memcpy(story.scripts[t], text, len);
       doscript(topic);
     } else {
       int n = inrange(q, QUESTS) ? q : 0;
-      std::memset(Quests[n].script, 0, sizeof Quests[n].script);
-      std::memcpy(Quests[n].script, text, len);
-      Quests[n].stageCount = stagecount;
+      std::memset(story.Quests[n].script, 0, sizeof story.Quests[n].script);
+      std::memcpy(story.Quests[n].script, text, len);
+      story.Quests[n].stageCount = stagecount;
       quests_script(q);
       quest_check();
     }

@@ -202,7 +202,7 @@ void topics() {
   for (const Row& r : rows) {
     setname(Topics[r.topic].name, sizeof Topics[r.topic].name, r.name);
     Topics[r.topic].npcType = r.npctype;
-    setname(scripts[r.topic], sizeof scripts[r.topic], r.script);
+    setname(story.scripts[r.topic], sizeof story.scripts[r.topic], r.script);
   }
   data.UsedTopics = SCRIPTTOPIC + 1;
 }
@@ -211,7 +211,7 @@ void topics() {
 // at their stage while the conditions do not hold.
 void quests() {
   for (int q = 0; q < FIRSTQUEST + QUESTCOUNT + 1; ++q) {
-    Quest& quest = Quests[q];
+    Quest& quest = story.Quests[q];
     std::memset(&quest, 0, sizeof quest);
     quest.stageCount = 9;
     char text[sizeof quest.script];
@@ -475,9 +475,9 @@ void untouchedtables() {
   untouched(Items, sizeof Items);
   untouched(people.NPCs, sizeof people.NPCs);
   untouched(Topics, sizeof Topics);
-  untouched(scripts, sizeof scripts);
+  untouched(story.scripts, sizeof story.scripts);
   untouched(people.Spells, sizeof people.Spells);
-  untouched(Quests, sizeof Quests);
+  untouched(story.Quests, sizeof story.Quests);
 }
 
 Held held() {

@@ -127,7 +127,7 @@ int loadmap() {
   }
   readcount(f, &data.UsedTopics);
   readblock(f, Topics, sizeof Topics);
-  readblock(f, scripts, sizeof scripts);
+  readblock(f, story.scripts, sizeof story.scripts);
   std::fclose(f);
 
   f = opendata("Magic.ovd");
@@ -145,21 +145,21 @@ int loadmap() {
     return 0;
   }
   readcount(f, &data.UsedQuests);
-  readblock(f, Quests, sizeof Quests);
+  readblock(f, story.Quests, sizeof story.Quests);
   std::fclose(f);
   readwelcome();
   return 1;
 }
 
 void readwelcome() {
-  Welcomes = Welcome{-1, {}};
+  story.Welcomes = Welcome{-1, {}};
   // Missing (or not a regular file of a sane size): the world gives no entries of its own.
   std::FILE* f = opendata("Welcome.ovd");
   if (!f) return;
-  readcount(f, &Welcomes.count);
-  readblock(f, Welcomes.entries, sizeof Welcomes.entries);
+  readcount(f, &story.Welcomes.count);
+  readblock(f, story.Welcomes.entries, sizeof story.Welcomes.entries);
   std::fclose(f);
-  if (Welcomes.count > WELCOMES) Welcomes.count = WELCOMES;
+  if (story.Welcomes.count > WELCOMES) story.Welcomes.count = WELCOMES;
 }
 
 }  // namespace game

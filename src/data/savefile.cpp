@@ -51,8 +51,8 @@ const Block blocks[] = {
     {&world.x, sizeof world.x},                    // 472780
     {&world.y, sizeof world.y},                    // 472784
     {world.minerest, sizeof world.minerest},       // 472788
-    {journal, sizeof journal},         // 476788
-    {&mqStage, sizeof mqStage},        // 976788
+    {story.journal, sizeof story.journal},         // 476788
+    {&story.mqStage, sizeof story.mqStage},        // 976788
 };
 constexpr long CURCELLAT = 472776;
 static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
@@ -188,7 +188,7 @@ void sanitize() {
   terminate(p.name);
   terminate(p.raceName);
   terminate(p.className);
-  for (auto& entry : journal) terminate(entry);
+  for (auto& entry : story.journal) terminate(entry);
 }
 
 // Puts the game in the image in place, brought inside the tables. The player of a loaded

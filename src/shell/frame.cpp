@@ -36,11 +36,12 @@ void guardrule() {
 // when it gives none), and the journal opened on them. A world that gives an empty list
 // writes none and opens nothing.
 void writewelcome() {
-  if (Welcomes.count < 0) {
+  if (story.Welcomes.count < 0) {
     for (const char* entry : welcome) updatejournal(entry);
   } else {
-    for (int k = 0; k < Welcomes.count && k < WELCOMES; ++k) updatejournal(Welcomes.entries[k]);
-    if (Welcomes.count == 0) return;
+    for (int k = 0; k < story.Welcomes.count && k < WELCOMES; ++k)
+      updatejournal(story.Welcomes.entries[k]);
+    if (story.Welcomes.count == 0) return;
   }
   open_journal(0);
 }

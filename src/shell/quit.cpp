@@ -21,7 +21,7 @@ void eachpicture(void (*visit)(BITMAP*&)) {
                      &backdrop, &pointer, &pause, &sleep, &slider, &things, &chest, &statbar,
                      &block, &menu, &noyes, &mainbutt, &igbutt, &chara, &ammo, &book, &steal,
                      &ui, &guy, &msgpanel, &msgunder, &world.scroll, &inventor, &wares,
-                     &entrys})
+                     &story.entrys})
     visit(*b);
   each(avatar, visit);
   each(sword, visit);

@@ -23,7 +23,7 @@ std::string gamesummary() {
     int q = p.activeQuests[k];
     o << " " << q << ":" << (inrange(q, 1000) ? p.questStages[q] : 0);
   }
-  o << " main " << mqStage << "\n";
+  o << " main " << story.mqStage << "\n";
   o << "journal " << p.journalCount << "\n";
   o << "clock " << world.hours << ":" << (world.minutes < 10 ? "0" : "") << world.minutes
     << (world.pm ? " PM" : " AM") << "\n";

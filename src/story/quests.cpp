@@ -71,8 +71,8 @@ void transport() {
 void quests_script(int q) {
   if (!inrange(q, QUESTS)) return;
   char st[STATEMENTS][STATEMENTLEN + 1];
-  int n = splitstatements<STATEMENTS, STATEMENTLEN>(Quests[q].script, sizeof Quests[q].script,
-                                                    st);
+  int n = splitstatements<STATEMENTS, STATEMENTLEN>(story.Quests[q].script,
+                                                    sizeof story.Quests[q].script, st);
   int gate = 1;
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
@@ -95,7 +95,7 @@ void quests_script(int q) {
 }
 
 void finish_quest(int q) {
-  if (q >= 3 && q <= 8) mqStage = q - 2;  // the chapters of the main quest
+  if (q >= 3 && q <= 8) story.mqStage = q - 2;  // the chapters of the main quest
 }
 
 void quest_check() {
@@ -106,7 +106,7 @@ void quest_check() {
     int32_t q = data.Players.activeQuests[k];
     if (!inrange(q, QUESTS)) continue;  // a number that names no quest is left alone
     quests_script(q);
-    if (data.Players.questStages[q] >= Quests[q].stageCount) {
+    if (data.Players.questStages[q] >= story.Quests[q].stageCount) {
       finish_quest(q);
       finished[q] = true;
     }

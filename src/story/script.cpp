@@ -47,7 +47,7 @@ int condition(const char* st) {
   if (hasword(st, 3, "quest")) return questlisted(n);
   if (hasword(st, 3, "item")) return hasItem(n);
   if (hasword(st, 3, "noquest")) return !questlisted(n);
-  if (hasword(st, 3, "mqst")) return mqStage == n;
+  if (hasword(st, 3, "mqst")) return story.mqStage == n;
   return 0;
 }
 
@@ -145,30 +145,30 @@ int setstage(const char* st) {
 void doscript(int topic) {
   if (!inrange(topic, topicnums)) return;
   char st[STATEMENTS][STATEMENTLEN + 1];
-  int n = splitstatements<STATEMENTS, STATEMENTLEN>(scripts[topic], SCRIPTLEN, st);
-  doit = 1;
+  int n = splitstatements<STATEMENTS, STATEMENTLEN>(story.scripts[topic], SCRIPTLEN, st);
+  story.doit = 1;
   int32_t gate = 1;
   lengthresp = 0;  // a script that shows nothing leaves no pause behind
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
     if (hasword(s, 0, "display")) {
-      if (doit == 1) display(s);
+      if (story.doit == 1) display(s);
     } else if (hasword(s, 0, "if")) {
-      if (gate == 1) doit = gate = condition(s);
+      if (gate == 1) story.doit = gate = condition(s);
     } else if (hasword(s, 0, "else")) {
       gate = gate == 3 ? 0 : 1;
-      doit = doit == 1 ? 0 : 1;
+      story.doit = story.doit == 1 ? 0 : 1;
     } else if (hasword(s, 0, "addgold")) {
-      if (doit == 1) {
+      if (story.doit == 1) {
         addgold(s);
         gate = 3;
       }
     } else if (hasword(s, 0, "addentry")) {
-      if (doit == 1) addentry(s);
+      if (story.doit == 1) addentry(s);
     } else if (hasword(s, 0, "addquest")) {
-      if (doit == 1) addquest(s);
+      if (story.doit == 1) addquest(s);
     } else if (hasword(s, 0, "ss")) {
-      if (doit == 1 && !setstage(s)) return;
+      if (story.doit == 1 && !setstage(s)) return;
     }
   }
   quest_check();

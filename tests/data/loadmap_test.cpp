@@ -36,9 +36,9 @@ void fillpattern() {
   fill(Items, sizeof Items, 4);
   fill(people.NPCs, sizeof people.NPCs, 5);
   fill(Topics, sizeof Topics, 6);
-  fill(scripts, sizeof scripts, 7);
+  fill(story.scripts, sizeof story.scripts, 7);
   fill(people.Spells, sizeof people.Spells, 8);
-  fill(Quests, sizeof Quests, 9);
+  fill(story.Quests, sizeof story.Quests, 9);
   data.UsedCells = -5;
   data.UsedDoors = 1001;
   data.UsedChests = 7;
@@ -63,9 +63,9 @@ struct Snapshot {
     add(bytes, Items, sizeof Items);
     add(bytes, people.NPCs, sizeof people.NPCs);
     add(bytes, Topics, sizeof Topics);
-    add(bytes, scripts, sizeof scripts);
+    add(bytes, story.scripts, sizeof story.scripts);
     add(bytes, people.Spells, sizeof people.Spells);
-    add(bytes, Quests, sizeof Quests);
+    add(bytes, story.Quests, sizeof story.Quests);
   }
 };
 
@@ -162,7 +162,7 @@ TEST_F(LoadmapTest, WorldFileMessageNamesZedozaWhateverFileNameHolds) {
 
 TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
   TempDir dir;
-  Quests[0].stageCount = 4;
+  story.Quests[0].stageCount = 4;
   world.Cells[0].width = 3;
   world.Cells[1].width = 9;
   testsupport::writeworldfiles();
@@ -177,7 +177,7 @@ TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
   world.Doors[0].cell = 55;
   ASSERT_EQ(loadmap(), 1);
   EXPECT_EQ(data.UsedQuests, 42);
-  EXPECT_EQ(Quests[0].stageCount, 0);
+  EXPECT_EQ(story.Quests[0].stageCount, 0);
   EXPECT_EQ(world.Cells[0].width, 3);
   EXPECT_EQ(world.Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
   EXPECT_EQ(world.Cells[1].height, 77);
@@ -202,8 +202,8 @@ void sparseworld() {
   set(world.Doors, 0, 5);
   set(Chests, sizeof Chests / 2, 6);
   set(Topics, 7, 7);
-  set(scripts, sizeof scripts - 1, 8);
-  set(Quests, 4096, 9);
+  set(story.scripts, sizeof story.scripts - 1, 8);
+  set(story.Quests, 4096, 9);
 }
 
 // RssAnon of /proc/self/status: resident anonymous memory, KiB.

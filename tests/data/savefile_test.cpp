@@ -95,9 +95,9 @@ class SaveFileTest : public ScreenTest {
     world.y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
     world.minerest[7] = 55;
     world.minerest[999] = seed;
-    std::snprintf(journal[0], ENTRYLEN, "entry of run %d", seed);
-    std::memset(journal[999], 'j', ENTRYLEN - 1);
-    mqStage = 3 + seed;
+    std::snprintf(story.journal[0], ENTRYLEN, "entry of run %d", seed);
+    std::memset(story.journal[999], 'j', ENTRYLEN - 1);
+    story.mqStage = 3 + seed;
   }
   // Holds slot key `digit` and saves.
   void save(int digit) {
@@ -130,7 +130,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(at32(f, 472780), 80);   // x
   EXPECT_EQ(at32(f, 472784), 81);   // y
   EXPECT_EQ(std::memcmp(f.data() + 472788, world.minerest, sizeof world.minerest), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 476788, journal, sizeof journal), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 476788, story.journal, sizeof story.journal), 0);
   EXPECT_EQ(at32(f, 976788), 4);    // mqStage
   EXPECT_TRUE(screens::textshown(318, 160, "Save3"));
   EXPECT_TRUE(headless::messages().empty());
@@ -408,7 +408,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   data.Players.weaponFrame = 300;
   std::memset(data.Players.name, 'n', sizeof data.Players.name);
   Inventorys.count = 99999;
-  std::memset(journal[5], 'e', ENTRYLEN);
+  std::memset(story.journal[5], 'e', ENTRYLEN);
   save(6);
   std::string f = readfile("Save6.svg");
   std::memset(&f[57], 0, 143);
@@ -424,7 +424,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   EXPECT_EQ(data.Players.weaponFrame, 0);
   EXPECT_EQ(std::strlen(data.Players.name), 99u);
   EXPECT_EQ(Inventorys.count, 2000);
-  EXPECT_EQ(std::strlen(journal[5]), 499u);
+  EXPECT_EQ(std::strlen(story.journal[5]), 499u);
   EXPECT_EQ(world.CurCell, 7);
 }
 
@@ -469,7 +469,7 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
     headless::start();
     ASSERT_EQ(load(3), 1) << c.what;
     EXPECT_EQ(data.Players.gold, 1234) << c.what;  // fill(1), the backup's
-    EXPECT_EQ(mqStage, 4) << c.what;
+    EXPECT_EQ(story.mqStage, 4) << c.what;
     ASSERT_EQ(headless::messages().size(), 1u) << c.what;
     EXPECT_EQ(headless::messages()[0], "Save 3 was damaged: the save before it was loaded");
     EXPECT_EQ(readfile("Save3.svg"), c.bytes) << c.what;

@@ -24,7 +24,7 @@ void topic(int t, const char* name, int type, const char* script) {
   std::memset(Topics[t].name, 0, sizeof Topics[t].name);
   std::strncpy(Topics[t].name, name, sizeof Topics[t].name - 1);
   Topics[t].npcType = type;
-  std::strncpy(scripts[t], script, SCRIPTLEN - 1);
+  std::strncpy(story.scripts[t], script, SCRIPTLEN - 1);
 }
 
 class ConversationTest : public StoryScreenTest {

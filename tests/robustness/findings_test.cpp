@@ -273,7 +273,7 @@ TEST_F(FindingTest, ATextOfBytesThatAreNoUtf8IsDrawn) {
   EXPECT_EQ(get_uformat(), U_ASCII);
   const char text[] = "Hello \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1 there";
   EXPECT_EQ(drawanswer(text, ANSWERTOP), 1);
-  std::strcpy(scripts[3], "display \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1; ");
+  std::strcpy(story.scripts[3], "display \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1; ");
   runscript("100 click 600 700 40\n+400 end\n");
   try {
     doscript(3);

@@ -31,11 +31,12 @@ std::vector<Block> blocks(int f) {
     case People:
       return {{&data.UsedNpcs, 4}, {people.NPCs, sizeof people.NPCs}};
     case Talk:
-      return {{&data.UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
+      return {
+          {&data.UsedTopics, 4}, {Topics, sizeof Topics}, {story.scripts, sizeof story.scripts}};
     case Magic:
       return {{&data.UsedSpells, 4}, {people.Spells, sizeof people.Spells}};
     case QuestFile:
-      return {{&data.UsedQuests, 4}, {Quests, sizeof Quests}};
+      return {{&data.UsedQuests, 4}, {story.Quests, sizeof story.Quests}};
     default:
       return {};
   }
@@ -106,7 +107,7 @@ void item(int n, const char* name, int type, int value, int damage, int armor, i
 void topic(int n, const char* name, int npctype, const char* script) {
   text(Topics[n].name, name);
   Topics[n].npcType = npctype;
-  text(scripts[n], script);
+  text(story.scripts[n], script);
 }
 
 void spell(int n, const char* name, int graphic, int kind, int magnitude, int target) {
@@ -119,9 +120,9 @@ void spell(int n, const char* name, int graphic, int kind, int magnitude, int ta
 }
 
 void quest(int n, int stages, const char* script) {
-  text(Quests[n].reserved, "quest");
-  Quests[n].stageCount = stages;
-  text(Quests[n].script, script);
+  text(story.Quests[n].reserved, "quest");
+  story.Quests[n].stageCount = stages;
+  text(story.Quests[n].script, script);
 }
 
 

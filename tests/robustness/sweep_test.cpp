@@ -138,9 +138,9 @@ void cleartables() {
   std::memset(Items, 0, sizeof Items);
   std::memset(people.NPCs, 0, sizeof people.NPCs);
   std::memset(Topics, 0, sizeof Topics);
-  std::memset(scripts, 0, sizeof scripts);
+  std::memset(story.scripts, 0, sizeof story.scripts);
   std::memset(people.Spells, 0, sizeof people.Spells);
-  std::memset(Quests, 0, sizeof Quests);
+  std::memset(story.Quests, 0, sizeof story.Quests);
   data.UsedCells = data.UsedDoors = data.UsedChests = data.UsedArray = data.UsedObjects =
       data.UsedNpcs = data.UsedTopics = data.UsedSpells = data.UsedQuests = 0;
 }
@@ -313,7 +313,7 @@ class SaveSweepTest : public SweepTest {
     for (const char* entry : welcome) updatejournal(entry);
     Chests[2].items[0] = 0;
     world.minerest[1] = 40;
-    mqStage = 1;
+    story.mqStage = 1;
     world.CurCell = 1;
     data.Players.posX = data.Players.posY = 265;
     loadcell();

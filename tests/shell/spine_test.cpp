@@ -189,7 +189,7 @@ TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
   frame();
   EXPECT_EQ(first, 0);
   ASSERT_EQ(data.Players.journalCount, 4);
-  for (int k = 0; k < 4; ++k) EXPECT_STREQ(journal[k], welcome[k]);
+  for (int k = 0; k < 4; ++k) EXPECT_STREQ(story.journal[k], welcome[k]);
   EXPECT_EQ(std::strlen(welcome[3]), 474u);  // the longest built-in entry
   frame();
   EXPECT_EQ(data.Players.journalCount, 4);
@@ -217,10 +217,10 @@ TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
     testsupport::runscript("300 click 550 650\n+2000 end\n");
     frame();
     EXPECT_EQ(data.Players.journalCount, c.journal);
-    EXPECT_STREQ(journal[0], c.first);
+    EXPECT_STREQ(story.journal[0], c.first);
     std::string last = c.count < 0 ? welcome[3] : "Entry " + std::to_string(c.journal - 1) + ".";
     if (c.journal > 1) {
-      EXPECT_EQ(journal[c.journal - 1], last);
+      EXPECT_EQ(story.journal[c.journal - 1], last);
     }
     EXPECT_EQ(headless::now_ms() >= 300, c.journal > 0) << "whether the book waited for the click";
     quit();

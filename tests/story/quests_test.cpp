@@ -30,9 +30,9 @@ class QuestTest : public StoryScreenTest {
     dir_.reset();
   }
   void quest(int q, int stages, const char* script) {
-    Quests[q].stageCount = stages;
-    std::memset(Quests[q].script, 0, sizeof Quests[q].script);
-    std::strncpy(Quests[q].script, script, sizeof Quests[q].script - 1);
+    story.Quests[q].stageCount = stages;
+    std::memset(story.Quests[q].script, 0, sizeof story.Quests[q].script);
+    std::strncpy(story.Quests[q].script, script, sizeof story.Quests[q].script - 1);
   }
   void active(const std::vector<int>& list) {
     data.Players.questCount = static_cast<int>(list.size());
@@ -66,7 +66,7 @@ TEST_F(QuestTest, TheAmuletQuestMovesThroughItsStages) {
   check("300 click 550 650\n");  // the book opens at the new entry's page; close it
   EXPECT_EQ(data.Players.questStages[2], 2);
   EXPECT_EQ(entries().back(), "I found the amulet.");
-  EXPECT_EQ(std::strlen(journal[5]), 400u);  // padded with spaces
+  EXPECT_EQ(std::strlen(story.journal[5]), 400u);  // padded with spaces
   BITMAP* f = headless::last_frame();
   EXPECT_TRUE(storytest::shows(f, 235, 120, "E4", storytest::black()));
   EXPECT_TRUE(storytest::shows(f, 235, 405, "I found the amulet.", storytest::black()));
@@ -153,8 +153,8 @@ TEST_F(QuestTest, ALongStatementIsCutAt300AndAScriptRunsAtMost25) {
   quests_script(6);
   EXPECT_EQ(data.Players.questStages[6], 3);
 
-  std::memset(Quests[6].script, 's', sizeof Quests[6].script);  // no NUL, no end mark
-  std::memcpy(Quests[6].script, "setstage 7;", 11);
+  std::memset(story.Quests[6].script, 's', sizeof story.Quests[6].script);  // no NUL, no end mark
+  std::memcpy(story.Quests[6].script, "setstage 7;", 11);
   quests_script(6);
   EXPECT_EQ(data.Players.questStages[6], 7);
 }
@@ -221,7 +221,7 @@ TEST_F(QuestTest, AFinishedQuestRunsItsScriptOnceMore) {
   check();
   EXPECT_EQ(world.CurCell, 12);
   EXPECT_EQ(data.Players.questCount, 0);
-  EXPECT_EQ(mqStage, 2);
+  EXPECT_EQ(story.mqStage, 2);
 }
 
 TEST_F(QuestTest, MainQuestChapters) {
@@ -229,9 +229,9 @@ TEST_F(QuestTest, MainQuestChapters) {
     int quest, mq;
   } cases[] = {{3, 1}, {5, 3}, {8, 6}, {9, 0}, {2, 0}};
   for (const Case& c : cases) {
-    mqStage = 0;
+    story.mqStage = 0;
     finish_quest(c.quest);
-    EXPECT_EQ(mqStage, c.mq) << c.quest;
+    EXPECT_EQ(story.mqStage, c.mq) << c.quest;
   }
 }
 

@@ -53,7 +53,7 @@ inline int black() { return makecol(0, 0, 0); }
 inline std::vector<std::string> entries() {
   std::vector<std::string> out;
   for (int k = 0; k < game::data.Players.journalCount && k < game::JOURNAL; ++k) {
-    std::string e(game::journal[k], strnlen(game::journal[k], game::ENTRYLEN));
+    std::string e(game::story.journal[k], strnlen(game::story.journal[k], game::ENTRYLEN));
     while (!e.empty() && e.back() == ' ') e.pop_back();
     out.push_back(e);
   }

@@ -24,8 +24,8 @@ class ScriptTest : public StoryScreenTest {
  protected:
   // Runs `text` (up to its first 1000 bytes) as the script of topic 0.
   void run(const std::string& text, const std::string& input = "") {
-    std::memset(scripts[0], 0, SCRIPTLEN);
-    std::memcpy(scripts[0], text.data(), text.size() < 1000 ? text.size() : 1000);
+    std::memset(story.scripts[0], 0, SCRIPTLEN);
+    std::memcpy(story.scripts[0], text.data(), text.size() < 1000 ? text.size() : 1000);
     testsupport::runscript(input + "+1000 end\n");
     doscript(0);
   }
@@ -91,8 +91,8 @@ TEST_F(ScriptTest, QuestAndMainQuestConditions) {
     data.Players.questCount = 1;
     data.Players.activeQuests[0] = 4;
     data.Players.activeQuests[100] = 9;
-    Quests[4].stageCount = 5;
-    mqStage = 2;
+    story.Quests[4].stageCount = 5;
+    story.mqStage = 2;
     run(std::string("if ") + c.condition + ";addentry yes; ");
     EXPECT_EQ(entries().size(), c.holds ? 1u : 0u);
   }
@@ -140,7 +140,7 @@ TEST_F(ScriptTest, SplittingIntoStatements) {
                    "14", "15"}},
       {"nonsense;addentry A; ", {"A"}},
   };
-  std::strcpy(scripts[1], "addentry past the end; ");
+  std::strcpy(story.scripts[1], "addentry past the end; ");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.substr(0, 40));
     data.Players.journalCount = 0;
@@ -177,7 +177,7 @@ TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   EXPECT_EQ(lengthresp, 0);
   EXPECT_GE(headless::now_ms(), 275);  // the click is released at 200, then 75 ms
 
-  std::strcpy(scripts[0], "display Hello; ");
+  std::strcpy(story.scripts[0], "display Hello; ");
   testsupport::runscript("5000 end\n");
   EXPECT_THROW(doscript(0), headless::ScriptEnd);  // still waiting for the click
 }
@@ -233,7 +233,7 @@ TEST_F(ScriptTest, OnlyTheBranchTakenIsShown) {
 }
 
 TEST_F(ScriptTest, AddquestStartsAQuestAtStageOne) {
-  Quests[5].stageCount = 3;
+  story.Quests[5].stageCount = 3;
   run("addquest 5; ");
   EXPECT_EQ(data.Players.questCount, 1);
   EXPECT_EQ(data.Players.activeQuests[0], 5);
@@ -241,7 +241,7 @@ TEST_F(ScriptTest, AddquestStartsAQuestAtStageOne) {
   EXPECT_STREQ(world.screenmessage, "Quest added, check your journal.");
   EXPECT_EQ(world.scounter, 0);
 
-  Quests[0].stageCount = 3;
+  story.Quests[0].stageCount = 3;
   run("addquest x; ");  // no number: quest 0
   EXPECT_EQ(data.Players.questCount, 2);
   EXPECT_EQ(data.Players.activeQuests[1], 0);
@@ -252,8 +252,8 @@ TEST_F(ScriptTest, AddquestStartsAQuestAtStageOne) {
 }
 
 TEST_F(ScriptTest, AddquestOnAFullListWritesNothing) {
-  Quests[0].stageCount = 1000;  // the thousand empty slots name quest 0, never finished
-  Quests[5].stageCount = 3;
+  story.Quests[0].stageCount = 1000;  // the thousand empty slots name quest 0, never finished
+  story.Quests[5].stageCount = 3;
   data.Players.questCount = 1000;
   data.Players.questStages[0] = 77;  // lies right after the last slot of activeQuests
   run("addquest 5; ");
@@ -263,10 +263,10 @@ TEST_F(ScriptTest, AddquestOnAFullListWritesNothing) {
 }
 
 TEST_F(ScriptTest, AQuestCheckFollowsTheScript) {
-  Quests[7].stageCount = 1;  // finished as soon as it starts
+  story.Quests[7].stageCount = 1;  // finished as soon as it starts
   run("addquest 7; ");
   EXPECT_EQ(data.Players.questCount, 0);
-  EXPECT_EQ(mqStage, 5);
+  EXPECT_EQ(story.mqStage, 5);
 }
 
 class SetStageTest : public ScriptTest {
@@ -284,7 +284,7 @@ class SetStageTest : public ScriptTest {
     world.Cells[2].width = 1;
     Chests[1].items[0] = 0;
     data.UsedDoors = 0;
-    Quests[5].stageCount = 9;
+    story.Quests[5].stageCount = 9;
   }
   void TearDown() override {
     ScriptTest::TearDown();

@@ -32,8 +32,8 @@ struct SavedState {
     vx = game::world.x;
     vy = game::world.y;
     std::memcpy(mines, game::world.minerest, sizeof mines);
-    std::memcpy(journal, game::journal, sizeof journal);
-    mq = game::mqStage;
+    std::memcpy(journal, game::story.journal, sizeof journal);
+    mq = game::story.mqStage;
   }
 
   // The first block that differs from the game's, or nullptr. `loaded`: the game has loaded
@@ -49,8 +49,8 @@ struct SavedState {
     if (cell != game::world.CurCell || vx != game::world.x || vy != game::world.y)
       return "cell or view";
     if (std::memcmp(mines, game::world.minerest, sizeof mines)) return "mines";
-    if (std::memcmp(journal, game::journal, sizeof journal)) return "journal";
-    if (mq != game::mqStage) return "main-quest stage";
+    if (std::memcmp(journal, game::story.journal, sizeof journal)) return "journal";
+    if (mq != game::story.mqStage) return "main-quest stage";
     return nullptr;
   }
   bool same() const { return differs() == nullptr; }

@@ -45,10 +45,10 @@ void writeworldfiles(const char* banner) {
     std::ofstream f("TALK.ovd", std::ios::binary);
     put(f, &data.UsedTopics, 4);
     put(f, Topics, sizeof Topics);
-    put(f, scripts, sizeof scripts);
+    put(f, story.scripts, sizeof story.scripts);
   }
   table("Magic.ovd", data.UsedSpells, people.Spells, sizeof people.Spells);
-  table("Quests.ovd", data.UsedQuests, Quests, sizeof Quests);
+  table("Quests.ovd", data.UsedQuests, story.Quests, sizeof story.Quests);
   std::ofstream f("real.ovd", std::ios::binary);
   int32_t zero = 0;
   char line[100] = {};

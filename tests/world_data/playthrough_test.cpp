@@ -70,7 +70,7 @@ class PlaythroughTest : public StoryScreenTest {
   }
   bool knowspassword() const {
     for (int e = 0; e < game::data.Players.journalCount && e < game::JOURNAL; ++e)
-      if (std::strstr(game::journal[e], game::password)) return true;
+      if (std::strstr(game::story.journal[e], game::password)) return true;
     return false;
   }
   WalkRules rules() {
@@ -102,8 +102,8 @@ class PlaythroughTest : public StoryScreenTest {
   // What the state of play is: what every script can see.
   std::string state() const {
     using game::data;
-    std::string s = std::to_string(game::mqStage) + "/" + std::to_string(data.Players.gold) + "/" +
-                    std::to_string(game::Inventorys.count) + "/" +
+    std::string s = std::to_string(game::story.mqStage) + "/" + std::to_string(data.Players.gold) +
+                    "/" + std::to_string(game::Inventorys.count) + "/" +
                     std::to_string(game::world.CurCell) + ":";
     for (int k = 0; k < data.Players.questCount; ++k)
       s += std::to_string(data.Players.activeQuests[k]) + ",";
@@ -133,8 +133,8 @@ class PlaythroughTest : public StoryScreenTest {
       for (const char* p = std::strstr(text, "if item "); p; p = std::strstr(p + 1, "if item "))
         out.insert(std::atoi(p + 8));
     };
-    for (int t = 0; t < RECORDS; ++t) scan(game::scripts[t]);
-    for (int q = 0; q < RECORDS; ++q) scan(game::Quests[q].script);
+    for (int t = 0; t < RECORDS; ++t) scan(game::story.scripts[t]);
+    for (int q = 0; q < RECORDS; ++q) scan(game::story.Quests[q].script);
     return out;
   }
 
@@ -161,7 +161,8 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
         at = here();
         moved = true;
       }
-      if (mqsteps.empty() || mqsteps.back() != game::mqStage) mqsteps.push_back(game::mqStage);
+      if (mqsteps.empty() || mqsteps.back() != game::story.mqStage)
+        mqsteps.push_back(game::story.mqStage);
     };
     for (int c = 0; c < RECORDS && !moved; ++c) {
       if (!reach.cell(c)) continue;
@@ -230,11 +231,11 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
     invariants();
     if (!moved && state() == before) break;
   }
-  EXPECT_EQ(game::mqStage, 6);
+  EXPECT_EQ(game::story.mqStage, 6);
   EXPECT_EQ(mqsteps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(data.Players.questCount, 0) << "still under way: " << data.Players.activeQuests[0];
   for (int q = 1; q <= 9; ++q)
-    EXPECT_GE(data.Players.questStages[q], game::Quests[q].stageCount) << "quest " << q;
+    EXPECT_GE(data.Players.questStages[q], game::story.Quests[q].stageCount) << "quest " << q;
 }
 
 }  // namespace
