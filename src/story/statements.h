@@ -35,7 +35,9 @@ int splitstatements(const char* text, int textlen, char (&out)[COUNT][LEN + 1]) 
 
 // Whether statement `s` has the word `w` at column `col`.
 inline bool hasword(const char* s, int col, const char* w) {
-  return std::strncmp(s + col, w, std::strlen(w)) == 0;
+  for (s += col; *w; ++s, ++w)
+    if (*s != *w) return false;
+  return true;
 }
 
 // Reads the integer that starts at column `col` of `s` after any spaces: an optional sign
