@@ -6,10 +6,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <getopt.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/benchworld.h"
 
@@ -20,15 +21,32 @@ namespace benchworld {
 using Setup = bool (*)(bool defaultworld, const std::string& worlddir);
 
 inline int benchmain(int argc, char** argv, Setup setup, bool synthetic = false) {
+  // --world=DIR is ours; every other argument is Google Benchmark's, passed on as it is.
+  static const option longopts[] = {{"world", required_argument, nullptr, 'w'},
+                                    {nullptr, 0, nullptr, 0}};
   std::string world;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--world=", 8) == 0)
-      world = argv[i] + 8;
-    else
-      argv[kept++] = argv[i];
+  std::vector<char*> rest = {argv[0]};
+  opterr = 0;
+  // "-": the arguments in their order, words among them.
+  for (int last = 0;;) {
+    const int at = optind;  // the argument being read
+    const int c = getopt_long(argc, argv, "-:", longopts, nullptr);
+    if (c == 'w') {
+      world = optarg;
+    } else if (c == ':') {
+      std::fprintf(stderr, "--world needs a folder\n");
+      return 2;
+    } else if (c == -1) {
+      rest.insert(rest.end(), argv + at, argv + argc);  // "--" and what follows it
+      break;
+    } else if (at != last) {  // a group of short options is one argument
+      rest.push_back(argv[at]);
+    }
+    last = at;
   }
-  argc = kept;
+  argc = static_cast<int>(rest.size());
+  rest.push_back(nullptr);
+  argv = rest.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   Scratch scratch;
