@@ -256,7 +256,7 @@ void scriptfield(std::ostringstream& o, const char* field, std::size_t size, boo
 std::string cellpath(const World& w, int id) {
   std::string name;
   plaintext(w.cells[id].name, sizeof w.cells[id].name, &name);
-  char num[8];
+  char num[16];  // room for any int
   std::snprintf(num, sizeof num, "%03d", id);
   return std::string("cells/") + num + "-" + slug(name) + ".json";
 }
