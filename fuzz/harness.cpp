@@ -243,6 +243,18 @@ void talktopeople(int most) {
 
 }  // namespace
 
+namespace {
+
+// The player on tile (1, 1) of cell c, or on its first column or row when the cell is only
+// one tile wide or tall (a buildable cell has at least one of each).
+void standinside(int c) {
+  const game::Cell& cell = game::Cells[c];
+  game::Players.posX = 25 + 80 * (cell.width > 1 ? 1 : 0);
+  game::Players.posY = 25 + 80 * (cell.height > 1 ? 1 : 0);
+}
+
+}  // namespace
+
 void tour(int total) {
   int cells = 0;
   for (int c = 0; c < game::CELLS; ++c) cells += game::buildable(c);
@@ -251,8 +263,7 @@ void tour(int total) {
   for (int c = 0; c < game::CELLS; ++c) {
     if (!game::buildable(c)) continue;
     game::CurCell = c;
-    game::Players.posX = 105;  // tile (1, 1)
-    game::Players.posY = 105;
+    standinside(c);
     game::x = game::y = 0;
     // Enter closes a message box the cell opens (one that cannot be built whole).
     script("50 tap ENTER 40\n+200 tap ENTER 40\n+300 end\n");
@@ -266,7 +277,7 @@ void tour(int total) {
     game::startplay();  // the cell's track, as when play starts after the main menu
     talktopeople(2);
     if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
-    game::Players.posX = game::Players.posY = 105;
+    standinside(c);
     game::x = game::y = 0;
     play(each);
   }
