@@ -200,10 +200,10 @@ std::string askwords(int type) {
   std::string words;
   int found = 0;
   for (int k = 0; k < game::topicnums && found < 2; ++k) {
-    if (game::Topics[k].npcType != type || !game::Topics[k].name[0]) continue;
+    if (game::dialogue.Topics[k].npcType != type || !game::dialogue.Topics[k].name[0]) continue;
     std::string w;
-    for (int i = 0; i < 4 && game::Topics[k].name[i]; ++i) {
-      char ch = game::Topics[k].name[i];
+    for (int i = 0; i < 4 && game::dialogue.Topics[k].name[i]; ++i) {
+      char ch = game::dialogue.Topics[k].name[i];
       if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) w += ch;
     }
     if (w.empty()) continue;

@@ -152,9 +152,7 @@ void listglobals() {
   addstate("data", data);
   addstate("world", world);
   addstate("people", people);
-  // dialogue
-  KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(shownanswer);
-  KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
+  addstate("dialogue", dialogue);
   // items
   KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
   KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor); KEEPPIC(wares);

@@ -200,8 +200,8 @@ void topics() {
        "from the well and paid me for it.;if quest 12;addquest 20;"},
   };
   for (const Row& r : rows) {
-    setname(Topics[r.topic].name, sizeof Topics[r.topic].name, r.name);
-    Topics[r.topic].npcType = r.npctype;
+    setname(dialogue.Topics[r.topic].name, sizeof dialogue.Topics[r.topic].name, r.name);
+    dialogue.Topics[r.topic].npcType = r.npctype;
     setname(story.scripts[r.topic], sizeof story.scripts[r.topic], r.script);
   }
   data.UsedTopics = SCRIPTTOPIC + 1;
@@ -474,7 +474,7 @@ void untouchedtables() {
   untouched(Chests, sizeof Chests);
   untouched(Items, sizeof Items);
   untouched(people.NPCs, sizeof people.NPCs);
-  untouched(Topics, sizeof Topics);
+  untouched(dialogue.Topics, sizeof dialogue.Topics);
   untouched(story.scripts, sizeof story.scripts);
   untouched(people.Spells, sizeof people.Spells);
   untouched(story.Quests, sizeof story.Quests);

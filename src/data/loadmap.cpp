@@ -126,7 +126,7 @@ int loadmap() {
     return 0;
   }
   readcount(f, &data.UsedTopics);
-  readblock(f, Topics, sizeof Topics);
+  readblock(f, dialogue.Topics, sizeof dialogue.Topics);
   readblock(f, story.scripts, sizeof story.scripts);
   std::fclose(f);
 

@@ -70,12 +70,13 @@ void waitforclick(Draw draw) {
 }
 
 void display(const char* st) {
-  blankline(answer);
+  blankline(dialogue.answer);
   int col = 8;
-  for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col) answer[col - 8] = st[col];
-  lengthresp = col;
-  char shown[sizeof answer];
-  std::memcpy(shown, answer, sizeof shown);
+  for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col)
+    dialogue.answer[col - 8] = st[col];
+  dialogue.lengthresp = col;
+  char shown[sizeof dialogue.answer];
+  std::memcpy(shown, dialogue.answer, sizeof shown);
   auto draw = [&shown] {
     if (!buffer) return;
     // A text wider than the screen goes on over the next lines; the prompt stays at 670
@@ -86,10 +87,10 @@ void display(const char* st) {
                   makecol(255, 255, 255), -1, "%s", "Click to continue");
     plat::present(buffer);
   };
-  blankline(answer);
-  blankline(intext);
+  blankline(dialogue.answer);
+  blankline(dialogue.intext);
   waitforclick(draw);
-  lengthresp = 0;
+  dialogue.lengthresp = 0;
 }
 
 // The amount of "addgold": the digit in column 8 times ten for each '0' right after it (at
@@ -148,7 +149,7 @@ void doscript(int topic) {
   int n = splitstatements<STATEMENTS, STATEMENTLEN>(story.scripts[topic], SCRIPTLEN, st);
   story.doit = 1;
   int32_t gate = 1;
-  lengthresp = 0;  // a script that shows nothing leaves no pause behind
+  dialogue.lengthresp = 0;  // a script that shows nothing leaves no pause behind
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
     if (hasword(s, 0, "display")) {

@@ -131,7 +131,7 @@ class TextFitTest : public GameTest {
     }
     for (const NPC& n : people.NPCs) longer(longest_.npc, field(n.name));
     for (const Cell& c : world.Cells) longer(longest_.cell, field(c.name));
-    for (int t = 0; t < 200; ++t) longer(longest_.topic, field(Topics[t].name));
+    for (int t = 0; t < 200; ++t) longer(longest_.topic, field(dialogue.Topics[t].name));
     for (const Spell& s : people.Spells) longer(longest_.spell, field(s.name));
     ASSERT_GT(longest_.item.size(), 10u);
     char banner[256] = {};
@@ -411,8 +411,8 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"conversation: the topics and a text shown",
        [this] {
          standat(beforemerchant);
-         setfield(Topics[5].name, longest_.topic);
-         Topics[5].npcType = npctype::merchant;
+         setfield(dialogue.Topics[5].name, longest_.topic);
+         dialogue.Topics[5].npcType = npctype::merchant;
        },
        "300 type ask work\n+50 tap ENTER\n+600 end\n", [] { conversation(MERCHANT); }, {"Backdrop.bmp"}},
       {"conversation: the longest line typed", [] { standat(beforemerchant); },

@@ -35,7 +35,7 @@ void fillpattern() {
   fill(Chests, sizeof Chests, 3);
   fill(Items, sizeof Items, 4);
   fill(people.NPCs, sizeof people.NPCs, 5);
-  fill(Topics, sizeof Topics, 6);
+  fill(dialogue.Topics, sizeof dialogue.Topics, 6);
   fill(story.scripts, sizeof story.scripts, 7);
   fill(people.Spells, sizeof people.Spells, 8);
   fill(story.Quests, sizeof story.Quests, 9);
@@ -62,7 +62,7 @@ struct Snapshot {
     add(bytes, Chests, sizeof Chests);
     add(bytes, Items, sizeof Items);
     add(bytes, people.NPCs, sizeof people.NPCs);
-    add(bytes, Topics, sizeof Topics);
+    add(bytes, dialogue.Topics, sizeof dialogue.Topics);
     add(bytes, story.scripts, sizeof story.scripts);
     add(bytes, people.Spells, sizeof people.Spells);
     add(bytes, story.Quests, sizeof story.Quests);
@@ -201,7 +201,7 @@ void sparseworld() {
   set(world.Cells, sizeof world.Cells - 1, 4);
   set(world.Doors, 0, 5);
   set(Chests, sizeof Chests / 2, 6);
-  set(Topics, 7, 7);
+  set(dialogue.Topics, 7, 7);
   set(story.scripts, sizeof story.scripts - 1, 8);
   set(story.Quests, 4096, 9);
 }

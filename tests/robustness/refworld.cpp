@@ -31,8 +31,9 @@ std::vector<Block> blocks(int f) {
     case People:
       return {{&data.UsedNpcs, 4}, {people.NPCs, sizeof people.NPCs}};
     case Talk:
-      return {
-          {&data.UsedTopics, 4}, {Topics, sizeof Topics}, {story.scripts, sizeof story.scripts}};
+      return {{&data.UsedTopics, 4},
+              {dialogue.Topics, sizeof dialogue.Topics},
+              {story.scripts, sizeof story.scripts}};
     case Magic:
       return {{&data.UsedSpells, 4}, {people.Spells, sizeof people.Spells}};
     case QuestFile:
@@ -105,8 +106,8 @@ void item(int n, const char* name, int type, int value, int damage, int armor, i
 }
 
 void topic(int n, const char* name, int npctype, const char* script) {
-  text(Topics[n].name, name);
-  Topics[n].npcType = npctype;
+  text(dialogue.Topics[n].name, name);
+  dialogue.Topics[n].npcType = npctype;
   text(story.scripts[n], script);
 }
 

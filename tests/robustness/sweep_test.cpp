@@ -67,7 +67,7 @@ std::vector<Table> layout(int file) {
     case refworld::Talk:
       return {count4,
               {4, sizeof(Topic), topicnums, {0, 356}},
-              {4 + (long)sizeof Topics, SCRIPTLEN, topicnums, {0, 999}}};
+              {4 + (long)sizeof dialogue.Topics, SCRIPTLEN, topicnums, {0, 999}}};
     case refworld::Magic:
       return {count4, {4, sizeof(Spell), spellnums, {0, 100, 104, 108, 112}}};
     case refworld::QuestFile:
@@ -137,7 +137,7 @@ void cleartables() {
   std::memset(Chests, 0, sizeof Chests);
   std::memset(Items, 0, sizeof Items);
   std::memset(people.NPCs, 0, sizeof people.NPCs);
-  std::memset(Topics, 0, sizeof Topics);
+  std::memset(dialogue.Topics, 0, sizeof dialogue.Topics);
   std::memset(story.scripts, 0, sizeof story.scripts);
   std::memset(people.Spells, 0, sizeof people.Spells);
   std::memset(story.Quests, 0, sizeof story.Quests);

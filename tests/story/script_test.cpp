@@ -172,9 +172,9 @@ TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   BITMAP* f = headless::last_frame();
   EXPECT_TRUE(shows(f, 360, 640, "Hello there   ", storytest::white()));
   EXPECT_TRUE(shows(f, 360, 670, "Click to continue", storytest::white()));
-  EXPECT_EQ(std::string(answer), std::string(BLANKLINE, ' '));
-  EXPECT_EQ(std::string(intext), std::string(BLANKLINE, ' '));
-  EXPECT_EQ(lengthresp, 0);
+  EXPECT_EQ(std::string(dialogue.answer), std::string(BLANKLINE, ' '));
+  EXPECT_EQ(std::string(dialogue.intext), std::string(BLANKLINE, ' '));
+  EXPECT_EQ(dialogue.lengthresp, 0);
   EXPECT_GE(headless::now_ms(), 275);  // the click is released at 200, then 75 ms
 
   std::strcpy(story.scripts[0], "display Hello; ");

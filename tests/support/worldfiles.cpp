@@ -44,7 +44,7 @@ void writeworldfiles(const char* banner) {
   {
     std::ofstream f("TALK.ovd", std::ios::binary);
     put(f, &data.UsedTopics, 4);
-    put(f, Topics, sizeof Topics);
+    put(f, dialogue.Topics, sizeof dialogue.Topics);
     put(f, story.scripts, sizeof story.scripts);
   }
   table("Magic.ovd", data.UsedSpells, people.Spells, sizeof people.Spells);

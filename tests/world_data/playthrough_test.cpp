@@ -35,7 +35,7 @@ class PlaythroughTest : public StoryScreenTest {
     ASSERT_EQ(game::loadmap(), 1);
     view_ = newworld();
     std::memcpy(view_->items, game::Items, sizeof view_->items);
-    std::memcpy(view_->topics, game::Topics, sizeof view_->topics);
+    std::memcpy(view_->topics, game::dialogue.Topics, sizeof view_->topics);
     view_->usedTopics = game::data.UsedTopics;
     // A new character, as creation and start-up leave it.
     using game::data;
@@ -183,15 +183,16 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
             // Ask about every topic this person knows, by its first four letters.
             std::set<std::string> words;
             for (int k = 0; k <= game::lasttopic(); ++k)
-              if (game::Topics[k].npcType == n.type && game::Topics[k].name[0])
-                words.insert(std::string(game::Topics[k].name, 4));
+              if (game::dialogue.Topics[k].npcType == n.type && game::dialogue.Topics[k].name[0])
+                words.insert(std::string(game::dialogue.Topics[k].name, 4));
             for (const std::string& word : words) {
               std::string key = std::to_string(n.type) + word;
               if (asked[key] == state()) continue;
               asked[key] = state();
               game::world.CurCell = c;
               for (int k = 0; k <= game::lasttopic() && !moved; ++k)
-                if (game::Topics[k].npcType == n.type && std::strncmp(game::Topics[k].name, word.c_str(), 4) == 0) {
+                if (game::dialogue.Topics[k].npcType == n.type &&
+                    std::strncmp(game::dialogue.Topics[k].name, word.c_str(), 4) == 0) {
                   game::doscript(k);
                   act(game::world.CurCell);
                 }
