@@ -153,9 +153,7 @@ void listglobals() {
   addstate("world", world);
   addstate("people", people);
   addstate("dialogue", dialogue);
-  // items
-  KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
-  KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor); KEEPPIC(wares);
+  addstate("goods", goods);
   addstate("story", story);
   // shell: pictures, sounds, settings
   KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
@@ -176,9 +174,7 @@ void listglobals() {
     HiddenState s;
     bool picture;
   };
-  for (const Hidden& h : {Hidden{"trader", hiddenbarter(), false},
-                          Hidden{"shown", hiddenchest(), false},
-                          Hidden{"healthsheet", hiddenassets(), true}})
+  for (const Hidden& h : {Hidden{"healthsheet", hiddenassets(), true}})
     add(h.name, h.s.at, h.s.size, h.picture);
 }
 

@@ -210,7 +210,7 @@ const long blocksizes[] = {HEADER,
                            sizeof(Player),
                            sizeof people.NPCs,
                            sizeof(Inventory),
-                           sizeof Chests,
+                           sizeof goods.Chests,
                            4,
                            4,
                            4,
@@ -316,7 +316,7 @@ void savesetup() {
   // A load writes these whole (the file's image, then the tables it holds).
   copywhole({{data.image, sizeof data.image},
              {people.NPCs, sizeof people.NPCs},
-             {Chests, sizeof Chests},
+             {goods.Chests, sizeof goods.Chests},
              {story.journal, sizeof story.journal}});
   // The game as kept, which every input starts from (and a refused file must leave).
   before.take();
@@ -341,7 +341,7 @@ void savefile() {
     if (const char* d = before.differs(false)) fail("save", "a refused save changed the game", d);
     return;
   }
-  if (!inrange(world.CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
+  if (!inrange(world.CurCell, CELLS) || !inrange(goods.Inventorys.count, PACK + 1) ||
       !inrange(data.Players.journalCount, JOURNAL + 1))
     fail("save", "a loaded save left a count or an index outside its table");
   after.take();

@@ -166,7 +166,7 @@ void midcell() {
 
 void items() {
   for (int id = 1; id <= 40; ++id) {
-    Item& it = Items[id];
+    Item& it = goods.Items[id];
     char name[40];
     std::snprintf(name, sizeof name, "Bench item %d", id);
     setname(it.name, sizeof it.name, name);
@@ -180,8 +180,8 @@ void items() {
     }
   }
   data.UsedObjects = 41;
-  for (int k = 0; k < 10; ++k) Chests[1].items[k] = 1 + k;
-  for (int k = 0; k < 5; ++k) Chests[2].items[k] = 11 + k;
+  for (int k = 0; k < 10; ++k) goods.Chests[1].items[k] = 1 + k;
+  for (int k = 0; k < 5; ++k) goods.Chests[2].items[k] = 11 + k;
   data.UsedChests = 3;
 }
 
@@ -471,8 +471,8 @@ void untouched(void* table, std::size_t size) {
 void untouchedtables() {
   untouched(world.Cells, sizeof world.Cells);
   untouched(world.Doors, sizeof world.Doors);
-  untouched(Chests, sizeof Chests);
-  untouched(Items, sizeof Items);
+  untouched(goods.Chests, sizeof goods.Chests);
+  untouched(goods.Items, sizeof goods.Items);
   untouched(people.NPCs, sizeof people.NPCs);
   untouched(dialogue.Topics, sizeof dialogue.Topics);
   untouched(story.scripts, sizeof story.scripts);

@@ -206,8 +206,6 @@ struct HiddenState {
   void* at;
   std::size_t size;
 };
-HiddenState hiddenbarter();     // the merchant of the barter screen
-HiddenState hiddenchest();      // the stock a container screen shows
 HiddenState hiddenassets();     // the picture sheet being cut at start-up
 
 // Seeds the generator (start-up, combat, casting and the cell builder seed it with the

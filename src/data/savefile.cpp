@@ -45,8 +45,8 @@ struct Block {
 const Block blocks[] = {
     {&data.Players, sizeof data.Players},        // 200
     {people.NPCs, sizeof people.NPCs},               // 12772
-    {&Inventorys, sizeof Inventorys},  // 344772
-    {Chests, sizeof Chests},           // 352776
+    {&goods.Inventorys, sizeof goods.Inventorys},  // 344772
+    {goods.Chests, sizeof goods.Chests},           // 352776
     {&world.CurCell, sizeof world.CurCell},        // 472776
     {&world.x, sizeof world.x},                    // 472780
     {&world.y, sizeof world.y},                    // 472784
@@ -156,7 +156,7 @@ void sanitize() {
   p.questCount = clampto(p.questCount, 1000);
   p.journalCount = clampto(p.journalCount, JOURNAL);
   p.factionCount = clampto(p.factionCount, 10);
-  Inventorys.count = clampto(Inventorys.count, PACK);
+  goods.Inventorys.count = clampto(goods.Inventorys.count, PACK);
   if (!inrange(p.race, 5)) p.race = 0;
   if (!inrange(p.weaponFrame, 256)) p.weaponFrame = 0;
   if (!inrange(p.ammoFrame, 250)) p.ammoFrame = 0;

@@ -17,7 +17,7 @@ constexpr int OFFERS = 60;  // the weapon frames the forge looks at
 int offerlist(int* list) {
   int n = 0;
   for (int f = 0; f < OFFERS; ++f) {
-    int id = wepnums[f];
+    int id = goods.wepnums[f];
     const Item& it = itemat(id);
     if (id != 0 && it.damage != 0 && 6LL * it.damage < data.Players.skills[Craft]) list[n++] = id;
   }
@@ -40,8 +40,8 @@ BITMAP* listpicture(const int* list, int n) {
 void forge() {
   int list[OFFERS];
   int n = offerlist(list);
-  replace(inventor, listpicture(list, n));
-  if (!inventor) {
+  replace(goods.inventor, listpicture(list, n));
+  if (!goods.inventor) {
     gridfailed();
     return;
   }
@@ -56,7 +56,7 @@ void forge() {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
       clear_to_color(buffer, black());
-      part(inventor, craft, 0, offset, 10, 10, 240, 240);
+      part(goods.inventor, craft, 0, offset, 10, 10, 240, 240);
       sprite(buffer, backdrop, 0, 0);
       mapview(560);
       sprite(buffer, craft, 300, 200);
@@ -110,7 +110,7 @@ void forge() {
     plat::pace();
   }
   plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also close the inventory
-  replace(inventor, nullptr);
+  replace(goods.inventor, nullptr);
 }
 
 }  // namespace game

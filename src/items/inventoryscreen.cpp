@@ -53,7 +53,7 @@ bool wornas(const Item& it, const Item& piece) {
 // The armour of the piece of `kind` (an armour record of the body slot, or a shield) worn as
 // frame `frame`: the first such record of the item table, 0 when none is.
 int wornarmour(const Item& kind, int32_t frame) {
-  for (const Item& it : Items)
+  for (const Item& it : goods.Items)
     if (it.frame == frame && it.type == kind.type &&
         (kind.type != itemtype::armour || it.subtype == kind.subtype))
       return it.armor;
@@ -62,9 +62,9 @@ int wornarmour(const Item& kind, int32_t frame) {
 
 // Whether the pack still holds an item worn as `piece` is (another copy of it).
 bool packholds(const Item& piece) {
-  int n = clampto(Inventorys.count, PACK);
+  int n = clampto(goods.Inventorys.count, PACK);
   for (int k = 0; k < n; ++k)
-    if (wornas(itemat(Inventorys.items[k]), piece)) return true;
+    if (wornas(itemat(goods.Inventorys.items[k]), piece)) return true;
   return false;
 }
 
@@ -137,7 +137,7 @@ void statsline(int n, char* out, std::size_t size) {
 // The slot of the grid cell under (mx, my), or -1: only cells of columns that the grid has
 // and that lie inside the three-column window count.
 int gridcell(int mx, int my, int offset) {
-  int columns = gridcolumns(inventor);
+  int columns = gridcolumns(goods.inventor);
   for (int c = 0; c < columns; ++c) {
     int left = 60 * c - offset;
     if (left < 0 || left >= 180) continue;
@@ -156,8 +156,8 @@ void finishclick() {
 }
 
 bool rebuildgrid() {
-  replace(inventor, buildItemGrid(Inventorys));
-  if (inventor) return true;
+  replace(goods.inventor, buildItemGrid(goods.Inventorys));
+  if (goods.inventor) return true;
   gridfailed();
   return false;
 }
@@ -167,7 +167,7 @@ void drawscreen(bool statspage, int offset, int mx, int my) {
   sprite(buffer, backdrop, 0, 0);
   part(pause, buffer, 0, 0, 2, 9, 356, 750);
   part(guy, buffer, 0, 0, 12, 19, 148, 248);
-  part(inventor, buffer, offset, 0, 172, 19, 180, 248);
+  part(goods.inventor, buffer, offset, 0, 172, 19, 180, 248);
   if (statspage) {
     char line[200];
     for (int n = 1; n <= 41; ++n) {
@@ -324,7 +324,7 @@ void pausegame() {
       if (cell >= 0) {
         plat::waitbuttonrelease();
         clickonitem(cell);
-        if (!inventor) break;  // the grid could not be rebuilt: the screen ends
+        if (!goods.inventor) break;  // the grid could not be rebuilt: the screen ends
       }
       if (12 < mx && mx <= 159 && 19 < my && my <= 266) {
         statspage = !statspage;
@@ -337,7 +337,7 @@ void pausegame() {
         plat::waitbuttonrelease();
       }
       if (338 < mx && mx <= 349 && 267 < my && my <= 279 &&
-          offset + 180 < 60 * gridcolumns(inventor)) {
+          offset + 180 < 60 * gridcolumns(goods.inventor)) {
         offset += 60;
         finishclick();
         plat::waitbuttonrelease();
@@ -358,10 +358,10 @@ void pausegame() {
     plat::pace();
   }
 
-  if (inventor) plat::rest(200);
+  if (goods.inventor) plat::rest(200);
   plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
   replace(spellsk, nullptr);
-  replace(inventor, nullptr);
+  replace(goods.inventor, nullptr);
   replace(guy, nullptr);
 }
 

@@ -51,7 +51,8 @@ inline int gridcolumns(const BITMAP* g) { return g ? g->w / 60 : 1; }
 
 // The item id in an inventory slot; 0 for a slot outside the used ones.
 inline int packitem(int slot) {
-  return (slot >= 0 && slot < Inventorys.count && slot < PACK) ? Inventorys.items[slot] : 0;
+  return (slot >= 0 && slot < goods.Inventorys.count && slot < PACK) ? goods.Inventorys.items[slot]
+                                                                     : 0;
 }
 
 // The item id in a slot of a 30-slot container; 0 outside it.

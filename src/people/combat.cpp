@@ -66,7 +66,7 @@ void showblood(const People& p) {
 void pattack() {
   world.attacktimer = 0;
   // A weapon frame outside the table counts as bare hands.
-  const int32_t* wf = slot(wepnums, data.Players.weaponFrame);
+  const int32_t* wf = slot(goods.wepnums, data.Players.weaponFrame);
   const Item& w = itemat(wf ? *wf : 0);
   bool bare = data.Players.weaponFrame == 0 || !wf;
 
@@ -98,7 +98,7 @@ void pattack() {
   }
 
   if (w.type == itemtype::ranged && data.Players.ammoFrame != 0) {
-    const int32_t* af = slot(ammonums, data.Players.ammoFrame);
+    const int32_t* af = slot(goods.ammonums, data.Players.ammoFrame);
     if (!af) return;  // an ammunition frame outside the table: nothing readied
     const Item& a = itemat(*af);
     // From Ranged 100 up the divisor would be 0 or less: it stays at 1.

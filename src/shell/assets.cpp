@@ -165,10 +165,10 @@ void activatornames() {
 }
 
 void startinginventory() {
-  Inventorys.items[0] = 1;
-  Inventorys.items[1] = 2;
-  Inventorys.items[2] = 4;
-  Inventorys.count = 3;
+  goods.Inventorys.items[0] = 1;
+  goods.Inventorys.items[1] = 2;
+  goods.Inventorys.items[2] = 4;
+  goods.Inventorys.count = 3;
 }
 
 void playerframes() {

@@ -92,7 +92,7 @@ const char* counts() {
     long long value, most;
   };
   const Count list[] = {
-      {"the pack holds", Inventorys.count, PACK},
+      {"the pack holds", goods.Inventorys.count, PACK},
       {"the journal holds", p.journalCount, JOURNAL},
       {"the quests under way are", p.questCount, 1000},
       {"the known spells are", p.knownSpellCount, 1000},

@@ -20,7 +20,7 @@ void eachpicture(void (*visit)(BITMAP*&)) {
                      &peoplepx, &blood, &options, &craft, &shields, &spellhit, &spells, &loada,
                      &backdrop, &pointer, &pause, &sleep, &slider, &things, &chest, &statbar,
                      &block, &menu, &noyes, &mainbutt, &igbutt, &chara, &ammo, &book, &steal,
-                     &ui, &guy, &msgpanel, &msgunder, &world.scroll, &inventor, &wares,
+                     &ui, &guy, &msgpanel, &msgunder, &world.scroll, &goods.inventor, &goods.wares,
                      &story.entrys})
     visit(*b);
   each(avatar, visit);

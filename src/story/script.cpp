@@ -134,7 +134,7 @@ int setstage(const char* st) {
   if (readint(st, 3, STATEMENTLEN, &q) && at >= 0 && readint(st, at, STATEMENTLEN, &s) &&
       inrange(q, QUESTS) && questlisted(q))
     data.Players.questStages[q] = s;
-  if (!readworldfile(world.Cells, world.Doors, Chests)) {
+  if (!readworldfile(world.Cells, world.Doors, goods.Chests)) {
     notfoundmessage("Zedoza.ovd");
     return 0;
   }

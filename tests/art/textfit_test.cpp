@@ -124,7 +124,7 @@ class TextFitTest : public GameTest {
       if (e.is_regular_file()) std::filesystem::copy_file(e.path(), e.path().filename());
     // The default world's longest texts, from its own data files.
     ASSERT_EQ(loadmap(), 1);
-    for (const Item& it : Items) {
+    for (const Item& it : goods.Items) {
       longer(longest_.item, field(it.name));
       if (isweapon(it)) longer(longest_.weapon, field(it.name));
       longest_.value = std::max(longest_.value, static_cast<int>(it.value));
@@ -162,8 +162,8 @@ class TextFitTest : public GameTest {
   // The reference world with the default world's longest texts in every record a screen
   // shows.
   void longnames() {
-    for (Item& it : Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
-    for (int k = 1; k <= 10; ++k) Items[k].value = longest_.value;
+    for (Item& it : goods.Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
+    for (int k = 1; k <= 10; ++k) goods.Items[k].value = longest_.value;
     for (NPC& n : people.NPCs) setfield(n.name, longest_.npc);
     for (Cell& c : world.Cells) setfield(c.name, longest_.cell);
     for (Spell& s : people.Spells) setfield(s.name, longest_.spell);
@@ -321,7 +321,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        [] {
          standat(beforechest);
          bigplayer();
-         Inventorys = Inventory{};
+         goods.Inventorys = Inventory{};
          addItem(6);
          for (int id = 1; id <= 10; ++id) addItem(id);
        },
@@ -337,7 +337,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"barter: the longest name offered",
        [] {
          standat(beforemerchant);
-         Inventorys = Inventory{};
+         goods.Inventorys = Inventory{};
          addItem(6);  // not a weapon: the longest name of all
          for (int id = 1; id <= 10; ++id) addItem(id);
          data.Players.gold = 0;
@@ -354,14 +354,14 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        {"Backdrop.bmp", "barter.bmp"}},
       {"chest: the longest name",
        [] {
-         Chests[1].items[0] = 6;
+         goods.Chests[1].items[0] = 6;
          standat(beforechest);
        }, "300 move 200 40\n+300 end\n",
        [] { chestload(); }, {"Backdrop.bmp", "Chest.bmp"}},
       {"chest: a full pack",
        [] {
          standat(beforechest);
-         while (Inventorys.count < PACK) addItem(7);
+         while (goods.Inventorys.count < PACK) addItem(7);
        },
        "300 move 200 40\n+300 click 200 40\n+300 end\n", [] { chestload(); }, {"Backdrop.bmp", "Chest.bmp"}},
       {"forge: the longest weapon and its price",

@@ -85,11 +85,11 @@ class SaveFileTest : public ScreenTest {
     std::strcpy(data.Players.name, "Tamsin");
     people.NPCs[0].health = seed;
     people.NPCs[999].type = 5;
-    Inventorys.items[0] = 7;
-    Inventorys.items[1] = 10 + seed;
-    Inventorys.count = 2;
-    Chests[999].items[29] = 41;
-    Chests[3].items[0] = seed;
+    goods.Inventorys.items[0] = 7;
+    goods.Inventorys.items[1] = 10 + seed;
+    goods.Inventorys.count = 2;
+    goods.Chests[999].items[29] = 41;
+    goods.Chests[3].items[0] = seed;
     world.CurCell = 7;
     world.x = 80;
     world.y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
@@ -124,8 +124,8 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(f[56], '\0');
   EXPECT_EQ(std::memcmp(f.data() + 200, &data.Players, sizeof data.Players), 0);
   EXPECT_EQ(std::memcmp(f.data() + 12772, people.NPCs, sizeof people.NPCs), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 344772, &Inventorys, sizeof Inventorys), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 352776, Chests, sizeof Chests), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 344772, &goods.Inventorys, sizeof goods.Inventorys), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 352776, goods.Chests, sizeof goods.Chests), 0);
   EXPECT_EQ(at32(f, 472776), 7);    // CurCell
   EXPECT_EQ(at32(f, 472780), 80);   // x
   EXPECT_EQ(at32(f, 472784), 81);   // y
@@ -407,7 +407,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   data.Players.race = 7;
   data.Players.weaponFrame = 300;
   std::memset(data.Players.name, 'n', sizeof data.Players.name);
-  Inventorys.count = 99999;
+  goods.Inventorys.count = 99999;
   std::memset(story.journal[5], 'e', ENTRYLEN);
   save(6);
   std::string f = readfile("Save6.svg");
@@ -423,7 +423,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   EXPECT_EQ(data.Players.race, 0);
   EXPECT_EQ(data.Players.weaponFrame, 0);
   EXPECT_EQ(std::strlen(data.Players.name), 99u);
-  EXPECT_EQ(Inventorys.count, 2000);
+  EXPECT_EQ(goods.Inventorys.count, 2000);
   EXPECT_EQ(std::strlen(story.journal[5]), 499u);
   EXPECT_EQ(world.CurCell, 7);
 }

@@ -163,7 +163,7 @@ inline void defaultitems() {
       {30, "ale", 0, 0, 3, 0, 0, 1},             {31, "gold ring", 0, 0, 150, 0, 0, 1},
   };
   for (const ItemRow& r : rows) {
-    Item& it = Items[r.id];
+    Item& it = goods.Items[r.id];
     std::memset(&it, 0, sizeof it);
     std::strncpy(it.name, r.name, sizeof it.name - 1);
     it.type = r.type;
@@ -175,10 +175,10 @@ inline void defaultitems() {
     it.health = 10 + r.id;
   }
   assignItemFrames();
-  Inventorys.count = 3;
-  Inventorys.items[0] = 1;
-  Inventorys.items[1] = 2;
-  Inventorys.items[2] = 4;
+  goods.Inventorys.count = 3;
+  goods.Inventorys.items[0] = 1;
+  goods.Inventorys.items[1] = 2;
+  goods.Inventorys.items[2] = 4;
   data.Players.torsoFrame = data.Players.legsFrame = data.Players.feetFrame = 1;
   data.Players.knownSpellCount = 4;
   const int known[] = {0, 1, 4, 5};
@@ -193,8 +193,8 @@ inline void defaultitems() {
 
 // The pack holds exactly these ids.
 inline void setpack(std::initializer_list<int> ids) {
-  std::memset(&game::Inventorys, 0, sizeof game::Inventorys);
-  for (int id : ids) game::Inventorys.items[game::Inventorys.count++] = id;
+  std::memset(&game::goods.Inventorys, 0, sizeof game::goods.Inventorys);
+  for (int id : ids) game::goods.Inventorys.items[game::goods.Inventorys.count++] = id;
 }
 
 inline void setcontainer(int32_t* items, std::initializer_list<int> ids) {

@@ -18,16 +18,16 @@ class CombatTest : public PeopleTest {
   void SetUp() override {
     PeopleTest::SetUp();
     // Weapon frame 1: item 5, a blade; frame 3: item 6, a bow; ammunition frame 1: item 9.
-    wepnums[1] = 5;
-    Items[5].type = itemtype::melee;
-    Items[5].damage = 6;
-    wepnums[3] = 6;
-    Items[6].type = itemtype::ranged;
-    Items[6].damage = 20;
-    ammonums[1] = 9;
-    Items[9].type = itemtype::ammunition;
-    Items[9].damage = 3;
-    Items[0].damage = 2;  // bare hands
+    goods.wepnums[1] = 5;
+    goods.Items[5].type = itemtype::melee;
+    goods.Items[5].damage = 6;
+    goods.wepnums[3] = 6;
+    goods.Items[6].type = itemtype::ranged;
+    goods.Items[6].damage = 20;
+    goods.ammonums[1] = 9;
+    goods.Items[9].type = itemtype::ammunition;
+    goods.Items[9].damage = 3;
+    goods.Items[0].damage = 2;  // bare hands
   }
   // Start-of-run clock readings: each seeds the rolls differently.
   static std::vector<long> seconds() {

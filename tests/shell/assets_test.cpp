@@ -215,8 +215,8 @@ TEST_F(AssetsTest, StatusBarsAreCutFromTheHealthSheet) {
 }
 
 TEST_F(AssetsTest, StartupDefaults) {
-  Items[3].type = itemtype::melee;
-  Items[5].type = itemtype::melee;
+  goods.Items[3].type = itemtype::melee;
+  goods.Items[5].type = itemtype::melee;
   data.Players.journalCount = 7;
   data.Players.selectedSpell = 9;
   ASSERT_EQ(init(), 1);
@@ -235,13 +235,13 @@ TEST_F(AssetsTest, StartupDefaults) {
       {10, "Wooden Chest"}, {15, "Iron Ore"}, {18, "Oak Tree"}, {20, "Bedroll"},
       {21, "Bedroll"}, {0, ""},     {19, ""},  {27, ""},     {999, ""}};
   for (auto n : names) EXPECT_STREQ(world.Activators[n.type], n.name) << n.type;
-  ASSERT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Inventorys.items[0], 1);
-  EXPECT_EQ(Inventorys.items[1], 2);
-  EXPECT_EQ(Inventorys.items[2], 4);
+  ASSERT_EQ(goods.Inventorys.count, 3);
+  EXPECT_EQ(goods.Inventorys.items[0], 1);
+  EXPECT_EQ(goods.Inventorys.items[1], 2);
+  EXPECT_EQ(goods.Inventorys.items[2], 4);
   // The equipment frames are numbered.
-  EXPECT_EQ(Items[5].frame, 2);
-  EXPECT_EQ(wepnums[2], 5);
+  EXPECT_EQ(goods.Items[5].frame, 2);
+  EXPECT_EQ(goods.wepnums[2], 5);
 }
 
 TEST_F(AssetsTest, PeopleMarkedAliveUpToTheTable) {

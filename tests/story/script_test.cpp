@@ -65,7 +65,7 @@ TEST_F(ScriptTest, FlagsDecideWhichCommandsRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + " gold " + std::to_string(c.gold));
     data.Players.journalCount = 0;
-    Inventorys.count = 0;
+    goods.Inventorys.count = 0;
     data.Players.gold = c.gold;
     if (c.item7) addItem(7);
     people.NPCs[12].health = c.npc12dead ? 0 : 5;
@@ -276,13 +276,13 @@ class SetStageTest : public ScriptTest {
     dir_ = std::make_unique<testsupport::TempDir>();
     world.Doors[3] = Door{4, 5, 6};
     world.Cells[2].width = 9;
-    Chests[1].items[0] = 33;
+    goods.Chests[1].items[0] = 33;
     data.UsedDoors = 40;
     testsupport::writeworldfiles();
     // What play changed since the world was read.
     world.Doors[3].cell = 99;
     world.Cells[2].width = 1;
-    Chests[1].items[0] = 0;
+    goods.Chests[1].items[0] = 0;
     data.UsedDoors = 0;
     story.Quests[5].stageCount = 9;
   }
@@ -291,8 +291,8 @@ class SetStageTest : public ScriptTest {
     dir_.reset();
   }
   bool restored() {
-    return world.Doors[3].cell == 6 && world.Cells[2].width == 9 && Chests[1].items[0] == 33 &&
-           data.UsedDoors == 40;
+    return world.Doors[3].cell == 6 && world.Cells[2].width == 9 &&
+           goods.Chests[1].items[0] == 33 && data.UsedDoors == 40;
   }
   std::unique_ptr<testsupport::TempDir> dir_;
 };

@@ -26,8 +26,8 @@ struct SavedState {
   void take() {
     player = game::data.Players;
     std::memcpy(npcs, game::people.NPCs, sizeof npcs);
-    inv = game::Inventorys;
-    std::memcpy(chests, game::Chests, sizeof chests);
+    inv = game::goods.Inventorys;
+    std::memcpy(chests, game::goods.Chests, sizeof chests);
     cell = game::world.CurCell;
     vx = game::world.x;
     vy = game::world.y;
@@ -44,8 +44,8 @@ struct SavedState {
     if (loaded) p.direction = game::data.Players.direction;
     if (std::memcmp(&p, &game::data.Players, sizeof p)) return "player";
     if (std::memcmp(npcs, game::people.NPCs, sizeof npcs)) return "NPCs";
-    if (std::memcmp(&inv, &game::Inventorys, sizeof inv)) return "inventory";
-    if (std::memcmp(chests, game::Chests, sizeof chests)) return "chests";
+    if (std::memcmp(&inv, &game::goods.Inventorys, sizeof inv)) return "inventory";
+    if (std::memcmp(chests, game::goods.Chests, sizeof chests)) return "chests";
     if (cell != game::world.CurCell || vx != game::world.x || vy != game::world.y)
       return "cell or view";
     if (std::memcmp(mines, game::world.minerest, sizeof mines)) return "mines";
