@@ -144,9 +144,6 @@ void cutwholes() {
   }
 }
 
-#define KEEP(v) add(#v, &game::v, sizeof game::v)
-#define KEEPPIC(v) add(#v, &game::v, sizeof game::v, true)
-
 void listglobals() {
   using namespace game;
   addstate("data", data);
@@ -155,31 +152,8 @@ void listglobals() {
   addstate("dialogue", dialogue);
   addstate("goods", goods);
   addstate("story", story);
-  // shell: pictures, sounds, settings
-  KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
-  KEEPPIC(spellsk); KEEPPIC(activators); KEEPPIC(peoplepx); KEEPPIC(blood);
-  KEEPPIC(options); KEEPPIC(craft); KEEPPIC(shields); KEEPPIC(spellhit); KEEPPIC(spells);
-  KEEPPIC(loada); KEEPPIC(backdrop); KEEPPIC(pointer); KEEPPIC(pause); KEEPPIC(sleep);
-  KEEPPIC(slider); KEEPPIC(things); KEEPPIC(chest); KEEPPIC(statbar); KEEPPIC(block);
-  KEEPPIC(menu); KEEPPIC(noyes); KEEPPIC(mainbutt); KEEPPIC(igbutt); KEEPPIC(chara);
-  KEEPPIC(ammo); KEEPPIC(book); KEEPPIC(steal); KEEPPIC(ui); KEEPPIC(guy); KEEPPIC(msgpanel);
-  KEEPPIC(msgunder);
-  KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
-  KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
-  KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty);
-  KEEP(first); KEEP(begining); KEEP(sheetsex); KEEP(screenframe);
-  // what source files keep to themselves
-  struct Hidden {
-    const char* name;
-    HiddenState s;
-    bool picture;
-  };
-  for (const Hidden& h : {Hidden{"healthsheet", hiddenassets(), true}})
-    add(h.name, h.s.at, h.s.size, h.picture);
+  addstate("shell", shell);
 }
-
-#undef KEEP
-#undef KEEPPIC
 
 void keepregion(Region& r) {
   r.copy.assign(r.at, r.at + r.size);

@@ -292,7 +292,7 @@ void startgame() {
   data.Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
   startplay();  // the cell's track, as when play starts after the main menu
-  begining = 0;  // and play is under way: a load builds its cell with the cell's track
+  shell.begining = 0;  // and play is under way: a load builds its cell with the cell's track
 }
 
 void savesetup() {
@@ -492,9 +492,9 @@ void scriptsetup() {
   // The screens the commands open draw into a small back buffer: the game clips every
   // drawing to it, and what they show decides nothing here (clearing and drawing the whole
   // screen on every frame took most of each input).
-  destroy_bitmap(buffer);
-  buffer = create_bitmap(16, 16);
-  if (!buffer) std::abort();
+  destroy_bitmap(shell.buffer);
+  shell.buffer = create_bitmap(16, 16);
+  if (!shell.buffer) std::abort();
   world.CurCell = 1;
   data.Players.posX = data.Players.posY = 105;
   loadcell();

@@ -392,8 +392,8 @@ void enterbigcell() {
   data.Players.posY = 3 * TILE + 25;
   loadcell();
   world.x = world.y = 0;
-  speed = 0;
-  begining = 0;
+  shell.speed = 0;
+  shell.begining = 0;
 }
 
 namespace {

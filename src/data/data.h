@@ -200,14 +200,6 @@ bool loadimage(const unsigned char* bytes, long size);
 
 // --- the one random generator ---
 
-// State that a source file keeps to itself, where it lies and how big it is: for whoever
-// must put every global back as it was (the fuzz targets, between inputs).
-struct HiddenState {
-  void* at;
-  std::size_t size;
-};
-HiddenState hiddenassets();     // the picture sheet being cut at start-up
-
 // Seeds the generator (start-up, combat, casting and the cell builder seed it with the
 // seam's time in seconds).
 void seedrnd(unsigned seed);

@@ -391,10 +391,10 @@ int readslot(int digit) {
 // --- the screens ---
 
 bool loadpanel() {
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("saveg.bmp");
-  if (!ui) messagebox("Bitmap not found");
-  return ui != nullptr;
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("saveg.bmp");
+  if (!shell.ui) messagebox("Bitmap not found");
+  return shell.ui != nullptr;
 }
 
 // The slots in the order of the keyboard's number row, as the panel lists them.
@@ -470,14 +470,14 @@ void readrows(SlotRow (&rows)[10]) {
 
 // White text (textout_ex: the library's textprintf_ex takes heap memory on every call).
 void writetext(int tx, int ty, const char* text) {
-  if (text) textout_ex(buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
+  if (text) textout_ex(shell.buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
 }
 
 // The panel with "Save" and the slot once one is chosen, what each slot holds, and what
 // Escape does.
 void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
-  if (buffer) {
-    draw_sprite(buffer, ui, 312, 134);
+  if (shell.buffer) {
+    draw_sprite(shell.buffer, shell.ui, 312, 134);
     char save[8] = "Save";
     if (digit >= 0) save[4] = static_cast<char>('0' + digit);
     writetext(318, 160, save);
@@ -492,7 +492,7 @@ void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
     }
     writetext(ESCAPEX, ESCAPEY, escape);
   }
-  plat::present(buffer);
+  plat::present(shell.buffer);
 }
 
 // Waits for a digit key (1..9 then 0 tested, the last one down wins); -1 when Escape is down
@@ -566,7 +566,7 @@ int loadgame(const char* escape, bool* gaveup) {
   if (digit < 0) return 0;
   if (gaveup) *gaveup = false;
   if (loadslot(digit) == 0) return 0;
-  plat::stop(music[0]);
+  plat::stop(shell.music[0]);
   loadcell();
   return 1;
 }

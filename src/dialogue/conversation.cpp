@@ -33,7 +33,9 @@ void setanswer(const char* text, int pause) {
 
 int white() { return makecol(255, 255, 255); }
 
-void text(int tx, int ty, const char* s) { textprintf_ex(buffer, font, tx, ty, white(), -1, "%s", s); }
+void text(int tx, int ty, const char* s) {
+  textprintf_ex(shell.buffer, font, tx, ty, white(), -1, "%s", s);
+}
 
 const char* greetingfor(const NPC& n) {
   if (n.type == npctype::beggar) return "Some change for a poor beggar?";
@@ -47,10 +49,10 @@ const char* greetingfor(const NPC& n) {
 }
 
 void drawpanel(const NPC& n) {
-  if (BITMAP* figure = avatar[world.spritedir & 7])
-    draw_sprite(buffer, figure, data.Players.posX - world.x + 360,
+  if (BITMAP* figure = shell.avatar[world.spritedir & 7])
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360,
                 data.Players.posY - world.y + 50);
-  rectfill(buffer, 43, 65, 213, 730, makecol(0, 0, 0));
+  rectfill(shell.buffer, 43, 65, 213, 730, makecol(0, 0, 0));
   static const char* const lines[] = {"To ask something",      "Type 'ask (topic)'",
                                       "or 'barter' to trade",  "or 'bribe $' to bribe",
                                       "Available Topics:",     "-------------------"};
@@ -73,7 +75,7 @@ void drawpanel(const NPC& n) {
 // once it has been read and folded). Only the typed line's row is cleared: the answer under
 // it stays until the next answer replaces it.
 void drawlines(const char* line) {
-  rectfill(buffer, 358, 630, 1000, ANSWERTOP - 1, makecol(0, 0, 0));
+  rectfill(shell.buffer, 358, 630, 1000, ANSWERTOP - 1, makecol(0, 0, 0));
   text(360, 620, dialogue.greeting);
   text(360, 630, line);
 }
@@ -82,13 +84,13 @@ void drawlines(const char* line) {
 // as play shows them, the health and mana bars, the player and the panel, then the lines. Drawn when the conversation
 // begins and whenever a screen it opened (the journal, the barter) has drawn over it.
 void drawwhole(const NPC& n, const char* line) {
-  if (world.scroll) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
   drawnpc(NOBODY);
-  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
   statbars();  // the frame over the view covers the bars: health and mana stay in sight
   drawpanel(n);
   // From the answer's top down, as it is left once an answer has been shown.
-  rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
+  rectfill(shell.buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
   drawlines(line);
   drawanswer(dialogue.shownanswer, ANSWERTOP);
 }
@@ -98,7 +100,7 @@ void drawline(const NPC& n, plat::Repaint& repaint) {
     drawwhole(n, dialogue.intext);
   else
     drawlines(dialogue.intext);
-  plat::present(buffer);
+  plat::present(shell.buffer);
 }
 
 bool typable(int c, int count) {
@@ -261,7 +263,7 @@ void getinputtext(int npc) {
 }
 
 void conversation(int npc) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   NPC& n = npcat(npc);
   dialogue.goodbye = 0;
   blankline(dialogue.answer);
@@ -275,7 +277,7 @@ void conversation(int npc) {
     std::memcpy(dialogue.shownanswer, dialogue.answer, sizeof dialogue.shownanswer);
     if (repaint.due(0, 0)) drawwhole(n, dialogue.intext);  // a screen the line opened drew over it
     drawanswer(dialogue.answer, 628);
-    plat::present(buffer);
+    plat::present(shell.buffer);
     blankline(dialogue.answer);
     blankline(dialogue.intext);
     if (dialogue.goodbye == 0) plat::rest(70 * dialogue.lengthresp);

@@ -41,7 +41,7 @@ struct Offer {
   int slot = -1;  // its slot in the pack (sale) or in the stock (purchase)
 };
 
-void line(int ty, const char* s) { text(buffer, 320, ty, white(), s); }
+void line(int ty, const char* s) { text(shell.buffer, 320, ty, white(), s); }
 
 }  // namespace
 
@@ -63,8 +63,8 @@ void barterwith(int person) {
     showmessage("There is nobody here to trade with");
     return;
   }
-  replace(barter, loadpicture("barter.bmp"));
-  if (!barter) {
+  replace(shell.barter, loadpicture("barter.bmp"));
+  if (!shell.barter) {
     goods.trader = -1;
     showmessage("Cannot trade: barter.bmp is missing");
     return;
@@ -85,12 +85,12 @@ void barterwith(int person) {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     bool draw = repaint.due(mx, my);
     if (draw) {
-      clear_to_color(buffer, black());
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, black());
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       mapview(560);
-      sprite(buffer, barter, 300, 100);
-      part(goods.inventor, buffer, poff, 0, 304, 104, 180, 240);
-      part(goods.wares, buffer, moff, 0, 485, 104, 180, 240);
+      sprite(shell.buffer, shell.barter, 300, 100);
+      part(goods.inventor, shell.buffer, poff, 0, 304, 104, 180, 240);
+      part(goods.wares, shell.buffer, moff, 0, 485, 104, 180, 240);
     }
 
     char s[200];
@@ -141,7 +141,7 @@ void barterwith(int person) {
     }
     if (draw) {
       drawpointer(mx, my);
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
     bool leaving = plat::key(KEY_ESC);
 
@@ -175,7 +175,7 @@ void barterwith(int person) {
   }
   plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
 
-  replace(barter, nullptr);
+  replace(shell.barter, nullptr);
   replace(goods.inventor, nullptr);
   replace(goods.wares, nullptr);
   goods.trader = -1;

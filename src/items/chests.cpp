@@ -46,15 +46,16 @@ void containerscreen(bool chestscreen) {
     bool draw = repaint.due(mx, my);
     int pointed = takecell(mx, my, offset);
     if (draw) {
-      clear_to_color(buffer, black());
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, black());
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       mapview(560);
       // The frame's whole width: its line for the item's name holds the longest name.
-      maskedpart(chest, buffer, 0, 0, 164, 4, chest ? chest->w : 0, chestscreen ? 289 : 270);
-      part(goods.inventor, buffer, offset, 0, 170, 10, 60 * gridcolumns(goods.inventor), 248);
+      maskedpart(shell.chest, shell.buffer, 0, 0, 164, 4, shell.chest ? shell.chest->w : 0,
+                 chestscreen ? 289 : 270);
+      part(goods.inventor, shell.buffer, offset, 0, 170, 10, 60 * gridcolumns(goods.inventor), 248);
       drawpointer(mx, my);
       if (chestscreen && pointed >= 0) showcstats(pointed);
-      if (packnote) text(buffer, 170, 300, white(), "Your pack is full");
+      if (packnote) text(shell.buffer, 170, 300, white(), "Your pack is full");
     }
 
     if (plat::mouse_b() & 1) {
@@ -83,7 +84,7 @@ void containerscreen(bool chestscreen) {
       if (331 < mx && mx <= 341 && 262 < my && my <= 273 && offset + 240 < 60 * goods.useditems)
         offset += 60;
     }
-    if (draw) plat::present(buffer);
+    if (draw) plat::present(shell.buffer);
     plat::pace();
   }
   plat::rest(70);
@@ -103,7 +104,7 @@ void refreshchest() {
   }
   if (chestowned())
     for (int k = 0; k <= goods.useditems; ++k)
-      sprite(goods.inventor, steal, 60 * (k / 4), 62 * (k % 4));
+      sprite(goods.inventor, shell.steal, 60 * (k / 4), 62 * (k % 4));
 }
 
 void showcstats(int slot) {
@@ -111,7 +112,7 @@ void showcstats(int slot) {
   const Item& it = itemat(c ? containeritem(c->items, slot) : 0);
   char s[160];
   std::snprintf(s, sizeof s, "Name: %.*s", int(sizeof it.name), it.name);
-  text(buffer, 182, 276, white(), s);
+  text(shell.buffer, 182, 276, white(), s);
 }
 
 void chestload() {

@@ -30,8 +30,8 @@ BITMAP* listpicture(const int* list, int n) {
   if (!b) return nullptr;
   clear_to_color(b, black());
   for (int k = 0; k < n; ++k)
-    if (things)
-      masked_blit(things, b, 60 * (list[k] % 4), 60 * (list[k] / 4), 0, 60 * k, 60, 60);
+    if (shell.things)
+      masked_blit(shell.things, b, 60 * (list[k] % 4), 60 * (list[k] / 4), 0, 60 * k, 60, 60);
   return b;
 }
 
@@ -55,25 +55,25 @@ void forge() {
     plat::poll_mouse();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      clear_to_color(buffer, black());
-      part(goods.inventor, craft, 0, offset, 10, 10, 240, 240);
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, black());
+      part(goods.inventor, shell.craft, 0, offset, 10, 10, 240, 240);
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       mapview(560);
-      sprite(buffer, craft, 300, 200);
+      sprite(shell.buffer, shell.craft, 300, 200);
       char s[200];
       if (n == 0) {
-        text(buffer, 310, 450, white(), "No weapon within your Craft");
+        text(shell.buffer, 310, 450, white(), "No weapon within your Craft");
       } else if (chosen >= 0) {
         const Item& it = itemat(list[chosen]);
         std::snprintf(s, sizeof s, "Forge %.*s for %d gold", int(sizeof it.name), it.name,
                       it.value / 2);
-        text(buffer, 310, 450, white(), s);
-        if (packnote) text(buffer, 310, 460, white(), "Your pack is full");
+        text(shell.buffer, 310, 450, white(), s);
+        if (packnote) text(shell.buffer, 310, 460, white(), "Your pack is full");
       } else if (refused) {
-        text(buffer, 310, 450, white(), "Not enough gold");
+        text(shell.buffer, 310, 450, white(), "Not enough gold");
       }
       drawpointer(mx, my);
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
 
     if (plat::mouse_b() & 1) {

@@ -97,14 +97,14 @@ void step(People& p, int direction) {
 // Draws one person as the people pass does: alive, its small picture centred in its tile;
 // a body, the activator frame after its placement type. Only while its tile is in view.
 void drawperson(const People& p, int placement) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   if (p.x < world.x || p.x >= world.x + 640 || p.y < world.y || p.y >= world.y + 560) return;
   if (p.state == 1)
-    drawframe(buffer, peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385, p.y - world.y + 75,
-              p.facing);
+    drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385,
+              p.y - world.y + 75, p.facing);
   else
-    drawframe(buffer, activators, 80, 80, placement + 1, p.x - world.x + 360, p.y - world.y + 50,
-              p.facing);
+    drawframe(shell.buffer, shell.activators, 80, 80, placement + 1, p.x - world.x + 360,
+              p.y - world.y + 50, p.facing);
 }
 
 // Visits the person placements of the current cell in row-major order, pairing the k-th
@@ -181,9 +181,9 @@ bool placeback(const Fallen& f) {
 // guard fights. The conversation is that of the bounty guard, NPC record 5; when the data
 // has made record 5 something other than a guard, the guard who stopped the player talks.
 void bountyencounter(const People& p, NPC& guard) {
-  if (buffer) {
-    if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
-    plat::present(buffer);
+  if (shell.buffer) {
+    if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
+    plat::present(shell.buffer);
   }
   int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
   if (data.Players.gold >= data.Players.bounty) {

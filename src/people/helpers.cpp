@@ -50,7 +50,7 @@ int rollbelow(int n) {
 }
 
 void playsfx(int n) {
-  if (n >= 0 && n < 9) plat::play(sfx[n], volume, pan, pitch, false);
+  if (n >= 0 && n < 9) plat::play(shell.sfx[n], shell.volume, pan, pitch, false);
 }
 
 namespace {
@@ -116,15 +116,15 @@ void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
 }
 
 void drawbackdropandview() {
-  if (!buffer) return;
-  drawbackdrop(buffer);
-  if (world.scroll) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
+  if (!shell.buffer) return;
+  drawbackdrop(shell.buffer);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 void drawplayer(int ox, int oy) {
-  BITMAP* figure = avatar[world.spritedir & 7];
-  if (buffer && figure)
-    draw_sprite(buffer, figure, data.Players.posX - world.x + 360 + ox,
+  BITMAP* figure = shell.avatar[world.spritedir & 7];
+  if (shell.buffer && figure)
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360 + ox,
                 data.Players.posY - world.y + 50 + oy);
 }
 

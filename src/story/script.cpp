@@ -78,14 +78,14 @@ void display(const char* st) {
   char shown[sizeof dialogue.answer];
   std::memcpy(shown, dialogue.answer, sizeof shown);
   auto draw = [&shown] {
-    if (!buffer) return;
+    if (!shell.buffer) return;
     // A text wider than the screen goes on over the next lines; the prompt stays at 670
     // below one or two lines and moves down under more.
     int lines = drawanswer(shown, ANSWERTOP);
     int prompt = 650 + ANSWERLINE * lines;
-    textprintf_ex(buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
+    textprintf_ex(shell.buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
                   makecol(255, 255, 255), -1, "%s", "Click to continue");
-    plat::present(buffer);
+    plat::present(shell.buffer);
   };
   blankline(dialogue.answer);
   blankline(dialogue.intext);

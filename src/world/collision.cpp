@@ -105,8 +105,8 @@ void attempt(int d) {
                  : d == 3 ? world.adtile
                           : world.autile;
   if (!collision(d)) return;
-  plat::stop(sfx[0]);
-  plat::play(sfx[0], volume, pan, pitch, false);
+  plat::stop(shell.sfx[0]);
+  plat::play(shell.sfx[0], shell.volume, pan, pitch, false);
 
   const Cell& c = curcell();
   int width, height;  // the tiles walked on (a cell that cannot be built: its empty view)

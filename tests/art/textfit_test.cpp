@@ -298,9 +298,9 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"options, every value at its longest",
        [] {
          standat(beforechest);
-         speed = 0;
-         volume = musicvol = 256;
-         difficulty = 10;
+         shell.speed = 0;
+         shell.volume = shell.musicvol = 256;
+         shell.difficulty = 10;
        },
        "300 move 700 700\n+300 end\n", [] { goptions(); }, {"Backdrop.bmp", "Options.bmp"}},
       {"creation: the longest name, the sex prompt", nullptr,

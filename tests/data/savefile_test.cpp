@@ -22,6 +22,7 @@
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/fixture.h"
 #include "support/savedstate.h"
 #include "world/world.h"
 
@@ -55,12 +56,13 @@ using Saved = testsupport::SavedState;
 
 class SaveFileTest : public ScreenTest {
  protected:
-  // Every global back to its start, as a new run would have it. resetall() forgets the cell
-  // bitmap without releasing it (quit() releases pictures), so it is released here.
+  // Every global back to its start, as a new run would have it, over the fixture's
+  // pictures. resetall() forgets the cell bitmap without releasing it (quit() releases
+  // pictures), so it is released here.
   static void forgetgame() {
     if (world.scroll) destroy_bitmap(world.scroll);
     world.scroll = nullptr;
-    resetall();
+    testsupport::keeppictures(resetall);
   }
   void SetUp() override {
     ScreenTest::SetUp();
@@ -815,7 +817,7 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   data.Players.sex = 0;
   save(2);
 
-  guy = create_bitmap(148, 248);
+  shell.guy = create_bitmap(148, 248);
   struct Step {
     const char* what;
     int slot, result;
@@ -829,10 +831,11 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   forgetgame();
   for (const Step& s : steps) {
     ASSERT_EQ(load(s.slot), s.result) << s.what;
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), s.headcolours[r]) << s.what;
+    for (int r = 0; r < 5; ++r)
+      EXPECT_EQ(getpixel(shell.heads[r], 5, 5), s.headcolours[r]) << s.what;
     drawPaperDoll();
-    EXPECT_EQ(getpixel(guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
-    EXPECT_EQ(getpixel(guy, 29 + 5, 38 + 5), s.torso) << s.what;
+    EXPECT_EQ(getpixel(shell.guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
+    EXPECT_EQ(getpixel(shell.guy, 29 + 5, 38 + 5), s.torso) << s.what;
   }
 
   // A sheet of the saved sex that cannot be loaded refuses the game and keeps every sheet.
@@ -845,6 +848,6 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading FTorso.bmp file");
   EXPECT_TRUE(before->same());
-  EXPECT_EQ(getpixel(heads[3], 5, 5), screens::colours().heads[3]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), maletorso);
+  EXPECT_EQ(getpixel(shell.heads[3], 5, 5), screens::colours().heads[3]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), maletorso);
 }

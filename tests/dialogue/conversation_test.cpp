@@ -272,7 +272,7 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
     people.NPCs[BOUNTYGUARD].hostility = c.guardhostility;
     data.Players.gold = c.gold;
     data.Players.bounty = c.bounty;
-    clear_to_color(buffer, storytest::black());
+    clear_to_color(shell.buffer, storytest::black());
     testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
     conversation(TALKER);
     EXPECT_STREQ(dialogue.greeting, c.greeting);

@@ -232,7 +232,7 @@ TEST_F(BarterTest, TheScreenOpensOnlyForALivePersonAndItsPicture) {
     barterwith(c.person);
     EXPECT_STREQ(world.screenmessage, c.message) << c.what;
     EXPECT_EQ(headless::frames(), 0) << c.what;
-    EXPECT_EQ(barter, nullptr) << c.what;
+    EXPECT_EQ(shell.barter, nullptr) << c.what;
     EXPECT_EQ(goods.inventor, nullptr) << c.what;
   }
 }

@@ -227,8 +227,8 @@ TEST_F(InventoryTest, ASpellCountFromABadSaveIsKeptToTheRowsThatFit) {
     EXPECT_EQ(at(340, c.lastrowtop + 1), spelllistcolour()) << c.count;
     EXPECT_NE(at(340, c.lastrowtop + 11), spelllistcolour()) << c.count;
     // The screen's pictures are freed on leaving.
-    EXPECT_EQ(spellsk, nullptr);
-    EXPECT_EQ(guy, nullptr);
+    EXPECT_EQ(shell.spellsk, nullptr);
+    EXPECT_EQ(shell.guy, nullptr);
     EXPECT_EQ(goods.inventor, nullptr);
   }
 }
@@ -269,7 +269,7 @@ TEST_F(InventoryTest, ThePortableForgeOpensTheForgeAndTheGridShowsWhatWasMade) {
 }
 
 TEST_F(InventoryTest, TheFigureIsDrawnInItsLayerOrder) {
-  guy = create_bitmap(148, 248);
+  shell.guy = create_bitmap(148, 248);
   struct Point { int x, y; };
   const Point head{71, 12}, torso{71, 65}, legs{60, 150}, feet{54, 215}, blade{101, 50},
       shield{49, 58}, quiver{39, 20};
@@ -305,7 +305,7 @@ TEST_F(InventoryTest, TheFigureIsDrawnInItsLayerOrder) {
     data.Players.quiverFrame = c.quiver;
     data.Players.shieldFrame = c.shield;
     drawPaperDoll();
-    EXPECT_EQ(getpixel(guy, c.p.x, c.p.y), c.colour) << c.what;
+    EXPECT_EQ(getpixel(shell.guy, c.p.x, c.p.y), c.colour) << c.what;
   }
 }
 

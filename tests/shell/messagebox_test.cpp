@@ -51,7 +51,7 @@ class MessageBoxTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     under = makecol(30, 110, 40);
-    clear_to_color(buffer, under);
+    clear_to_color(shell.buffer, under);
   }
   // The input, in a run with the graphics mode set (a start of the run leaves none).
   static void script(const std::string& text) {
@@ -80,7 +80,7 @@ TEST_F(MessageBoxTest, EachKeyAndAClickClosesItAndNothingOfItReachesTheScreenUnd
       {"a click", "click 700 600 80", 0},
   };
   for (const Case& c : cases) {
-    clear_to_color(buffer, under);
+    clear_to_color(shell.buffer, under);
     script(std::string("100 move 700 600\n+300 ") + c.press + "\n+40 type ab\n+1000 end\n");
     messagebox(badslot);
     ASSERT_EQ(headless::messages().size(), 1u) << c.what;
@@ -96,7 +96,7 @@ TEST_F(MessageBoxTest, EachKeyAndAClickClosesItAndNothingOfItReachesTheScreenUnd
     EXPECT_FALSE(plat::keypressed()) << c.what << ": a typed key was left for the screen under";
     // The screen under it is on the screen again.
     EXPECT_EQ(screens::shown(PANELX0 + 100, PANELY0 + 50), under) << c.what;
-    EXPECT_EQ(getpixel(buffer, PANELX0 + 100, PANELY0 + 50), under) << c.what;
+    EXPECT_EQ(getpixel(shell.buffer, PANELX0 + 100, PANELY0 + 50), under) << c.what;
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
   EXPECT_EQ(p.activeQuests[0], 1);
   EXPECT_EQ(p.activeQuests[1], 2);
   EXPECT_EQ(p.questStages[1], 0);
-  EXPECT_EQ(first, 1);
+  EXPECT_EQ(shell.first, 1);
   // What creation does not name keeps its start-up value.
   EXPECT_EQ(p.level, 1);
   EXPECT_EQ(p.posX, 25);
@@ -135,10 +135,11 @@ TEST_F(NewGameTest, TheSexPromptTakesOnlyLowerCaseMOrF) {
   ASSERT_EQ(create("Ada", "MFf", {dwarf, yes, classline(4)}), 1);
   EXPECT_EQ(data.Players.sex, 1);
   // The female sheets replaced the male ones for the rest of the run.
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().femaleheads[r]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(220, 150, 150));
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(getpixel(shell.heads[r], 5, 5), screens::colours().femaleheads[r]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), makecol(220, 150, 150));
   // The preview on the panel wears the Dwarf's female head.
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
 }
 
 TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
@@ -146,9 +147,10 @@ TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
   writemalesheets();
   ASSERT_EQ(create("Ada", "f", {dwarf, yes, classline(4)}), 1);
   ASSERT_EQ(create("Bo", "m", {dwarf, yes, classline(4)}), 1);
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().heads[r]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(150, 150, 220));
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(getpixel(shell.heads[r], 5, 5), screens::colours().heads[r]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), makecol(150, 150, 220));
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
 }
 
 TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationWithItsMessageAndTheMenuComesBack) {
@@ -174,7 +176,7 @@ TEST_F(NewGameTest, NoGoesBackToTheRaceListAndTheNextPreviewReplacesTheFirst) {
   const char* no = "click 520 420";
   ASSERT_EQ(create("Eli", "m", {elf, no, "click 600 340", dwarf, yes, classline(1)}), 1);
   EXPECT_EQ(data.Players.race, 3);
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
   EXPECT_EQ(data.Players.classIndex, 1);
   EXPECT_STREQ(data.Players.className, "Assassin");
 }
