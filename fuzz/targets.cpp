@@ -204,19 +204,10 @@ void playrun(const uint8_t* input, std::size_t size) {
 //   bit 2: the file is cut to the length in the 4 bytes after the mode byte (modulo the
 //   full size + 2, so a file one byte too long is possible too).
 
-constexpr long HEADER = 200, MARKAT = 100, CHECKAT = 112;
+constexpr long HEADER = SAVEHEADER, MARKAT = 100, CHECKAT = 112;
 
-const long blocksizes[] = {HEADER,
-                           sizeof(Player),
-                           sizeof people.NPCs,
-                           sizeof(Inventory),
-                           sizeof goods.Chests,
-                           4,
-                           4,
-                           4,
-                           sizeof world.minerest,
-                           sizeof story.journal,
-                           4};
+// Block 0 is the header, block b > 0 the save's block b - 1.
+long blocksize(int b) { return b == 0 ? HEADER : saveblocks[b - 1].size; }
 
 uint32_t get32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -366,10 +357,10 @@ void saverun(const char* target, int frames, const uint8_t* input, std::size_t s
     at = 5;
   }
   while (at + 6 <= size) {
-    int block = input[at] % 11;
+    int block = input[at] % (SAVEBLOCKS + 1);
     long start = 0;
-    for (int b = 0; b < block; ++b) start += blocksizes[b];
-    long offset = start + static_cast<long>(get32(input + at + 1) % blocksizes[block]);
+    for (int b = 0; b < block; ++b) start += blocksize(b);
+    long offset = start + static_cast<long>(get32(input + at + 1) % blocksize(block));
     std::size_t n = input[at + 5];
     at += 6;
     for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k) {

@@ -173,6 +173,18 @@ void notfoundmessage(const char* file);
 // --- save files (ten slots "Save0.svg" .. "Save9.svg") ---
 
 constexpr long SAVESIZE = 976792;
+constexpr long SAVEHEADER = 200;  // the header's bytes; the blocks follow it
+// One block of a save after its header: what it is called (in the tests' and the fuzz
+// targets' reports), where it lies in the game's state and how many bytes it holds.
+struct SaveBlock {
+  const char* name;
+  void* at;
+  long size;
+};
+// The blocks of a save after its header, in file order (docs/save-file.md): saving writes
+// them, loading reads them back, and whatever checks what a load gave walks them.
+constexpr int SAVEBLOCKS = 10;
+extern const SaveBlock saveblocks[SAVEBLOCKS];
 // The save screen and the load screen list the ten slots with what each holds (read from
 // the files when the screen opens); a digit key chooses a slot, Escape leaves.
 // The save screen: a slot written, or nothing when the player left it with Escape.

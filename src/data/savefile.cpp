@@ -25,35 +25,31 @@
 
 namespace game {
 
+const SaveBlock saveblocks[SAVEBLOCKS] = {
+    {"player", &data.Players, sizeof data.Players},                     // 200
+    {"NPCs", people.NPCs, sizeof people.NPCs},                          // 12772
+    {"inventory", &goods.Inventorys, sizeof goods.Inventorys},          // 344772
+    {"chests", goods.Chests, sizeof goods.Chests},                      // 352776
+    {"cell", &world.CurCell, sizeof world.CurCell},                     // 472776
+    {"view x", &world.x, sizeof world.x},                               // 472780
+    {"view y", &world.y, sizeof world.y},                               // 472784
+    {"mines", world.minerest, sizeof world.minerest},                   // 472788
+    {"journal", story.journal, sizeof story.journal},                   // 476788
+    {"main-quest stage", &story.mqStage, sizeof story.mqStage},         // 976788
+};
+
 namespace {
 
 // --- the layout ---
 
 constexpr char headertext[] = "Warning: Don't edit this file. It will become corrupted.";
-constexpr long HEADER = 200;
+constexpr long HEADER = SAVEHEADER;
 // Our mark in the header bytes that readers ignore: a name, a version and a CRC-32 of
 // everything after the header. A file without the mark is read as before.
 constexpr long MARKAT = 100, VERSIONAT = 108, CHECKAT = 112;
 constexpr char mark[8] = {'Z', 'D', 'Z', 'S', 'A', 'V', 'E', 0};
 constexpr uint32_t VERSION = 1;
 
-// The blocks after the header, in file order.
-struct Block {
-  void* data;
-  long size;
-};
-const Block blocks[] = {
-    {&data.Players, sizeof data.Players},        // 200
-    {people.NPCs, sizeof people.NPCs},               // 12772
-    {&goods.Inventorys, sizeof goods.Inventorys},  // 344772
-    {goods.Chests, sizeof goods.Chests},           // 352776
-    {&world.CurCell, sizeof world.CurCell},        // 472776
-    {&world.x, sizeof world.x},                    // 472780
-    {&world.y, sizeof world.y},                    // 472784
-    {world.minerest, sizeof world.minerest},       // 472788
-    {story.journal, sizeof story.journal},         // 476788
-    {&story.mqStage, sizeof story.mqStage},        // 976788
-};
 constexpr long CURCELLAT = 472776;
 static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
                       sizeof(Chest) * CHESTS == CURCELLAT,
@@ -88,8 +84,8 @@ void buildimage() {
   std::memset(data.image, 0, HEADER);
   std::memcpy(data.image, headertext, sizeof headertext);
   long at = HEADER;
-  for (const Block& b : blocks) {
-    std::memcpy(data.image + at, b.data, static_cast<std::size_t>(b.size));
+  for (const SaveBlock& b : saveblocks) {
+    std::memcpy(data.image + at, b.at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
   std::memcpy(data.image + MARKAT, mark, sizeof mark);
@@ -138,8 +134,8 @@ bool sheetsforimage() {
 
 void copyblocks() {
   long at = HEADER;
-  for (const Block& b : blocks) {
-    std::memcpy(b.data, data.image + at, static_cast<std::size_t>(b.size));
+  for (const SaveBlock& b : saveblocks) {
+    std::memcpy(b.at, data.image + at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
 }

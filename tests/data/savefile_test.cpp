@@ -313,8 +313,8 @@ TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   data.Players.direction = 4;
   ASSERT_EQ(load(3), 1);
   EXPECT_EQ(data.Players.direction, 1);  // the cell builder turns the player east
-  data.Players.direction = saved->player.direction;
-  EXPECT_TRUE(saved->same());
+  const char* d = saved->differs(true);
+  EXPECT_FALSE(d) << "the " << (d ? d : "") << " differs";
   EXPECT_EQ(world.hours, 9);  // the clock is not part of a save
   bool stopped = false;
   for (const auto& e : headless::sounds()) stopped |= e.what == 's' && e.name == "yinyang.wav";
