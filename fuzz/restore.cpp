@@ -117,12 +117,6 @@ void add(const char* name, void* at, std::size_t size, bool picture = false) {
   regions.push_back(region(name, 0, at, size, picture, false));
 }
 
-// Each folder's state is kept whole: a field added to a state is kept with it.
-template <class State>
-void addstate(const char* name, State& state) {
-  add(name, &state, sizeof state);
-}
-
 // The regions cut around the tables that copywhole() named, each such table a region of
 // its own.
 void cutwholes() {
@@ -144,15 +138,9 @@ void cutwholes() {
   }
 }
 
+// Each folder's state is kept whole: a field added to a state is kept with it.
 void listglobals() {
-  using namespace game;
-  addstate("data", data);
-  addstate("world", world);
-  addstate("people", people);
-  addstate("dialogue", dialogue);
-  addstate("goods", goods);
-  addstate("story", story);
-  addstate("shell", shell);
+  game::eachstate([](const char* name, void* at, std::size_t size) { add(name, at, size); });
 }
 
 void keepregion(Region& r) {

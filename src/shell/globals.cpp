@@ -35,6 +35,16 @@ const char* const welcome[4] = {
 
 void resetshell() { restart(shell); }
 
+void eachstate(void (*visit)(const char* name, void* at, std::size_t size)) {
+  visit("data", &data, sizeof data);
+  visit("world", &world, sizeof world);
+  visit("people", &people, sizeof people);
+  visit("dialogue", &dialogue, sizeof dialogue);
+  visit("goods", &goods, sizeof goods);
+  visit("story", &story, sizeof story);
+  visit("shell", &shell, sizeof shell);
+}
+
 void resetall() {
   resetdata();
   resetworld();

@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -223,6 +224,10 @@ extern const char* const welcome[4];
 // printed by the headless runner and compared by golden runs.
 std::string gamesummary();
 
+// Calls `visit` with the state of each folder, in the order data, world, people, dialogue,
+// goods, story, shell: its object's name, where it lies and its size. The fuzz targets keep
+// and put back what it gives; a test finds every byte of it back after resetall().
+void eachstate(void (*visit)(const char* name, void* at, std::size_t size));
 // Puts every folder's state back to its program-start value. Pictures and sounds are
 // forgotten, not released: quit() releases them first.
 void resetall();
