@@ -7,8 +7,6 @@ set(unchanging
   # constant tables that hold addresses (so they lie in writable data)
   skillnames website creditline password welcome blocking arrows offers classes lines
   firstpictures laterpictures races sounds sexsheets named saveblocks
-  # the text of a broken invariant (written before it is read)
-  brokentext
   # the headless backend's state, kept whole by headless::save_state()
   s)
 execute_process(COMMAND ${CHECK} --names OUTPUT_VARIABLE kept RESULT_VARIABLE rc)

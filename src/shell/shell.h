@@ -156,6 +156,10 @@ struct ShellState {
   // The start-of-game flags.
   int32_t first = 0;     // 1 until the welcome entries are written
   int32_t begining = 1;  // 1 until the first frame of play
+
+  // The description of the invariant brokeninvariant() found broken, good until its next
+  // check (written before it is read).
+  char brokentext[300];
 };
 extern ShellState shell;
 
