@@ -26,8 +26,8 @@ int directionof(int quadrant) {
 }
 
 bool fronttile(int* fx, int* fy) {
-  int ox = Players.posX - 25, oy = Players.posY - 25;
-  switch (Players.direction) {
+  int ox = data.Players.posX - 25, oy = data.Players.posY - 25;
+  switch (data.Players.direction) {
     case 1: ox += TILE; break;
     case 2: ox -= TILE; break;
     case 3: oy += TILE; break;
@@ -40,7 +40,7 @@ bool fronttile(int* fx, int* fy) {
 }
 
 bool nexttoplayer(int px, int py) {
-  int dx = px - (Players.posX - 25), dy = py - (Players.posY - 25);
+  int dx = px - (data.Players.posX - 25), dy = py - (data.Players.posY - 25);
   return (dy == 0 && (dx == TILE || dx == -TILE)) || (dx == 0 && (dy == TILE || dy == -TILE));
 }
 
@@ -50,7 +50,7 @@ int rollbelow(int n) {
 }
 
 void playsfx(int n) {
-  if (n >= 0 && n < 9) plat::play(sfx[n], volume, pan, pitch, false);
+  if (n >= 0 && n < 9) plat::play(shell.sfx[n], shell.volume, pan, pitch, false);
 }
 
 namespace {
@@ -116,15 +116,16 @@ void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
 }
 
 void drawbackdropandview() {
-  if (!buffer) return;
-  drawbackdrop(buffer);
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (!shell.buffer) return;
+  drawbackdrop(shell.buffer);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 void drawplayer(int ox, int oy) {
-  BITMAP* figure = avatar[spritedir & 7];
-  if (buffer && figure)
-    draw_sprite(buffer, figure, Players.posX - x + 360 + ox, Players.posY - y + 50 + oy);
+  BITMAP* figure = shell.avatar[world.spritedir & 7];
+  if (shell.buffer && figure)
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360 + ox,
+                data.Players.posY - world.y + 50 + oy);
 }
 
 }  // namespace game

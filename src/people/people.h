@@ -1,7 +1,7 @@
 // People and combat: the NPC, people and spell records; what the people of the current cell
 // do; melee and ranged combat, death and levelling; spell casting.
 //
-// Owns: NPCs, Peoples, Spells and the combat globals.
+// Owns: its state `people` (NPCs, Peoples, Spells, combat, the people who fell).
 #pragma once
 
 #include <cstddef>
@@ -70,29 +70,10 @@ static_assert(offsetof(Spell, kind) == 104);
 static_assert(offsetof(Spell, magnitude) == 108);
 static_assert(offsetof(Spell, target) == 112);
 
-// --- tables ---
-
-extern NPC NPCs[npcs];          // live game state: saved whole
-extern People Peoples[PEOPLE];  // the people of the current cell, rebuilt with the cell
-extern Spell Spells[spellnums];
-
 // The NPC record of a person slot (an empty record when its index is out of range).
 NPC& npcof(const People& p);
 // NPC record n, or an empty scratch record when n is out of range.
 NPC& npcat(long long n);
-
-// --- combat globals ---
-
-extern int32_t attackcount;     // frames since the last strike by any person
-extern int32_t pdamage;         // damage of the player's current attack
-extern int32_t hitdie;          // attacker's roll of the current strike
-extern int32_t blockdiet;       // target's defence roll against the player's melee strike
-extern int32_t blockdie;        // player's defence roll against a person's strike
-extern int32_t agnum;           // person struck by the player's melee attack; 1000 = none
-extern int32_t clevel;          // level of the person striking the player
-extern int32_t counter;         // animation frame counter of spells
-extern int32_t npcturn;         // slot the people pass is handling (or whose strike runs);
-                                // 1000 outside the pass
 
 // --- people who fell where no body could lie (memory only, like the cells' changes) ---
 
@@ -104,8 +85,40 @@ struct Fallen {
 };
 static_assert(sizeof(Fallen) == 16);
 constexpr int FALLEN = 1000;
-extern Fallen fallen[FALLEN];   // written by the people pass, read back after a load
-extern int32_t fallencount;     // records in use
+
+// --- the state of the people (one object, `people`) ---
+
+struct PeopleState {
+  PeopleState();
+
+  // The tables.
+  // From PEOPLE.ovd; live game state (deaths, stock, dispositions), saved whole.
+  NPC NPCs[npcs];
+  People Peoples[PEOPLE];  // the people of the current cell, rebuilt with the cell
+  Spell Spells[spellnums];  // from Magic.ovd
+
+  // Combat (combat.cpp, spells.cpp, the people's pass).
+  int32_t attackcount = 0;  // frames since the last strike by any person
+  int32_t pdamage = 0;    // damage of the player's current attack
+  int32_t hitdie = 0;     // the attacker's roll of the current strike
+  int32_t blockdiet = 0;  // the target's defence roll against the player's melee strike
+  int32_t blockdie = 0;   // the player's defence roll against a person's strike
+  int32_t agnum = NOBODY;  // the person struck by the player's melee attack; NOBODY = none
+  int32_t clevel = 0;     // the level of the person striking the player
+  int32_t counter = 0;    // the animation frame counter of spells
+  // The slot the people's pass is handling (or whose strike runs); NOBODY outside the pass.
+  int32_t npcturn = NOBODY;
+
+  // The people who fell where no body could lie: written by the people's pass, read back
+  // after a load (memory only, like the cells' changes).
+  Fallen fallen[FALLEN];
+  int32_t fallencount = 0;  // records in use
+
+  // What npcat() gives for a number outside the table: an empty record, cleared before
+  // each use.
+  NPC nobody;
+};
+extern PeopleState people;
 
 // After a load: every person who fell where no body could lie, and who is alive in the
 // loaded game, stands in their cell again, on their placement tile (or, when something has

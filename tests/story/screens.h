@@ -52,8 +52,8 @@ inline int black() { return makecol(0, 0, 0); }
 // The journal's entries 0 .. journalCount-1, without the padding quest entries carry.
 inline std::vector<std::string> entries() {
   std::vector<std::string> out;
-  for (int k = 0; k < game::Players.journalCount && k < game::JOURNAL; ++k) {
-    std::string e(game::journal[k], strnlen(game::journal[k], game::ENTRYLEN));
+  for (int k = 0; k < game::data.Players.journalCount && k < game::JOURNAL; ++k) {
+    std::string e(game::story.journal[k], strnlen(game::story.journal[k], game::ENTRYLEN));
     while (!e.empty() && e.back() == ' ') e.pop_back();
     out.push_back(e);
   }
@@ -70,18 +70,18 @@ class StoryScreenTest : public GameTest {
     GameTest::SetUp();
     using namespace game;
     using storytest::filled;
-    buffer = filled(1024, 768, makecol(0, 0, 0));
-    backdrop = filled(1024, 768, makecol(255, 0, 255));
-    rectfill(backdrop, 0, 0, 1023, 40, makecol(90, 60, 30));
-    pointer = filled(8, 8, makecol(255, 255, 0));
-    book = filled(640, 600, makecol(200, 180, 130));
-    for (BITMAP*& a : avatar) a = filled(30, 30, makecol(0, 0, 200));
-    scroll = filled(640, 560, makecol(20, 90, 20));
+    shell.buffer = filled(1024, 768, makecol(0, 0, 0));
+    shell.backdrop = filled(1024, 768, makecol(255, 0, 255));
+    rectfill(shell.backdrop, 0, 0, 1023, 40, makecol(90, 60, 30));
+    shell.pointer = filled(8, 8, makecol(255, 255, 0));
+    shell.book = filled(640, 600, makecol(200, 180, 130));
+    for (BITMAP*& a : shell.avatar) a = filled(30, 30, makecol(0, 0, 200));
+    world.scroll = filled(640, 560, makecol(20, 90, 20));
     // What building a cell draws with (the quest transport builds cell 12).
-    loading = filled(800, 600, makecol(0, 0, 0));
-    tiles = filled(320, 320, makecol(20, 90, 20));
-    statics = filled(320, 320, makecol(255, 0, 255));
-    activators = filled(320, 800, makecol(255, 0, 255));
-    peoplepx = filled(120, 120, makecol(255, 0, 255));
+    shell.loading = filled(800, 600, makecol(0, 0, 0));
+    shell.tiles = filled(320, 320, makecol(20, 90, 20));
+    shell.statics = filled(320, 320, makecol(255, 0, 255));
+    shell.activators = filled(320, 800, makecol(255, 0, 255));
+    shell.peoplepx = filled(120, 120, makecol(255, 0, 255));
   }
 };

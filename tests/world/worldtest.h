@@ -34,7 +34,7 @@ class WorldTest : public GameTest {
 
   // Cell n becomes w x h tiles of ground frame `ground`, named `name`, with nothing on it.
   static game::Cell& makecell(int n, int w, int h, int ground = 0, const char* name = "") {
-    game::Cell& c = game::Cells[n];
+    game::Cell& c = game::world.Cells[n];
     std::memset(&c, 0, sizeof c);
     c.width = w;
     c.height = h;
@@ -45,9 +45,9 @@ class WorldTest : public GameTest {
 
   // Puts the player on tile (col, row) of cell n, builds it and takes the tile values.
   static void enter(int n, int col, int row) {
-    game::CurCell = n;
-    game::Players.posX = col * game::TILE + 25;
-    game::Players.posY = row * game::TILE + 25;
+    game::world.CurCell = n;
+    game::data.Players.posX = col * game::TILE + 25;
+    game::data.Players.posY = row * game::TILE + 25;
     game::loadcell();
     game::updatetile();
   }
@@ -65,8 +65,8 @@ class WorldTest : public GameTest {
     input(keys);
   }
 
-  static int col() { return (game::Players.posX - 25) / game::TILE; }
-  static int row() { return (game::Players.posY - 25) / game::TILE; }
+  static int col() { return (game::data.Players.posX - 25) / game::TILE; }
+  static int row() { return (game::data.Players.posY - 25) / game::TILE; }
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };
