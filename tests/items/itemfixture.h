@@ -1,6 +1,5 @@
 // The item screens' test fixture: placeholder pictures for everything the screens draw
-// (each with colours a test can recognise), the default world's first items, and a check
-// that a text stands at a place of a presented frame.
+// (each with colours a test can recognise) and the default world's first items.
 #pragma once
 
 #include <allegro.h>
@@ -13,6 +12,7 @@
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/text.h"
 #include "world/world.h"
 
 namespace itemtest {
@@ -203,23 +203,7 @@ inline void setcontainer(int32_t* items, std::initializer_list<int> ids) {
   for (int id : ids) items[k++] = id;
 }
 
-// Whether `text` in the built-in font stands at (x, y) of the frame in `colour`: every
-// pixel of its glyphs has the colour and no other pixel of its box has it.
-inline bool hastext(BITMAP* frame, int x, int y, int colour, const std::string& text) {
-  if (!frame) return false;
-  int w = text_length(font, text.c_str()), h = text_height(font);
-  BITMAP* mask = create_bitmap(w, h);
-  clear_to_color(mask, magenta());
-  textprintf_ex(mask, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  bool same = true;
-  for (int yy = 0; yy < h && same; ++yy)
-    for (int xx = 0; xx < w && same; ++xx) {
-      bool glyph = getpixel(mask, xx, yy) != magenta();
-      same = glyph == (getpixel(frame, x + xx, y + yy) == colour);
-    }
-  destroy_bitmap(mask);
-  return same;
-}
+using testsupport::textdrawn;
 
 inline int white() { return makecol(255, 255, 255); }
 inline int black() { return makecol(0, 0, 0); }

@@ -23,22 +23,26 @@ class StatusTest : public WorldTest {
     clear_to_color(buffer, makecol(0, 0, 0));
     gametext();
   }
-  static bool statusline(const std::string& text) { return showstext(buffer, 360, 746, text, 300); }
+  // The status line shows `text` (nothing, for an empty one).
+  static bool statusline(const std::string& text) {
+    return text.empty() ? blank(buffer, 360, 746, 659, 753, makecol(255, 255, 255))
+                        : textdrawn(buffer, 360, 746, text);
+  }
 };
 
 TEST_F(StatusTest, AMessageIsShownForThirtyFramesThenCleared) {
   showmessage("Your journal has been updated");
   for (int f = 0; f < 30; ++f) {
     draw();
-    ASSERT_TRUE(showstext(buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
+    ASSERT_TRUE(textdrawn(buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
   }
   draw();
-  EXPECT_TRUE(showstext(buffer, 500, 480, "", 240));
+  EXPECT_TRUE(blank(buffer, 500, 480, 739, 487, makecol(255, 255, 255)));
   EXPECT_STREQ(screenmessage, "");
   // A new message starts its 30 frames again.
   showmessage("Not enough mana or Skill");
   draw();
-  EXPECT_TRUE(showstext(buffer, 500, 480, "Not enough mana or Skill"));
+  EXPECT_TRUE(textdrawn(buffer, 500, 480, "Not enough mana or Skill"));
 }
 
 TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
@@ -112,7 +116,7 @@ TEST_F(StatusTest, ClockText) {
     minutes = c.m;
     pm = c.p;
     draw();
-    EXPECT_TRUE(showstext(buffer, 360, 734, c.shown)) << c.shown;
+    EXPECT_TRUE(textdrawn(buffer, 360, 734, c.shown)) << c.shown;
   }
 }
 
