@@ -1,5 +1,5 @@
 // The item screens' test fixture: placeholder pictures for everything the screens draw
-// (each with colours a test can recognise) and the default world's first items.
+// (each with colours a test can recognise) and a synthetic table of items.
 #pragma once
 
 #include <allegro.h>
@@ -139,9 +139,14 @@ struct ItemRow {
   int type, subtype, value, damage, armor, weight;
 };
 
-// The default world's first items (ids as in the artwork legend) and the start-up state of
-// the pack and the clothes; equipment frames numbered as start-up does.
-inline void defaultitems() {
+// A synthetic table of items for the screens' tests, and the start-up state of the pack and
+// the clothes (equipment frames numbered as start-up does). The ids name the same things as
+// the default world's first items (a shirt, trousers and shoes worn at 1, 2 and 4, weapons,
+// ore, a portable forge at 14, armour, scrolls, food, a ring), but the names and numbers are
+// the tests' own, fixed here so that the worth, weight and health the tests reckon with stay
+// put when the world in content/ is rebalanced; they are not that world's figures. The
+// spells' names are the default world's, their magnitudes the tests' (5 + id).
+inline void sampleitems() {
   using namespace game;
   static const ItemRow rows[] = {
       {0, "bare hands", 0, 0, 0, 2, 0, 0},       {1, "linen shirt", 1, 1, 4, 0, 1, 2},
@@ -211,12 +216,12 @@ inline int at(int x, int y) { return getpixel(headless::last_frame(), x, y); }
 
 }  // namespace itemtest
 
-// Base of the item screens' tests: the pictures, the default items, the start-up pack.
+// Base of the item screens' tests: the pictures, the sample items, the start-up pack.
 class ItemScreenTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     itemtest::makepictures();
-    itemtest::defaultitems();
+    itemtest::sampleitems();
   }
 };
