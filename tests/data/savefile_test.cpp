@@ -134,7 +134,7 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(std::memcmp(f.data() + 472788, world.minerest, sizeof world.minerest), 0);
   EXPECT_EQ(std::memcmp(f.data() + 476788, story.journal, sizeof story.journal), 0);
   EXPECT_EQ(at32(f, 976788), 4);    // mqStage
-  EXPECT_TRUE(screens::textshown(318, 160, "Save3"));
+  EXPECT_TRUE(testsupport::textshown(318, 160, "Save3"));
   EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -186,11 +186,11 @@ TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
 TEST_F(SaveFileTest, EachScreenSaysWhatEscapeDoes) {
   runscript("0 down 4\n100 end\n");
   savegame();
-  EXPECT_TRUE(screens::textshown(318, 160, "Save4"));
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without saving"));
+  EXPECT_TRUE(testsupport::textshown(318, 160, "Save4"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc leaves without saving"));
   runscript("0 down ESC\n100 end\n");
   EXPECT_EQ(loadgame(), 0);
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without loading"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // A slot's row of the list as the panel shows it (rows in the order of the number keys).
@@ -801,8 +801,8 @@ TEST_F(SaveFileTest, AfterDeathOnlyEscapeEndsTheGame) {
   data.Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down ESC\n1800 up ESC\n1900 end\n");
   EXPECT_EQ(die(), 0);
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc ends the game"));
-  EXPECT_FALSE(screens::textshown(338, 316, "Esc leaves without loading"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc ends the game"));
+  EXPECT_FALSE(testsupport::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // The head and torso sheets are the loaded player's, whichever the run had in use: a female

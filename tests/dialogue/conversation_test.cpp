@@ -13,7 +13,7 @@
 
 using namespace game;
 using storytest::entries;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -276,7 +276,7 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
     testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
     conversation(TALKER);
     EXPECT_STREQ(dialogue.greeting, c.greeting);
-    EXPECT_TRUE(shows(headless::last_frame(), 360, 620, c.greeting, storytest::white()));
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 620, c.greeting, storytest::white()));
   }
 }
 
@@ -312,13 +312,13 @@ TEST_F(ConversationTest, AReplyStaysUntilTheNextOne) {
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 move 500 500\n+100 type bri\n+200 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 630, "bri", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 630, "bri", storytest::white()));
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bribe 5\n+50 tap ENTER\n+500 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
-                    storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
+                        storytest::white()));
 }
 
 TEST_F(ConversationTest, ByeEndsWithoutThePause) {
@@ -340,15 +340,14 @@ TEST_F(ConversationTest, EscAfterBarterStillTrades) {
   // To a non-merchant the barter line is answered even though ESC ended it ...
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
-  EXPECT_TRUE(
-      shows(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.",
+                        storytest::white()));
   // ... and a merchant opens the barter screen (leaving it with ESC) and answers nothing.
   people.NPCs[TALKER].type = npctype::merchant;
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+500 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
   EXPECT_EQ(dialogue.goodbye, 1);
-  EXPECT_TRUE(storytest::blankbox(headless::last_frame(), 358, 628, 1000, 758,
-                                  storytest::white()));
+  EXPECT_TRUE(testsupport::blank(headless::last_frame(), 358, 628, 1000, 758, storytest::white()));
 }
 
 TEST_F(ConversationTest, EscHeldWhenItOpensEndsItBeforeALine) {
@@ -371,14 +370,14 @@ TEST_F(ConversationTest, PanelListsTheTopicsOfTheTypeAmongTheFirst200Records) {
   conversation(TALKER);
   BITMAP* f = headless::last_frame();
   int w = storytest::white();
-  EXPECT_TRUE(shows(f, 45, 70, "To ask something", w));
-  EXPECT_TRUE(shows(f, 45, 100, "or 'bribe $' to bribe", w));
-  EXPECT_TRUE(shows(f, 45, 120, "-------------------", w));
-  EXPECT_TRUE(shows(f, 45, 130, "TRAINING", w));
-  EXPECT_TRUE(shows(f, 45, 140, std::string(21, 'W'), w));
-  EXPECT_TRUE(shows(f, 45, 150, "GUARD", w));
-  EXPECT_TRUE(shows(f, 45, 160, "END OF LIST", w));
-  EXPECT_TRUE(storytest::blankbox(f, 43, 170, 213, 180, w));
+  EXPECT_TRUE(textdrawn(f, 45, 70, "To ask something", w));
+  EXPECT_TRUE(textdrawn(f, 45, 100, "or 'bribe $' to bribe", w));
+  EXPECT_TRUE(textdrawn(f, 45, 120, "-------------------", w));
+  EXPECT_TRUE(textdrawn(f, 45, 130, "TRAINING", w));
+  EXPECT_TRUE(textdrawn(f, 45, 140, std::string(21, 'W'), w));
+  EXPECT_TRUE(textdrawn(f, 45, 150, "GUARD", w));
+  EXPECT_TRUE(textdrawn(f, 45, 160, "END OF LIST", w));
+  EXPECT_TRUE(testsupport::blank(f, 43, 170, 213, 180, w));
 }
 
 TEST_F(ConversationTest, AskedTopicShowsItsTextAndWaitsForAClick) {

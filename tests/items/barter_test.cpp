@@ -59,10 +59,10 @@ std::vector<int> pack() {
 }
 
 bool offershown(const std::string& text) {
-  return hastext(headless::last_frame(), 320, 385, white(), text);
+  return textdrawn(headless::last_frame(), 320, 385, text, white());
 }
 bool noteshown(const std::string& text) {
-  return hastext(headless::last_frame(), 320, 395, white(), text);
+  return textdrawn(headless::last_frame(), 320, 395, text, white());
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(ChestTest, AnEmptyChestShowsOneBlackColumnAndGivesNothing) {
 TEST_F(ChestTest, PointingAtAnItemShowsItsName) {
   setcontainer(goods.Chests[CHEST].items, {28, 31});
   open("10 move " + cell(0, 1) + "\n");
-  EXPECT_TRUE(hastext(headless::last_frame(), 182, 276, white(), "Name: gold ring"));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 182, 276, "Name: gold ring", white()));
 }
 
 TEST_F(ChestTest, TheChestFacedComesFromTheReferenceLayer) {
@@ -162,7 +162,7 @@ TEST_F(ChestTest, AFullPackLeavesTheItemInTheChest) {
   EXPECT_EQ(contents(goods.Chests[CHEST].items), std::vector<int>{31});
   EXPECT_EQ(goods.Inventorys.count, PACK);
   EXPECT_EQ(data.Players.bounty, 0);
-  EXPECT_TRUE(hastext(headless::last_frame(), 170, 300, white(), "Your pack is full"));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 170, 300, "Your pack is full", white()));
 }
 
 TEST_F(ChestTest, LootingABodyEmptiesTheListOfEveryoneOfItsRecord) {

@@ -49,7 +49,7 @@ std::vector<int> pack() {
   return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 bool lineshown(const std::string& text, int ty = 450) {
-  return hastext(headless::last_frame(), 310, ty, white(), text);
+  return textdrawn(headless::last_frame(), 310, ty, text, white());
 }
 
 }  // namespace

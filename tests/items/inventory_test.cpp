@@ -58,7 +58,7 @@ TEST_F(InventoryTest, ClickingTheFigureTwiceKeepsThePageAndRaisesArmourToOne) {
   EXPECT_EQ(data.Players.armorClass, 0);
   run(std::string("300 click ") + figure + "\n+300 click " + figure + "\n");
   EXPECT_EQ(data.Players.armorClass, 1);
-  EXPECT_TRUE(hastext(headless::last_frame(), 10, 254, white(), "Click guy for stats"));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 10, 254, "Click guy for stats", white()));
 }
 
 TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
@@ -185,21 +185,21 @@ TEST_F(InventoryTest, AGridOfOneColumnShowsThePanelBesideIt) {
   EXPECT_EQ(gridpixel(1, 0), panelcolour());
   // The empty cell under the pointer shows item record 0.
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(hastext(f, 20, 282, white(), "Name: bare hands"));
-  EXPECT_TRUE(hastext(f, 20, 294, white(), "Value: 0"));
-  EXPECT_TRUE(hastext(f, 20, 306, white(), "Weight: 0"));
-  EXPECT_TRUE(hastext(f, 20, 318, white(), "Health: 10"));
+  EXPECT_TRUE(textdrawn(f, 20, 282, "Name: bare hands", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 294, "Value: 0", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 306, "Weight: 0", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 318, "Health: 10", white()));
 }
 
 TEST_F(InventoryTest, PointingAtAnItemShowsItsStats) {
   setpack({28, 5});
   run("300 move " + cell(0, 1) + "\n");
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(hastext(f, 20, 282, white(), "Name: short sword"));
-  EXPECT_TRUE(hastext(f, 20, 294, white(), "Value: 30"));
-  EXPECT_TRUE(hastext(f, 20, 306, white(), "Weight: 5"));
-  EXPECT_TRUE(hastext(f, 20, 318, white(), "Health: 15"));
-  EXPECT_TRUE(hastext(f, 38, 271, white(), "Gold: 0"));
+  EXPECT_TRUE(textdrawn(f, 20, 282, "Name: short sword", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 294, "Value: 30", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 306, "Weight: 5", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 318, "Health: 15", white()));
+  EXPECT_TRUE(textdrawn(f, 38, 271, "Gold: 0", white()));
 }
 
 TEST_F(InventoryTest, TheMagicPageListsTheKnownSpellsAndAClickReadiesOne) {
@@ -208,10 +208,10 @@ TEST_F(InventoryTest, TheMagicPageListsTheKnownSpellsAndAClickReadiesOne) {
   run("300 click 300 " + std::to_string(365 + 10 * 2 + 5) + "\n");
   EXPECT_EQ(data.Players.selectedSpell, 4);
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(hastext(f, 21, 355, white(), "Spell Name"));
-  EXPECT_TRUE(hastext(f, 160, 355, white(), "Magnitude"));
-  EXPECT_TRUE(hastext(f, 21, 385, white(), "2:Frost Shard"));
-  EXPECT_TRUE(hastext(f, 200, 385, white(), "9"));
+  EXPECT_TRUE(textdrawn(f, 21, 355, "Spell Name", white()));
+  EXPECT_TRUE(textdrawn(f, 160, 355, "Magnitude", white()));
+  EXPECT_TRUE(textdrawn(f, 21, 385, "2:Frost Shard", white()));
+  EXPECT_TRUE(textdrawn(f, 200, 385, "9", white()));
   EXPECT_EQ(at(340, 357 + 40), spelllistcolour());
   EXPECT_EQ(at(340, 357 + 50), panelcolour());  // four spells: the list ends there
 }
@@ -250,8 +250,8 @@ TEST_F(InventoryTest, TheStatsPageShowsItsFortyOneLines) {
       {40, "Use Rope: 33"},          {41, "Experience: 77"},
   };
   for (auto l : lines)
-    EXPECT_TRUE(hastext(f, 15, 355 + 10 * (l.n - 1), black(), l.text)) << l.text;
-  EXPECT_TRUE(hastext(f, 10, 254, white(), "Click guy for magic"));
+    EXPECT_TRUE(textdrawn(f, 15, 355 + 10 * (l.n - 1), l.text, black())) << l.text;
+  EXPECT_TRUE(textdrawn(f, 10, 254, "Click guy for magic", white()));
 }
 
 TEST_F(InventoryTest, ThePortableForgeOpensTheForgeAndTheGridShowsWhatWasMade) {

@@ -1,6 +1,5 @@
 // The item screens' test fixture: placeholder pictures for everything the screens draw
-// (each with colours a test can recognise), the default world's first items, and a check
-// that a text stands at a place of a presented frame.
+// (each with colours a test can recognise) and a synthetic table of items.
 #pragma once
 
 #include <allegro.h>
@@ -13,6 +12,7 @@
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/text.h"
 #include "world/world.h"
 
 namespace itemtest {
@@ -139,9 +139,14 @@ struct ItemRow {
   int type, subtype, value, damage, armor, weight;
 };
 
-// The default world's first items (ids as in the artwork legend) and the start-up state of
-// the pack and the clothes; equipment frames numbered as start-up does.
-inline void defaultitems() {
+// A synthetic table of items for the screens' tests, and the start-up state of the pack and
+// the clothes (equipment frames numbered as start-up does). The ids name the same things as
+// the default world's first items (a shirt, trousers and shoes worn at 1, 2 and 4, weapons,
+// ore, a portable forge at 14, armour, scrolls, food, a ring), but the names and numbers are
+// the tests' own, fixed here so that the worth, weight and health the tests reckon with stay
+// put when the world in content/ is rebalanced; they are not that world's figures. The
+// spells' names are the default world's, their magnitudes the tests' (5 + id).
+inline void sampleitems() {
   using namespace game;
   static const ItemRow rows[] = {
       {0, "bare hands", 0, 0, 0, 2, 0, 0},       {1, "linen shirt", 1, 1, 4, 0, 1, 2},
@@ -203,23 +208,7 @@ inline void setcontainer(int32_t* items, std::initializer_list<int> ids) {
   for (int id : ids) items[k++] = id;
 }
 
-// Whether `text` in the built-in font stands at (x, y) of the frame in `colour`: every
-// pixel of its glyphs has the colour and no other pixel of its box has it.
-inline bool hastext(BITMAP* frame, int x, int y, int colour, const std::string& text) {
-  if (!frame) return false;
-  int w = text_length(font, text.c_str()), h = text_height(font);
-  BITMAP* mask = create_bitmap(w, h);
-  clear_to_color(mask, magenta());
-  textprintf_ex(mask, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  bool same = true;
-  for (int yy = 0; yy < h && same; ++yy)
-    for (int xx = 0; xx < w && same; ++xx) {
-      bool glyph = getpixel(mask, xx, yy) != magenta();
-      same = glyph == (getpixel(frame, x + xx, y + yy) == colour);
-    }
-  destroy_bitmap(mask);
-  return same;
-}
+using testsupport::textdrawn;
 
 inline int white() { return makecol(255, 255, 255); }
 inline int black() { return makecol(0, 0, 0); }
@@ -227,12 +216,12 @@ inline int at(int x, int y) { return getpixel(headless::last_frame(), x, y); }
 
 }  // namespace itemtest
 
-// Base of the item screens' tests: the pictures, the default items, the start-up pack.
+// Base of the item screens' tests: the pictures, the sample items, the start-up pack.
 class ItemScreenTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     itemtest::makepictures();
-    itemtest::defaultitems();
+    itemtest::sampleitems();
   }
 };

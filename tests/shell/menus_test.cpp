@@ -17,9 +17,9 @@
 using namespace game;
 using screens::colours;
 using screens::shown;
-using screens::textshown;
 using testsupport::fileexists;
 using testsupport::runscript;
+using testsupport::textshown;
 
 namespace {
 

@@ -214,16 +214,16 @@ TEST_F(NewGameTest, AConfirmingClickHeldDownDoesNotAlsoPickAClass) {
 TEST_F(NewGameTest, TheScreensShowThePromptsOnThePanel) {
   EXPECT_EQ(create("Mira", "", {}), waiting);
   EXPECT_EQ(screens::shown(315, 137), screens::colours().chara);
-  EXPECT_TRUE(screens::textshown(487, 160, "Mira"));
-  EXPECT_TRUE(screens::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
+  EXPECT_TRUE(testsupport::textshown(487, 160, "Mira"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
 
   EXPECT_EQ(create("Mira", "m", {dwarf}), waiting);
-  EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Are you sure?"));
   EXPECT_EQ(screens::shown(489, 406), screens::colours().noyes);
 
   EXPECT_EQ(create("Mira", "m", {dwarf, yes}), waiting);
-  EXPECT_TRUE(screens::textshown(487, 184, "Choose Class By Clicking"));
-  EXPECT_TRUE(screens::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Choose Class By Clicking"));
+  EXPECT_TRUE(testsupport::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
   EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[3]);
 }
 
@@ -238,7 +238,7 @@ TEST_F(NewGameTest, TheChosenRacesFigureShowsAtOnceUnderAreYouSure) {
   } cases[] = {{{elf}, 1}, {{dwarf}, 3}, {{elf, no, dwarf}, 3}, {{dwarf, no, elf}, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(create("Mira", "m", c.clicks), waiting);
-    EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+    EXPECT_TRUE(testsupport::textshown(487, 184, "Are you sure?"));
     EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[c.race])
         << c.clicks.size() << " clicks, race " << c.race;
   }

@@ -82,22 +82,6 @@ int shown(int x, int y) {
   return f ? getpixel(f, x, y) : -1;
 }
 
-bool textshown(int x, int y, const std::string& text) {
-  BITMAP* f = headless::last_frame();
-  if (!f) return false;
-  int w = 8 * static_cast<int>(text.size()), h = 8;
-  BITMAP* want = create_bitmap(w, h);
-  clear_to_color(want, 0);
-  textprintf_ex(want, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  int white = makecol(255, 255, 255);
-  bool ok = true;
-  for (int yy = 0; yy < h && ok; ++yy)
-    for (int xx = 0; xx < w && ok; ++xx)
-      if (getpixel(want, xx, yy) == white && getpixel(f, x + xx, y + yy) != white) ok = false;
-  destroy_bitmap(want);
-  return ok;
-}
-
 std::string textat(int x, int y, int chars) {
   BITMAP* f = headless::last_frame();
   if (!f) return "";

@@ -68,8 +68,8 @@ TEST_F(QuestTest, TheAmuletQuestMovesThroughItsStages) {
   EXPECT_EQ(entries().back(), "I found the amulet.");
   EXPECT_EQ(std::strlen(story.journal[5]), 400u);  // padded with spaces
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(storytest::shows(f, 235, 120, "E4", storytest::black()));
-  EXPECT_TRUE(storytest::shows(f, 235, 405, "I found the amulet.", storytest::black()));
+  EXPECT_TRUE(testsupport::textdrawn(f, 235, 120, "E4", storytest::black()));
+  EXPECT_TRUE(testsupport::textdrawn(f, 235, 405, "I found the amulet.", storytest::black()));
 
   check();  // still in cell 0: nothing happens, nothing opens
   EXPECT_EQ(data.Players.journalCount, 6);

@@ -16,7 +16,7 @@
 
 using namespace game;
 using storytest::entries;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -170,8 +170,8 @@ TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   run("display Hello there; ", "100 click 500 500\n");
   EXPECT_EQ(headless::frames(), 1);
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(shows(f, 360, 640, "Hello there   ", storytest::white()));
-  EXPECT_TRUE(shows(f, 360, 670, "Click to continue", storytest::white()));
+  EXPECT_TRUE(textdrawn(f, 360, 640, "Hello there   ", storytest::white()));
+  EXPECT_TRUE(textdrawn(f, 360, 670, "Click to continue", storytest::white()));
   EXPECT_EQ(std::string(dialogue.answer), std::string(BLANKLINE, ' '));
   EXPECT_EQ(std::string(dialogue.intext), std::string(BLANKLINE, ' '));
   EXPECT_EQ(dialogue.lengthresp, 0);
@@ -199,17 +199,17 @@ TEST_F(ScriptTest, ALongDisplayWrapsAndTheNextAnswerClearsIt) {
     BITMAP* f = headless::last_frame();
     int end1 = 360 + 8 * static_cast<int>(c.first.size());
     int end2 = 360 + 8 * static_cast<int>(c.second.size());
-    EXPECT_TRUE(shows(f, 360, 640, c.first, w));
-    EXPECT_TRUE(storytest::blankbox(f, end1, 640, 1023, 649, w));
-    EXPECT_TRUE(shows(f, 360, 650, c.second, w));
-    EXPECT_TRUE(storytest::blankbox(f, end2, 650, 1023, 669, w));
-    EXPECT_TRUE(shows(f, 360, 670, "Click to continue", w));
+    EXPECT_TRUE(textdrawn(f, 360, 640, c.first, w));
+    EXPECT_TRUE(testsupport::blank(f, end1, 640, 1023, 649, w));
+    EXPECT_TRUE(textdrawn(f, 360, 650, c.second, w));
+    EXPECT_TRUE(testsupport::blank(f, end2, 650, 1023, 669, w));
+    EXPECT_TRUE(textdrawn(f, 360, 670, "Click to continue", w));
 
     run("display Short.; ", "100 click 500 500\n");
     f = headless::last_frame();
-    EXPECT_TRUE(shows(f, 360, 640, "Short.", w));
-    EXPECT_TRUE(storytest::blankbox(f, 360 + 8 * 6, 640, 1023, 669, w));
-    EXPECT_TRUE(storytest::blankbox(f, 360, 650, 1023, 669, w));
+    EXPECT_TRUE(textdrawn(f, 360, 640, "Short.", w));
+    EXPECT_TRUE(testsupport::blank(f, 360 + 8 * 6, 640, 1023, 669, w));
+    EXPECT_TRUE(testsupport::blank(f, 360, 650, 1023, 669, w));
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(ScriptTest, OnlyTheBranchTakenIsShown) {
     data.Players.gold = c.gold;
     run(c.script, "100 click 500 500\n+300 click 500 500\n");
     EXPECT_EQ(headless::frames(), 1);
-    EXPECT_TRUE(shows(headless::last_frame(), 360, 640, c.shown, storytest::white()));
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, c.shown, storytest::white()));
   }
 }
 

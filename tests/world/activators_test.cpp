@@ -80,7 +80,7 @@ TEST_F(ActivatorTest, SleepingPassesTheChosenHoursAndTurnsAmPmAtTwelve) {
 TEST_F(ActivatorTest, TheSleepScreenShowsTheHoursOverTheView) {
   runscript("100 click 440 270\n400 move 300 300\n500 tap ESC\n700 end\n");
   sleepact();
-  EXPECT_TRUE(screens::textshown(570, 300, "3"));
+  EXPECT_TRUE(testsupport::textshown(570, 300, "3"));
   EXPECT_EQ(screens::shown(405, 155), screens::colours().sleep);
   EXPECT_EQ(screens::shown(380, 70), screens::colours().view);
   EXPECT_EQ(screens::shown(10, 700), screens::colours().backdrop);
@@ -201,7 +201,7 @@ TEST_F(ActivatorTest, ThePasswordBoxShowsWhatIsTyped) {
   runscript("300 type moon\n1000 end\n");
   EXPECT_THROW(openPDoor(), headless::ScriptEnd);
   EXPECT_EQ(screens::shown(315, 137), screens::colours().pword);
-  EXPECT_TRUE(screens::textshown(332, 164, "moon"));
+  EXPECT_TRUE(testsupport::textshown(332, 164, "moon"));
 }
 
 TEST_F(ActivatorTest, AMissingPasswordBoxKeepsTheDoorShut) {

@@ -23,8 +23,10 @@ class StatusTest : public WorldTest {
     clear_to_color(shell.buffer, makecol(0, 0, 0));
     gametext();
   }
+  // The status line shows `text` (nothing, for an empty one).
   static bool statusline(const std::string& text) {
-    return showstext(shell.buffer, 360, 746, text, 300);
+    return text.empty() ? blank(shell.buffer, 360, 746, 659, 753, makecol(255, 255, 255))
+                        : textdrawn(shell.buffer, 360, 746, text);
   }
 };
 
@@ -32,16 +34,15 @@ TEST_F(StatusTest, AMessageIsShownForThirtyFramesThenCleared) {
   showmessage("Your journal has been updated");
   for (int f = 0; f < 30; ++f) {
     draw();
-    ASSERT_TRUE(showstext(shell.buffer, 500, 480, "Your journal has been updated"))
-        << "frame " << f;
+    ASSERT_TRUE(textdrawn(shell.buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
   }
   draw();
-  EXPECT_TRUE(showstext(shell.buffer, 500, 480, "", 240));
+  EXPECT_TRUE(blank(shell.buffer, 500, 480, 739, 487, makecol(255, 255, 255)));
   EXPECT_STREQ(world.screenmessage, "");
   // A new message starts its 30 frames again.
   showmessage("Not enough mana or Skill");
   draw();
-  EXPECT_TRUE(showstext(shell.buffer, 500, 480, "Not enough mana or Skill"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 500, 480, "Not enough mana or Skill"));
 }
 
 TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
@@ -115,7 +116,7 @@ TEST_F(StatusTest, ClockText) {
     world.minutes = c.m;
     world.pm = c.p;
     draw();
-    EXPECT_TRUE(showstext(shell.buffer, 360, 734, c.shown)) << c.shown;
+    EXPECT_TRUE(textdrawn(shell.buffer, 360, 734, c.shown)) << c.shown;
   }
 }
 
