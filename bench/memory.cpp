@@ -256,7 +256,7 @@ int run(int frames, int cells) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
-  std::string world;
+  std::string worlddir;
   int frames = 100000, cells = 1000;
   static const option longopts[] = {{"world", required_argument, nullptr, 'w'},
                                     {"frames", required_argument, nullptr, 'f'},
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     const int c = getopt_long(argc, argv, "-:", longopts, nullptr);
     if (c == -1 && optind == argc) break;
     if (c == 'w') {
-      world = optarg;
+      worlddir = optarg;
     } else if (c == 'f') {
       frames = std::atoi(optarg);
     } else if (c == 'c') {
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
   }
   benchworld::Scratch scratch;
   bool defaultworld = false;
-  std::string dir = benchworld::enterworld(world, scratch, false, &defaultworld);
+  std::string dir = benchworld::enterworld(worlddir, scratch, false, &defaultworld);
   std::printf("world %s\n", defaultworld ? dir.c_str() : "synthetic");
   try {
     int status = run(frames, cells);

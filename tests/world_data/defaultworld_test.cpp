@@ -139,9 +139,9 @@ TEST_F(DefaultWorldTest, TheMainQuestUsesEveryCommandAndCondition) {
   // The main quest: quests 3 to 8 and the topics of the one who gives them (the mage).
   std::set<std::string> topicwords, questwords;
   auto word = [](const std::string& s) {
-    std::string w = s.substr(0, s.find_first_of(" ;"));
-    if (w == "if") w += " " + s.substr(3, s.find(' ', 3) - 3);
-    return w;
+    std::string first = s.substr(0, s.find_first_of(" ;"));
+    if (first == "if") first += " " + s.substr(3, s.find(' ', 3) - 3);
+    return first;
   };
   for (int t = 0; t < RECORDS; ++t)
     if (w->topics[t].npcType == 6 && !blank(w->topics[t]))
