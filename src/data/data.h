@@ -55,9 +55,15 @@ enum Skill {
 // The label of each skill on the statistics page, by skill number.
 extern const char* const skillnames[SKILLS];
 
+// The direction of a step, as Player.direction holds it (every step, edge, strike and shot
+// of the player and of the people takes it).
+namespace heading {
+constexpr int east = 1, west = 2, south = 3, north = 4;
+}
+
 struct Player {
   int32_t posX, posY;        // position in the current cell, map pixels
-  int32_t direction;         // 1 east, 2 west, 3 south, 4 north
+  int32_t direction;         // a heading: 1 east, 2 west, 3 south, 4 north
   int32_t reserved12, reserved16;
   int32_t headFrame, torsoFrame, legsFrame, feetFrame;  // worn equipment frames
   int32_t weaponFrame;       // 0 = bare hands; item record wepnums[weaponFrame]

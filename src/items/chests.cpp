@@ -118,10 +118,10 @@ void showcstats(int slot) {
 void chestload() {
   int ref;
   switch (data.Players.direction) {
-    case 1: ref = world.aart; break;
-    case 2: ref = world.aalt; break;
-    case 3: ref = world.aadt; break;
-    case 4: ref = world.aaut; break;
+    case heading::east: ref = world.aart; break;
+    case heading::west: ref = world.aalt; break;
+    case heading::south: ref = world.aadt; break;
+    case heading::north: ref = world.aaut; break;
     default: return;
   }
   if (!inrange(ref, CHESTS)) return;  // the reference layer names no chest

@@ -147,9 +147,9 @@ void attackanim(int ax, int ay, int direction) {
   static const int swing[7] = {0, 1, 2, 1, 0, 3, 0};
   static const int lunge[7] = {0, 0, 20, 20, 20, 20, 0};
   playsfx(SFX_SWING);
-  int sign = (direction == 4 || direction == 2) ? -1 : 1;
+  int sign = (direction == heading::north || direction == heading::west) ? -1 : 1;
   int q = quadrantof(direction);
-  bool horizontal = q == 1 || q == 3;
+  bool horizontal = q == quadrant::right || q == quadrant::left;
 
   // A person's strike when the anchor is that of the person whose strike runs; otherwise
   // the player's strike against agnum.

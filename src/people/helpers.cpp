@@ -13,25 +13,25 @@ namespace game {
 
 int quadrantof(int direction) {
   switch (direction) {
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 2;
-    default: return 0;  // 4 (up) and anything that is not a direction
+    case heading::east: return quadrant::right;
+    case heading::west: return quadrant::left;
+    case heading::south: return quadrant::down;
+    default: return quadrant::up;  // north, and anything that is not a direction
   }
 }
 
 int directionof(int quadrant) {
-  static const int codes[4] = {4, 1, 3, 2};
+  static const int codes[4] = {heading::north, heading::east, heading::south, heading::west};
   return codes[((quadrant % 4) + 4) % 4];
 }
 
 bool fronttile(int* fx, int* fy) {
   int ox = data.Players.posX - 25, oy = data.Players.posY - 25;
   switch (data.Players.direction) {
-    case 1: ox += TILE; break;
-    case 2: ox -= TILE; break;
-    case 3: oy += TILE; break;
-    case 4: oy -= TILE; break;
+    case heading::east: ox += TILE; break;
+    case heading::west: ox -= TILE; break;
+    case heading::south: oy += TILE; break;
+    case heading::north: oy -= TILE; break;
     default: return false;
   }
   *fx = ox;

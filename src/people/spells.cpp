@@ -91,10 +91,10 @@ int castspell(int spell) {
   people.counter = 0;
   int dx = 0, dy = 0;
   switch (data.Players.direction) {
-    case 1: dx = 1; break;
-    case 2: dx = -1; break;
-    case 3: dy = 1; break;
-    case 4: dy = -1; break;
+    case heading::east: dx = 1; break;
+    case heading::west: dx = -1; break;
+    case heading::south: dy = 1; break;
+    case heading::north: dy = -1; break;
     default: break;
   }
   // The 20 x 20 projectile starts centred in the tile in front of the player.

@@ -235,7 +235,7 @@ void loadcell() {
   char name[sizeof c.name + 1] = {};
   std::memcpy(name, c.name, sizeof c.name);
   showmessage(name);
-  data.Players.direction = 1;
+  data.Players.direction = heading::east;
   if (size && shell.begining != 1) choosemusic(c);
   for (SAMPLE* m : shell.music) plat::adjust(m, shell.musicvol, pan, pitch, true);
 }
@@ -274,10 +274,10 @@ void updatetile() {
   world.facingx = data.Players.posX;
   world.facingy = data.Players.posY;
   switch (data.Players.direction) {
-    case 1: world.facingx += TILE; break;
-    case 2: world.facingx -= TILE; break;
-    case 3: world.facingy += TILE; break;
-    case 4: world.facingy -= TILE; break;
+    case heading::east: world.facingx += TILE; break;
+    case heading::west: world.facingx -= TILE; break;
+    case heading::south: world.facingy += TILE; break;
+    case heading::north: world.facingy -= TILE; break;
     default: break;
   }
   world.curact = at(c.activatorMap, i);
@@ -286,18 +286,18 @@ void updatetile() {
   // door), otherwise whatever lies on their own tile (a door, a forge, a bedroll, nothing).
   // Nothing is kept from an earlier frame or step.
   int dir = data.Players.direction;
-  int ahead = dir == 1   ? world.artile
-              : dir == 2 ? world.altile
-              : dir == 3 ? world.adtile
-              : dir == 4 ? world.autile
+  int ahead = dir == heading::east   ? world.artile
+              : dir == heading::west ? world.altile
+              : dir == heading::south ? world.adtile
+              : dir == heading::north ? world.autile
                          : 0;
   bool ondoor = isdoor(world.curact);  // every kind of door, the password and quest doors too
   world.facing = !ondoor && activatorblocks(ahead) ? ahead : world.curact;
   switch (data.Players.direction) {
-    case 1: world.spritedir = 2; break;
-    case 2: world.spritedir = 6; break;
-    case 3: world.spritedir = 4; break;
-    case 4: world.spritedir = 0; break;
+    case heading::east: world.spritedir = spriterow::east; break;
+    case heading::west: world.spritedir = spriterow::west; break;
+    case heading::south: world.spritedir = spriterow::south; break;
+    case heading::north: world.spritedir = spriterow::north; break;
     default: break;
   }
 }
