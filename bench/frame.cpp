@@ -44,12 +44,12 @@ bool setup(bool, const std::string&) {
 // it (the frame the backdrop shows there), and the copy of the back buffer that presenting
 // it makes.
 void copies() {
-  blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
-  blit(backdrop, buffer, 0, 0, 0, 0, 1024, 50);
-  blit(backdrop, buffer, 0, 610, 0, 610, 1024, 158);
-  blit(backdrop, buffer, 0, 50, 0, 50, 360, 560);
-  blit(backdrop, buffer, 1000, 50, 1000, 50, 24, 560);
-  plat::present(buffer);
+  blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  blit(shell.backdrop, shell.buffer, 0, 0, 0, 0, 1024, 50);
+  blit(shell.backdrop, shell.buffer, 0, 610, 0, 610, 1024, 158);
+  blit(shell.backdrop, shell.buffer, 0, 50, 0, 50, 360, 560);
+  blit(shell.backdrop, shell.buffer, 1000, 50, 1000, 50, 24, 560);
+  plat::present(shell.buffer);
 }
 
 void BM_FrameBaseline(benchmark::State& state) {

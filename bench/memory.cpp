@@ -12,9 +12,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include <getopt.h>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -255,15 +256,22 @@ int run(int frames, int cells) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
-  std::string world;
+  std::string worlddir;
   int frames = 100000, cells = 1000;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--world=", 8) == 0) {
-      world = argv[i] + 8;
-    } else if (std::strncmp(argv[i], "--frames=", 9) == 0) {
-      frames = std::atoi(argv[i] + 9);
-    } else if (std::strncmp(argv[i], "--cells=", 8) == 0) {
-      cells = std::atoi(argv[i] + 8);
+  static const option longopts[] = {{"world", required_argument, nullptr, 'w'},
+                                    {"frames", required_argument, nullptr, 'f'},
+                                    {"cells", required_argument, nullptr, 'c'},
+                                    {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  for (;;) {
+    const int c = getopt_long(argc, argv, "-:", longopts, nullptr);
+    if (c == -1 && optind == argc) break;
+    if (c == 'w') {
+      worlddir = optarg;
+    } else if (c == 'f') {
+      frames = std::atoi(optarg);
+    } else if (c == 'c') {
+      cells = std::atoi(optarg);
     } else {
       std::fprintf(stderr, "usage: bench-memory [--world=DIR] [--frames=N] [--cells=N]\n");
       return 2;
@@ -271,7 +279,7 @@ int main(int argc, char** argv) {
   }
   benchworld::Scratch scratch;
   bool defaultworld = false;
-  std::string dir = benchworld::enterworld(world, scratch, false, &defaultworld);
+  std::string dir = benchworld::enterworld(worlddir, scratch, false, &defaultworld);
   std::printf("world %s\n", defaultworld ? dir.c_str() : "synthetic");
   try {
     int status = run(frames, cells);

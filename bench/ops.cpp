@@ -60,21 +60,22 @@ void BM_LoadCellBaseline(benchmark::State& state) {
   const Cell& c = world.Cells[benchworld::BIGCELL];
   const int w = c.width, size = c.width * c.height;
   for (auto _ : state) {
-    blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
-    plat::present(buffer);
-    clear_to_color(buffer, 0);
+    blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+    plat::present(shell.buffer);
+    clear_to_color(shell.buffer, 0);
     BITMAP* b = create_bitmap(w * TILE, c.height * TILE);
     for (int n = 0; n < size; ++n) {
       int f = c.tileMap[n];
-      blit(tiles, b, f % 4 * TILE, f / 4 * TILE, n % w * TILE, n / w * TILE, TILE, TILE);
+      blit(shell.tiles, b, f % 4 * TILE, f / 4 * TILE, n % w * TILE, n / w * TILE, TILE, TILE);
     }
     for (int n = 0; n < size; ++n) {
       int s = c.staticMap[n], a = c.activatorMap[n];
       if (s > 0)
-        masked_blit(statics, b, s % 4 * TILE, s / 4 * TILE, n % w * TILE, n / w * TILE, TILE, TILE);
-      if (a > 0 && !isplacement(a))
-        masked_blit(activators, b, a % 4 * TILE, a / 4 * TILE, n % w * TILE, n / w * TILE, TILE,
+        masked_blit(shell.statics, b, s % 4 * TILE, s / 4 * TILE, n % w * TILE, n / w * TILE, TILE,
                     TILE);
+      if (a > 0 && !isplacement(a))
+        masked_blit(shell.activators, b, a % 4 * TILE, a / 4 * TILE, n % w * TILE, n / w * TILE,
+                    TILE, TILE);
     }
     destroy_bitmap(b);
   }

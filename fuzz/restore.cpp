@@ -117,12 +117,6 @@ void add(const char* name, void* at, std::size_t size, bool picture = false) {
   regions.push_back(region(name, 0, at, size, picture, false));
 }
 
-// Each folder's state is kept whole: a field added to a state is kept with it.
-template <class State>
-void addstate(const char* name, State& state) {
-  add(name, &state, sizeof state);
-}
-
 // The regions cut around the tables that copywhole() named, each such table a region of
 // its own.
 void cutwholes() {
@@ -144,48 +138,10 @@ void cutwholes() {
   }
 }
 
-#define KEEP(v) add(#v, &game::v, sizeof game::v)
-#define KEEPPIC(v) add(#v, &game::v, sizeof game::v, true)
-
+// Each folder's state is kept whole: a field added to a state is kept with it.
 void listglobals() {
-  using namespace game;
-  addstate("data", data);
-  addstate("world", world);
-  addstate("people", people);
-  // dialogue
-  KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(shownanswer);
-  KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
-  // items
-  KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
-  KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor); KEEPPIC(wares);
-  addstate("story", story);
-  // shell: pictures, sounds, settings
-  KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
-  KEEPPIC(spellsk); KEEPPIC(activators); KEEPPIC(peoplepx); KEEPPIC(blood);
-  KEEPPIC(options); KEEPPIC(craft); KEEPPIC(shields); KEEPPIC(spellhit); KEEPPIC(spells);
-  KEEPPIC(loada); KEEPPIC(backdrop); KEEPPIC(pointer); KEEPPIC(pause); KEEPPIC(sleep);
-  KEEPPIC(slider); KEEPPIC(things); KEEPPIC(chest); KEEPPIC(statbar); KEEPPIC(block);
-  KEEPPIC(menu); KEEPPIC(noyes); KEEPPIC(mainbutt); KEEPPIC(igbutt); KEEPPIC(chara);
-  KEEPPIC(ammo); KEEPPIC(book); KEEPPIC(steal); KEEPPIC(ui); KEEPPIC(guy); KEEPPIC(msgpanel);
-  KEEPPIC(msgunder);
-  KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
-  KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
-  KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty);
-  KEEP(first); KEEP(begining); KEEP(sheetsex); KEEP(screenframe);
-  // what source files keep to themselves
-  struct Hidden {
-    const char* name;
-    HiddenState s;
-    bool picture;
-  };
-  for (const Hidden& h : {Hidden{"trader", hiddenbarter(), false},
-                          Hidden{"shown", hiddenchest(), false},
-                          Hidden{"healthsheet", hiddenassets(), true}})
-    add(h.name, h.s.at, h.s.size, h.picture);
+  game::eachstate([](const char* name, void* at, std::size_t size) { add(name, at, size); });
 }
-
-#undef KEEP
-#undef KEEPPIC
 
 void keepregion(Region& r) {
   r.copy.assign(r.at, r.at + r.size);
@@ -312,6 +268,14 @@ void keepfiles() {
   written.clear();
 }
 
+// Every file the harness writes carries one date, the one a fresh headless session's clock
+// starts at, so a screen that shows a save's date (the load and save screens) shows the same
+// on every run of an input, whenever it runs.
+bool dated(int fd) {
+  const struct timespec when[2] = {{1000000, 0}, {1000000, 0}};
+  return ::futimens(fd, when) == 0;
+}
+
 bool samemtime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -348,6 +312,7 @@ void unpatch(const std::string& name, const Patch& p, KeptFile& k) {
   for (std::size_t page : p.pages) put(page, std::min(page + PAGE, n));
   put(std::min(p.size, n), n);  // what a shorter input cut off
   if (p.size != n) ok = ok && ::ftruncate(fd, static_cast<off_t>(n)) == 0;
+  ok = ok && dated(fd);
   if (::close(fd) != 0 || !ok) std::abort();
   if (stat(name.c_str(), &st) == 0) k.mtime = st.st_mtim;
 }
@@ -476,7 +441,7 @@ void writeinput(const char* name, const void* data, std::size_t size) {
   auto it = kept ? files.find(name) : files.end();
   struct stat st;
   if (it == files.end() || patches.count(name) || written.count(name) || stat(name, &st) != 0 ||
-      st.st_size != static_cast<off_t>(it->second.bytes.size()) ||
+      st.st_ino != it->second.inode || st.st_size != static_cast<off_t>(it->second.bytes.size()) ||
       !samemtime(st.st_mtim, it->second.mtime)) {
     wrote(name);
     if (!writeover(name, data, size)) std::abort();
@@ -499,6 +464,7 @@ void writeinput(const char* name, const void* data, std::size_t size) {
     ok = ok && ::pwrite(fd, b + was.size(), size - was.size(), static_cast<off_t>(was.size())) ==
                    static_cast<ssize_t>(size - was.size());
   if (size != was.size()) ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  ok = ok && dated(fd);
   if (::close(fd) != 0 || !ok || stat(name, &st) != 0) std::abort();
   p.inode = st.st_ino;
   p.mtime = st.st_mtim;
@@ -519,7 +485,7 @@ bool writeover(const char* name, const void* data, std::size_t size) {
     ok = w > 0;
     if (ok) done += static_cast<std::size_t>(w);
   }
-  ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && dated(fd);
   return ::close(fd) == 0 && ok;
 }
 
@@ -633,6 +599,17 @@ std::vector<std::pair<std::string, uint64_t>> fingerprint() {
     std::fclose(f);
   }
   out.emplace_back("files", h);
+  // The saves' dates, which the load and save screens show.
+  h = 0;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (name.rfind("Save", 0) != 0 || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    h = hashbytes(name.data(), name.size(), h + 1);
+    h = hashbytes(&st.st_mtim.tv_sec, sizeof st.st_mtim.tv_sec, h);
+    h = hashbytes(&st.st_mtim.tv_nsec, sizeof st.st_mtim.tv_nsec, h);
+  }
+  out.emplace_back("the saves' dates", h);
   return out;
 }
 

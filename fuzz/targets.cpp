@@ -204,19 +204,10 @@ void playrun(const uint8_t* input, std::size_t size) {
 //   bit 2: the file is cut to the length in the 4 bytes after the mode byte (modulo the
 //   full size + 2, so a file one byte too long is possible too).
 
-constexpr long HEADER = 200, MARKAT = 100, CHECKAT = 112;
+constexpr long HEADER = SAVEHEADER, MARKAT = 100, CHECKAT = 112;
 
-const long blocksizes[] = {HEADER,
-                           sizeof(Player),
-                           sizeof people.NPCs,
-                           sizeof(Inventory),
-                           sizeof Chests,
-                           4,
-                           4,
-                           4,
-                           sizeof world.minerest,
-                           sizeof story.journal,
-                           4};
+// Block 0 is the header, block b > 0 the save's block b - 1.
+long blocksize(int b) { return b == 0 ? HEADER : saveblocks[b - 1].size; }
 
 uint32_t get32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -292,7 +283,7 @@ void startgame() {
   data.Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
   startplay();  // the cell's track, as when play starts after the main menu
-  begining = 0;  // and play is under way: a load builds its cell with the cell's track
+  shell.begining = 0;  // and play is under way: a load builds its cell with the cell's track
 }
 
 void savesetup() {
@@ -316,7 +307,7 @@ void savesetup() {
   // A load writes these whole (the file's image, then the tables it holds).
   copywhole({{data.image, sizeof data.image},
              {people.NPCs, sizeof people.NPCs},
-             {Chests, sizeof Chests},
+             {goods.Chests, sizeof goods.Chests},
              {story.journal, sizeof story.journal}});
   // The game as kept, which every input starts from (and a refused file must leave).
   before.take();
@@ -341,7 +332,7 @@ void savefile() {
     if (const char* d = before.differs(false)) fail("save", "a refused save changed the game", d);
     return;
   }
-  if (!inrange(world.CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
+  if (!inrange(world.CurCell, CELLS) || !inrange(goods.Inventorys.count, PACK + 1) ||
       !inrange(data.Players.journalCount, JOURNAL + 1))
     fail("save", "a loaded save left a count or an index outside its table");
   after.take();
@@ -366,10 +357,10 @@ void saverun(const char* target, int frames, const uint8_t* input, std::size_t s
     at = 5;
   }
   while (at + 6 <= size) {
-    int block = input[at] % 11;
+    int block = input[at] % (SAVEBLOCKS + 1);
     long start = 0;
-    for (int b = 0; b < block; ++b) start += blocksizes[b];
-    long offset = start + static_cast<long>(get32(input + at + 1) % blocksizes[block]);
+    for (int b = 0; b < block; ++b) start += blocksize(b);
+    long offset = start + static_cast<long>(get32(input + at + 1) % blocksize(block));
     std::size_t n = input[at + 5];
     at += 6;
     for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k) {
@@ -492,9 +483,9 @@ void scriptsetup() {
   // The screens the commands open draw into a small back buffer: the game clips every
   // drawing to it, and what they show decides nothing here (clearing and drawing the whole
   // screen on every frame took most of each input).
-  destroy_bitmap(buffer);
-  buffer = create_bitmap(16, 16);
-  if (!buffer) std::abort();
+  destroy_bitmap(shell.buffer);
+  shell.buffer = create_bitmap(16, 16);
+  if (!shell.buffer) std::abort();
   world.CurCell = 1;
   data.Players.posX = data.Players.posY = 105;
   loadcell();

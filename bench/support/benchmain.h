@@ -13,12 +13,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <getopt.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/benchworld.h"
 
@@ -57,20 +57,40 @@ inline int runcounted(const Counted* ops, std::size_t nops, const std::string& n
 
 inline int benchmain(int argc, char** argv, Setup setup, bool synthetic = false,
                      const Counted* ops = nullptr, std::size_t nops = 0) {
+  // --world=DIR, --instructions=NAME and --count=N are ours; every other argument is Google
+  // Benchmark's, passed on as it is.
+  static const option longopts[] = {{"world", required_argument, nullptr, 'w'},
+                                    {"instructions", required_argument, nullptr, 'i'},
+                                    {"count", required_argument, nullptr, 'n'},
+                                    {nullptr, 0, nullptr, 0}};
   std::string world, counted;
   int count = 1;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--world=", 8) == 0)
-      world = argv[i] + 8;
-    else if (std::strncmp(argv[i], "--instructions=", 15) == 0)
-      counted = argv[i] + 15;
-    else if (std::strncmp(argv[i], "--count=", 8) == 0)
-      count = std::atoi(argv[i] + 8);
-    else
-      argv[kept++] = argv[i];
+  std::vector<char*> rest = {argv[0]};
+  opterr = 0;
+  // "-": the arguments in their order, words among them.
+  for (int last = 0;;) {
+    const int at = optind;  // the argument being read
+    const int c = getopt_long(argc, argv, "-:", longopts, nullptr);
+    if (c == 'w') {
+      world = optarg;
+    } else if (c == 'i') {
+      counted = optarg;
+    } else if (c == 'n') {
+      count = std::atoi(optarg);
+    } else if (c == ':') {
+      std::fprintf(stderr, "%s needs a value\n", argv[at]);
+      return 2;
+    } else if (c == -1) {
+      rest.insert(rest.end(), argv + at, argv + argc);  // "--" and what follows it
+      break;
+    } else if (at != last) {  // a group of short options is one argument
+      rest.push_back(argv[at]);
+    }
+    last = at;
   }
-  argc = kept;
+  argc = static_cast<int>(rest.size());
+  rest.push_back(nullptr);
+  argv = rest.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   Scratch scratch;

@@ -166,7 +166,7 @@ void midcell() {
 
 void items() {
   for (int id = 1; id <= 40; ++id) {
-    Item& it = Items[id];
+    Item& it = goods.Items[id];
     char name[40];
     std::snprintf(name, sizeof name, "Bench item %d", id);
     setname(it.name, sizeof it.name, name);
@@ -180,8 +180,8 @@ void items() {
     }
   }
   data.UsedObjects = 41;
-  for (int k = 0; k < 10; ++k) Chests[1].items[k] = 1 + k;
-  for (int k = 0; k < 5; ++k) Chests[2].items[k] = 11 + k;
+  for (int k = 0; k < 10; ++k) goods.Chests[1].items[k] = 1 + k;
+  for (int k = 0; k < 5; ++k) goods.Chests[2].items[k] = 11 + k;
   data.UsedChests = 3;
 }
 
@@ -200,8 +200,8 @@ void topics() {
        "from the well and paid me for it.;if quest 12;addquest 20;"},
   };
   for (const Row& r : rows) {
-    setname(Topics[r.topic].name, sizeof Topics[r.topic].name, r.name);
-    Topics[r.topic].npcType = r.npctype;
+    setname(dialogue.Topics[r.topic].name, sizeof dialogue.Topics[r.topic].name, r.name);
+    dialogue.Topics[r.topic].npcType = r.npctype;
     setname(story.scripts[r.topic], sizeof story.scripts[r.topic], r.script);
   }
   data.UsedTopics = SCRIPTTOPIC + 1;
@@ -392,8 +392,8 @@ void enterbigcell() {
   data.Players.posY = 3 * TILE + 25;
   loadcell();
   world.x = world.y = 0;
-  speed = 0;
-  begining = 0;
+  shell.speed = 0;
+  shell.begining = 0;
 }
 
 namespace {
@@ -471,10 +471,10 @@ void untouched(void* table, std::size_t size) {
 void untouchedtables() {
   untouched(world.Cells, sizeof world.Cells);
   untouched(world.Doors, sizeof world.Doors);
-  untouched(Chests, sizeof Chests);
-  untouched(Items, sizeof Items);
+  untouched(goods.Chests, sizeof goods.Chests);
+  untouched(goods.Items, sizeof goods.Items);
   untouched(people.NPCs, sizeof people.NPCs);
-  untouched(Topics, sizeof Topics);
+  untouched(dialogue.Topics, sizeof dialogue.Topics);
   untouched(story.scripts, sizeof story.scripts);
   untouched(people.Spells, sizeof people.Spells);
   untouched(story.Quests, sizeof story.Quests);

@@ -55,9 +55,15 @@ enum Skill {
 // The label of each skill on the statistics page, by skill number.
 extern const char* const skillnames[SKILLS];
 
+// The direction of a step, as Player.direction holds it (every step, edge, strike and shot
+// of the player and of the people takes it).
+namespace heading {
+constexpr int east = 1, west = 2, south = 3, north = 4;
+}
+
 struct Player {
   int32_t posX, posY;        // position in the current cell, map pixels
-  int32_t direction;         // 1 east, 2 west, 3 south, 4 north
+  int32_t direction;         // a heading: 1 east, 2 west, 3 south, 4 north
   int32_t reserved12, reserved16;
   int32_t headFrame, torsoFrame, legsFrame, feetFrame;  // worn equipment frames
   int32_t weaponFrame;       // 0 = bare hands; item record wepnums[weaponFrame]
@@ -173,6 +179,18 @@ void notfoundmessage(const char* file);
 // --- save files (ten slots "Save0.svg" .. "Save9.svg") ---
 
 constexpr long SAVESIZE = 976792;
+constexpr long SAVEHEADER = 200;  // the header's bytes; the blocks follow it
+// One block of a save after its header: what it is called (in the tests' and the fuzz
+// targets' reports), where it lies in the game's state and how many bytes it holds.
+struct SaveBlock {
+  const char* name;
+  void* at;
+  long size;
+};
+// The blocks of a save after its header, in file order (docs/save-file.md): saving writes
+// them, loading reads them back, and whatever checks what a load gave walks them.
+constexpr int SAVEBLOCKS = 10;
+extern const SaveBlock saveblocks[SAVEBLOCKS];
 // The save screen and the load screen list the ten slots with what each holds (read from
 // the files when the screen opens); a digit key chooses a slot, Escape leaves.
 // The save screen: a slot written, or nothing when the player left it with Escape.
@@ -199,16 +217,6 @@ const unsigned char* saveimage();
 bool loadimage(const unsigned char* bytes, long size);
 
 // --- the one random generator ---
-
-// State that a source file keeps to itself, where it lies and how big it is: for whoever
-// must put every global back as it was (the fuzz targets, between inputs).
-struct HiddenState {
-  void* at;
-  std::size_t size;
-};
-HiddenState hiddenbarter();     // the merchant of the barter screen
-HiddenState hiddenchest();      // the stock a container screen shows
-HiddenState hiddenassets();     // the picture sheet being cut at start-up
 
 // Seeds the generator (start-up, combat, casting and the cell builder seed it with the
 // seam's time in seconds).

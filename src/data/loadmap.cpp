@@ -97,7 +97,7 @@ int readworldfile(Cell* cells, Door* doors, Chest* chests) {
 }
 
 int loadmap() {
-  if (!readworldfile(world.Cells, world.Doors, Chests)) {
+  if (!readworldfile(world.Cells, world.Doors, goods.Chests)) {
     notfoundmessage("Zedoza.ovd");  // spelt so whatever FileName holds
     return 0;
   }
@@ -108,7 +108,7 @@ int loadmap() {
     return 0;
   }
   readcount(f, &data.UsedObjects);
-  readblock(f, Items, sizeof Items);
+  readblock(f, goods.Items, sizeof goods.Items);
   std::fclose(f);
 
   f = opendata("PEOPLE.ovd");
@@ -126,7 +126,7 @@ int loadmap() {
     return 0;
   }
   readcount(f, &data.UsedTopics);
-  readblock(f, Topics, sizeof Topics);
+  readblock(f, dialogue.Topics, sizeof dialogue.Topics);
   readblock(f, story.scripts, sizeof story.scripts);
   std::fclose(f);
 

@@ -25,35 +25,31 @@
 
 namespace game {
 
+const SaveBlock saveblocks[SAVEBLOCKS] = {
+    {"player", &data.Players, sizeof data.Players},                     // 200
+    {"NPCs", people.NPCs, sizeof people.NPCs},                          // 12772
+    {"inventory", &goods.Inventorys, sizeof goods.Inventorys},          // 344772
+    {"chests", goods.Chests, sizeof goods.Chests},                      // 352776
+    {"cell", &world.CurCell, sizeof world.CurCell},                     // 472776
+    {"view x", &world.x, sizeof world.x},                               // 472780
+    {"view y", &world.y, sizeof world.y},                               // 472784
+    {"mines", world.minerest, sizeof world.minerest},                   // 472788
+    {"journal", story.journal, sizeof story.journal},                   // 476788
+    {"main-quest stage", &story.mqStage, sizeof story.mqStage},         // 976788
+};
+
 namespace {
 
 // --- the layout ---
 
 constexpr char headertext[] = "Warning: Don't edit this file. It will become corrupted.";
-constexpr long HEADER = 200;
+constexpr long HEADER = SAVEHEADER;
 // Our mark in the header bytes that readers ignore: a name, a version and a CRC-32 of
 // everything after the header. A file without the mark is read as before.
 constexpr long MARKAT = 100, VERSIONAT = 108, CHECKAT = 112;
 constexpr char mark[8] = {'Z', 'D', 'Z', 'S', 'A', 'V', 'E', 0};
 constexpr uint32_t VERSION = 1;
 
-// The blocks after the header, in file order.
-struct Block {
-  void* data;
-  long size;
-};
-const Block blocks[] = {
-    {&data.Players, sizeof data.Players},        // 200
-    {people.NPCs, sizeof people.NPCs},               // 12772
-    {&Inventorys, sizeof Inventorys},  // 344772
-    {Chests, sizeof Chests},           // 352776
-    {&world.CurCell, sizeof world.CurCell},        // 472776
-    {&world.x, sizeof world.x},                    // 472780
-    {&world.y, sizeof world.y},                    // 472784
-    {world.minerest, sizeof world.minerest},       // 472788
-    {story.journal, sizeof story.journal},         // 476788
-    {&story.mqStage, sizeof story.mqStage},        // 976788
-};
 constexpr long CURCELLAT = 472776;
 static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
                       sizeof(Chest) * CHESTS == CURCELLAT,
@@ -88,8 +84,8 @@ void buildimage() {
   std::memset(data.image, 0, HEADER);
   std::memcpy(data.image, headertext, sizeof headertext);
   long at = HEADER;
-  for (const Block& b : blocks) {
-    std::memcpy(data.image + at, b.data, static_cast<std::size_t>(b.size));
+  for (const SaveBlock& b : saveblocks) {
+    std::memcpy(data.image + at, b.at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
   std::memcpy(data.image + MARKAT, mark, sizeof mark);
@@ -138,8 +134,8 @@ bool sheetsforimage() {
 
 void copyblocks() {
   long at = HEADER;
-  for (const Block& b : blocks) {
-    std::memcpy(b.data, data.image + at, static_cast<std::size_t>(b.size));
+  for (const SaveBlock& b : saveblocks) {
+    std::memcpy(b.at, data.image + at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
 }
@@ -156,7 +152,7 @@ void sanitize() {
   p.questCount = clampto(p.questCount, 1000);
   p.journalCount = clampto(p.journalCount, JOURNAL);
   p.factionCount = clampto(p.factionCount, 10);
-  Inventorys.count = clampto(Inventorys.count, PACK);
+  goods.Inventorys.count = clampto(goods.Inventorys.count, PACK);
   if (!inrange(p.race, 5)) p.race = 0;
   if (!inrange(p.weaponFrame, 256)) p.weaponFrame = 0;
   if (!inrange(p.ammoFrame, 250)) p.ammoFrame = 0;
@@ -391,10 +387,10 @@ int readslot(int digit) {
 // --- the screens ---
 
 bool loadpanel() {
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("saveg.bmp");
-  if (!ui) messagebox("Bitmap not found");
-  return ui != nullptr;
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("saveg.bmp");
+  if (!shell.ui) messagebox("Bitmap not found");
+  return shell.ui != nullptr;
 }
 
 // The slots in the order of the keyboard's number row, as the panel lists them.
@@ -470,14 +466,14 @@ void readrows(SlotRow (&rows)[10]) {
 
 // White text (textout_ex: the library's textprintf_ex takes heap memory on every call).
 void writetext(int tx, int ty, const char* text) {
-  if (text) textout_ex(buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
+  if (text) textout_ex(shell.buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
 }
 
 // The panel with "Save" and the slot once one is chosen, what each slot holds, and what
 // Escape does.
 void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
-  if (buffer) {
-    draw_sprite(buffer, ui, 312, 134);
+  if (shell.buffer) {
+    draw_sprite(shell.buffer, shell.ui, 312, 134);
     char save[8] = "Save";
     if (digit >= 0) save[4] = static_cast<char>('0' + digit);
     writetext(318, 160, save);
@@ -492,7 +488,7 @@ void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
     }
     writetext(ESCAPEX, ESCAPEY, escape);
   }
-  plat::present(buffer);
+  plat::present(shell.buffer);
 }
 
 // Waits for a digit key (1..9 then 0 tested, the last one down wins); -1 when Escape is down
@@ -566,7 +562,7 @@ int loadgame(const char* escape, bool* gaveup) {
   if (digit < 0) return 0;
   if (gaveup) *gaveup = false;
   if (loadslot(digit) == 0) return 0;
-  plat::stop(music[0]);
+  plat::stop(shell.music[0]);
   loadcell();
   return 1;
 }

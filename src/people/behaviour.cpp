@@ -47,11 +47,12 @@ struct StepRule {
 };
 
 constexpr StepRule steprules[] = {
-    // direction  own ground (wall on that side)       static  activator ahead       ground ahead
-    {1 /*right*/, {2, 5, 8, 13, 14, 23, 29, 31},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
-    {2 /*left*/,  {1, 4, 6, 13, 14, 21, 28, 30},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
-    {3 /*down*/,  {4, 5, 7, 15, 17, 18, 20, 30, 31},  {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
-    {4 /*up*/,    {1, 2, 3, 13, 15, 22, 28, 29},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    // direction, own ground (wall on that side), static ahead, activator ahead, ground ahead
+    {heading::east, {2, 5, 8, 13, 14, 23, 29, 31}, {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {heading::west, {1, 4, 6, 13, 14, 21, 28, 30}, {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {heading::south, {4, 5, 7, 15, 17, 18, 20, 30, 31}, {1, 8}, {1, 2, 3, 4, 5, 10},
+     {24, 25, 26, 27}},
+    {heading::north, {1, 2, 3, 13, 15, 22, 28, 29}, {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
 };
 
 // Tiles of the current cell that the pass visits: width x height, never past the layers.
@@ -64,16 +65,16 @@ int celltiles() {
 
 // Pixel step of a direction code.
 void stepof(int direction, int* dx, int* dy) {
-  *dx = direction == 1 ? TILE : direction == 2 ? -TILE : 0;
-  *dy = direction == 3 ? TILE : direction == 4 ? -TILE : 0;
+  *dx = direction == heading::east ? TILE : direction == heading::west ? -TILE : 0;
+  *dy = direction == heading::south ? TILE : direction == heading::north ? -TILE : 0;
 }
 
 int reverseof(int direction) {
   switch (direction) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 4;
-    case 4: return 3;
+    case heading::east: return heading::west;
+    case heading::west: return heading::east;
+    case heading::south: return heading::north;
+    case heading::north: return heading::south;
     default: return 0;
   }
 }
@@ -97,14 +98,14 @@ void step(People& p, int direction) {
 // Draws one person as the people pass does: alive, its small picture centred in its tile;
 // a body, the activator frame after its placement type. Only while its tile is in view.
 void drawperson(const People& p, int placement) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   if (p.x < world.x || p.x >= world.x + 640 || p.y < world.y || p.y >= world.y + 560) return;
   if (p.state == 1)
-    drawframe(buffer, peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385, p.y - world.y + 75,
-              p.facing);
+    drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385,
+              p.y - world.y + 75, p.facing);
   else
-    drawframe(buffer, activators, 80, 80, placement + 1, p.x - world.x + 360, p.y - world.y + 50,
-              p.facing);
+    drawframe(shell.buffer, shell.activators, 80, 80, placement + 1, p.x - world.x + 360,
+              p.y - world.y + 50, p.facing);
 }
 
 // Visits the person placements of the current cell in row-major order, pairing the k-th
@@ -181,9 +182,9 @@ bool placeback(const Fallen& f) {
 // guard fights. The conversation is that of the bounty guard, NPC record 5; when the data
 // has made record 5 something other than a guard, the guard who stopped the player talks.
 void bountyencounter(const People& p, NPC& guard) {
-  if (buffer) {
-    if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
-    plat::present(buffer);
+  if (shell.buffer) {
+    if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
+    plat::present(shell.buffer);
   }
   int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
   if (data.Players.gold >= data.Players.bounty) {
@@ -212,13 +213,21 @@ void bountyencounter(const People& p, NPC& guard) {
 void pursue(int k, People& p, NPC& n) {
   int px = data.Players.posX - 25, py = data.Players.posY - 25;
   if (std::abs(px - p.x) >= 320 || std::abs(py - p.y) >= 320) return;
-  if (p.x < px && peoplecol(1) && !ontoplayer(p, 1) && p.lastMove != 2) return step(p, 1);
-  if (p.x > px && peoplecol(2) && !ontoplayer(p, 2) && p.lastMove != 1) return step(p, 2);
-  if (p.y > py && peoplecol(4) && !ontoplayer(p, 4) && p.lastMove != 3) return step(p, 4);
-  if (p.y < py && peoplecol(3) && !ontoplayer(p, 3) && p.lastMove != 4) return step(p, 3);
+  using namespace heading;
+  if (p.x < px && peoplecol(east) && !ontoplayer(p, east) && p.lastMove != west)
+    return step(p, east);
+  if (p.x > px && peoplecol(west) && !ontoplayer(p, west) && p.lastMove != east)
+    return step(p, west);
+  if (p.y > py && peoplecol(north) && !ontoplayer(p, north) && p.lastMove != south)
+    return step(p, north);
+  if (p.y < py && peoplecol(south) && !ontoplayer(p, south) && p.lastMove != north)
+    return step(p, south);
   bool next = nexttoplayer(p.x, p.y);
   if (next && people.attackcount > 5 && p.state == 1) {
-    p.facing = px > p.x ? 1 : px < p.x ? 3 : py < p.y ? 0 : 2;
+    p.facing = px > p.x   ? quadrant::right
+               : px < p.x ? quadrant::left
+               : py < p.y ? quadrant::up
+                          : quadrant::down;
     if (n.hostility == 1)
       attackplayer(k);
     else
@@ -226,7 +235,7 @@ void pursue(int k, People& p, NPC& n) {
     return;
   }
   if (next) return;  // next to the player, waiting for the strike counter
-  for (int d : {1, 2, 4, 3}) {
+  for (int d : {east, west, north, south}) {
     if (peoplecol(d) && !ontoplayer(p, d) && d != reverseof(p.lastMove)) return step(p, d);
   }
   p.lastMove = 0;  // stuck: next frame any direction may be taken again
@@ -291,8 +300,9 @@ int peoplecol(int direction) {
   int col = p->x / TILE, row = p->y / TILE;
   if (col >= c.width || row >= c.height) return 0;
   // A step that would leave the grid is refused.
-  if ((direction == 1 && col + 1 >= c.width) || (direction == 2 && col == 0) ||
-      (direction == 3 && row + 1 >= c.height) || (direction == 4 && row == 0))
+  using namespace heading;
+  if ((direction == east && col + 1 >= c.width) || (direction == west && col == 0) ||
+      (direction == south && row + 1 >= c.height) || (direction == north && row == 0))
     return 0;
   int dx, dy;
   stepof(direction, &dx, &dy);

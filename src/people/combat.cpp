@@ -34,30 +34,30 @@ int placementof(const People& p) {
 // An arrow centred in the tile at cell pixel (tx, ty), pointing along (dx, dy), drawn only
 // inside the view.
 void drawarrow(int tx, int ty, int dx, int dy) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   int cx = tx - world.x + 400, cy = ty - world.y + 90;
   int shaft = makecol(150, 100, 50), head = makecol(210, 210, 220), feather = makecol(240, 240, 240);
-  set_clip_rect(buffer, 360, 50, 999, 609);
+  set_clip_rect(shell.buffer, 360, 50, 999, 609);
   int px = -dy, py = dx;  // across the arrow
   for (int w = -1; w <= 1; ++w)
-    line(buffer, cx - 18 * dx + w * px, cy - 18 * dy + w * py, cx + 14 * dx + w * px,
+    line(shell.buffer, cx - 18 * dx + w * px, cy - 18 * dy + w * py, cx + 14 * dx + w * px,
          cy + 14 * dy + w * py, shaft);
-  triangle(buffer, cx + 22 * dx, cy + 22 * dy, cx + 12 * dx + 5 * px, cy + 12 * dy + 5 * py,
+  triangle(shell.buffer, cx + 22 * dx, cy + 22 * dy, cx + 12 * dx + 5 * px, cy + 12 * dy + 5 * py,
            cx + 12 * dx - 5 * px, cy + 12 * dy - 5 * py, head);
   for (int f = 0; f < 3; ++f) {
     int bx = cx - (18 - 3 * f) * dx, by = cy - (18 - 3 * f) * dy;
-    line(buffer, bx, by, bx - 4 * dx + 4 * px, by - 4 * dy + 4 * py, feather);
-    line(buffer, bx, by, bx - 4 * dx - 4 * px, by - 4 * dy - 4 * py, feather);
+    line(shell.buffer, bx, by, bx - 4 * dx + 4 * px, by - 4 * dy + 4 * py, feather);
+    line(shell.buffer, bx, by, bx - 4 * dx - 4 * px, by - 4 * dy - 4 * py, feather);
   }
-  set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+  set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
 }
 
 // The four blood frames over a struck person's tile, each shown at once.
 void showblood(const People& p) {
   for (int f = 0; f < 4; ++f) {
-    if (!buffer) return;
-    drawframe(buffer, blood, 80, 80, f, p.x - world.x + 360, p.y - world.y + 50);
-    plat::present(buffer);
+    if (!shell.buffer) return;
+    drawframe(shell.buffer, shell.blood, 80, 80, f, p.x - world.x + 360, p.y - world.y + 50);
+    plat::present(shell.buffer);
   }
 }
 
@@ -66,7 +66,7 @@ void showblood(const People& p) {
 void pattack() {
   world.attacktimer = 0;
   // A weapon frame outside the table counts as bare hands.
-  const int32_t* wf = slot(wepnums, data.Players.weaponFrame);
+  const int32_t* wf = slot(goods.wepnums, data.Players.weaponFrame);
   const Item& w = itemat(wf ? *wf : 0);
   bool bare = data.Players.weaponFrame == 0 || !wf;
 
@@ -98,7 +98,7 @@ void pattack() {
   }
 
   if (w.type == itemtype::ranged && data.Players.ammoFrame != 0) {
-    const int32_t* af = slot(ammonums, data.Players.ammoFrame);
+    const int32_t* af = slot(goods.ammonums, data.Players.ammoFrame);
     if (!af) return;  // an ammunition frame outside the table: nothing readied
     const Item& a = itemat(*af);
     // From Ranged 100 up the divisor would be 0 or less: it stays at 1.
@@ -147,9 +147,9 @@ void attackanim(int ax, int ay, int direction) {
   static const int swing[7] = {0, 1, 2, 1, 0, 3, 0};
   static const int lunge[7] = {0, 0, 20, 20, 20, 20, 0};
   playsfx(SFX_SWING);
-  int sign = (direction == 4 || direction == 2) ? -1 : 1;
+  int sign = (direction == heading::north || direction == heading::west) ? -1 : 1;
   int q = quadrantof(direction);
-  bool horizontal = q == 1 || q == 3;
+  bool horizontal = q == quadrant::right || q == quadrant::left;
 
   // A person's strike when the anchor is that of the person whose strike runs; otherwise
   // the player's strike against agnum.
@@ -166,7 +166,7 @@ void attackanim(int ax, int ay, int direction) {
   for (int k = 0; k < 7; ++k) {
     int off = sign * lunge[k];
     int ox = horizontal ? off : 0, oy = horizontal ? 0 : off;
-    BITMAP* blade = sword[swing[k]];
+    BITMAP* blade = shell.sword[swing[k]];
     drawbackdropandview();
     updatetile();
     checkinputa();
@@ -179,38 +179,38 @@ void attackanim(int ax, int ay, int direction) {
             nexttoplayer(striker->x, striker->y)) {
           // Held: a saved health near the int limit would leave the int range, and a double
           // outside it has no int value.
-          double hit = difficulty + people.clevel / 2.5;
+          double hit = shell.difficulty + people.clevel / 2.5;
           data.Players.health = held(static_cast<long long>(data.Players.health - hit));
           playsfx(SFX_HIT);
         } else {
           playsfx(SFX_ARMOR);
         }
       }
-      if (placement != 13) drawturned(buffer, blade, ax - world.x + ox, ay - world.y + oy, q);
-      drawframe(buffer, activators, 80, 80, placement, striker->x - world.x + 360 + ox,
+      if (placement != 13) drawturned(shell.buffer, blade, ax - world.x + ox, ay - world.y + oy, q);
+      drawframe(shell.buffer, shell.activators, 80, 80, placement, striker->x - world.x + 360 + ox,
                 striker->y - world.y + 50 + oy, q);
     } else {
       if (k == 5 && target)
         playsfx(people.hitdie > people.blockdiet ? SFX_HIT : SFX_ARMOR);
       else
-        drawturned(buffer, blade, data.Players.posX - world.x + 335 + ox,
+        drawturned(shell.buffer, blade, data.Players.posX - world.x + 335 + ox,
                    data.Players.posY - world.y + 25 + oy, q);
       if (target)
-        drawframe(buffer, peoplepx, 30, 30, npcof(*target).type, target->x - world.x + 385,
-                  target->y - world.y + 75, target->facing);
+        drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(*target).type,
+                  target->x - world.x + 385, target->y - world.y + 75, target->facing);
     }
     statbars();
     gametext();
-    if (world.blockon == 1 && block && buffer)
-      rotate_sprite(buffer, block, data.Players.posX - world.x + 360,
+    if (world.blockon == 1 && shell.block && shell.buffer)
+      rotate_sprite(shell.buffer, shell.block, data.Players.posX - world.x + 360,
                     data.Players.posY - world.y + 50, itofix(world.spritedir * 32));
     if (striker)
       drawplayer();
     else
       drawplayer(ox, oy);
     drawnpc(striker ? people.npcturn : people.agnum);
-    if (buffer) plat::present(buffer);
-    plat::rest(speed / 2);
+    if (shell.buffer) plat::present(shell.buffer);
+    plat::rest(shell.speed / 2);
   }
   world.blockon = 0;
 }
@@ -219,10 +219,10 @@ void rangedanim(int, int fx, int fy) {
   int q = quadrantof(data.Players.direction);
   for (int k = 0; k < 7; ++k) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, k, data.Players.posX - world.x + 360,
+    drawframe(shell.buffer, shell.loada, 30, 30, k, data.Players.posX - world.x + 360,
               data.Players.posY - world.y + 50, q);
-    if (buffer) plat::present(buffer);
-    plat::rest(speed + 50);
+    if (shell.buffer) plat::present(shell.buffer);
+    plat::rest(shell.speed + 50);
   }
   for (;;) {
     plat::poll_mouse();
@@ -235,10 +235,10 @@ void rangedanim(int, int fx, int fy) {
   int dx = d == 1 ? 1 : d == 2 ? -1 : 0, dy = d == 3 ? 1 : d == 4 ? -1 : 0;
   for (int i = 0; i < 5; ++i) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, 6, data.Players.posX - world.x + 360,
+    drawframe(shell.buffer, shell.loada, 30, 30, 6, data.Players.posX - world.x + 360,
               data.Players.posY - world.y + 50, q);
     drawarrow(fx + i * TILE * dx, fy + i * TILE * dy, dx, dy);
-    if (buffer) plat::present(buffer);
+    if (shell.buffer) plat::present(shell.buffer);
     plat::rest(150);
   }
 }
@@ -267,26 +267,26 @@ void levelup() {
   std::snprintf(text, sizeof text, "You have risen to level %d", static_cast<int>(p.level));
   // The panel lives only while it is shown, as the panel a screen loads (quit() releases
   // it if the run ends while it waits).
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("levelup.bmp");
-  if (!ui) {
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("levelup.bmp");
+  if (!shell.ui) {
     messagebox(text);
     return;
   }
   plat::Repaint repaint;  // the panel does not change while it waits
   for (;;) {
-    if (buffer && repaint.due(0, 0)) {
-      blit(ui, buffer, 0, 0, 300, 300, ui->w, ui->h);
+    if (shell.buffer && repaint.due(0, 0)) {
+      blit(shell.ui, shell.buffer, 0, 0, 300, 300, shell.ui->w, shell.ui->h);
       int white = makecol(255, 255, 255);
-      textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
-      textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
-      plat::present(buffer);
+      textprintf_ex(shell.buffer, font, 340, 305, white, -1, "%s", text);
+      textprintf_ex(shell.buffer, font, 340, 325, white, -1, "Press enter to continue");
+      plat::present(shell.buffer);
     }
     if (plat::key(KEY_ENTER)) break;
     plat::pace();
   }
-  destroy_bitmap(ui);
-  ui = nullptr;
+  destroy_bitmap(shell.ui);
+  shell.ui = nullptr;
 }
 
 int round(int a, int b) { return b ? (a - a % b) / b + 1 : 1; }

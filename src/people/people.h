@@ -41,11 +41,17 @@ constexpr int beggar = 3, merchant = 4, guard = 5;
 }
 constexpr int BOUNTYGUARD = 5;  // the NPC record whose conversation every bounty opens
 
+// The way a person faces (People.facing), also the row of their strike's and the arrow's
+// frames: quadrantof() and directionof() turn it into a heading and back.
+namespace quadrant {
+constexpr int up = 0, right = 1, down = 2, left = 3;
+}
+
 struct People {
   int32_t x, y;       // tile origin in the cell bitmap
   int32_t state;      // 1 alive and acting, 0 body or unused
   int32_t lastMove;   // direction of the last step, 0 = none
-  int32_t facing;     // quadrant: 0 up, 1 right, 2 down, 3 left
+  int32_t facing;     // a quadrant: 0 up, 1 right, 2 down, 3 left
   int32_t npc;        // NPC record
   int32_t tile;       // placement tile when the cell was built
 };

@@ -38,7 +38,7 @@ void castframe() {
 }
 
 void showframe(int ms) {
-  if (buffer) plat::present(buffer);
+  if (shell.buffer) plat::present(shell.buffer);
   plat::rest(ms);
 }
 
@@ -57,10 +57,10 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
   for (int f = 0; f < 8; ++f) {
     castframe();
     under();
-    if (shown && buffer) {
-      set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spellhit, 80, 80, animframe(s), sx, sy);
-      set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    if (shown && shell.buffer) {
+      set_clip_rect(shell.buffer, 360, 50, 999, 609);
+      drawframe(shell.buffer, shell.spellhit, 80, 80, animframe(s), sx, sy);
+      set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
     }
     showframe(60);
     people.counter = people.counter == 2 ? 0 : people.counter + 1;
@@ -91,10 +91,10 @@ int castspell(int spell) {
   people.counter = 0;
   int dx = 0, dy = 0;
   switch (data.Players.direction) {
-    case 1: dx = 1; break;
-    case 2: dx = -1; break;
-    case 3: dy = 1; break;
-    case 4: dy = -1; break;
+    case heading::east: dx = 1; break;
+    case heading::west: dx = -1; break;
+    case heading::south: dy = 1; break;
+    case heading::north: dy = -1; break;
     default: break;
   }
   // The 20 x 20 projectile starts centred in the tile in front of the player.
@@ -146,9 +146,9 @@ int castspell(int spell) {
   const int tiles = flighttiles(dx, dy, victim);
   const int fromcol = (data.Players.posX - 25) / TILE, fromrow = (data.Players.posY - 25) / TILE;
   auto drawvictim = [victim] {
-    if (victim && buffer) {
+    if (victim && shell.buffer) {
       const int32_t* type = slot(world.actmap, victim->tile);
-      drawframe(buffer, activators, 80, 80, type ? *type : 0, victim->x - world.x + 360,
+      drawframe(shell.buffer, shell.activators, 80, 80, type ? *type : 0, victim->x - world.x + 360,
                 victim->y - world.y + 50);
     }
   };
@@ -158,10 +158,11 @@ int castspell(int spell) {
     ++people.counter;
     castframe();
     drawvictim();
-    if (buffer) {
-      set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spells, 20, 20, animframe(s), px - world.x + 360, py - world.y + 50);
-      set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    if (shell.buffer) {
+      set_clip_rect(shell.buffer, 360, 50, 999, 609);
+      drawframe(shell.buffer, shell.spells, 20, 20, animframe(s), px - world.x + 360,
+                py - world.y + 50);
+      set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
     }
     int nx = px + 20 * dx, ny = py + 20 * dy;
     long long w = static_cast<long long>(c.width) * TILE;

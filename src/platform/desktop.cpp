@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <getopt.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -101,47 +102,72 @@ const char* help() {
 }
 
 Options parse(int argc, const char* const* argv) {
+  enum { VERSION = 256, WINDOW, FULLSCREEN, SCALE, DATA, CELL, AT };
+  static const option longopts[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, VERSION},
+      {"window", no_argument, nullptr, WINDOW},
+      {"fullscreen", no_argument, nullptr, FULLSCREEN},
+      {"scale", required_argument, nullptr, SCALE},
+      {"data", required_argument, nullptr, DATA},
+      {"cell", required_argument, nullptr, CELL},
+      {"at", required_argument, nullptr, AT},
+      {nullptr, 0, nullptr, 0},
+  };
   Options o;
-  for (int i = 1; i < argc && o.error.empty(); ++i) {
-    std::string a = argv[i];
-    std::string value;
-    bool hasvalue = false;
-    std::size_t eq = a.find('=');
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-      hasvalue = true;
+  // Our own messages; and getopt keeps its place from one call to the next, so each
+  // command line is read from its start.
+  opterr = 0;
+  optind = 0;
+  // "-" takes the arguments in their order (so the first wrong one is named), and never
+  // moves them: argv stays as it is.
+  char* const* args = const_cast<char* const*>(argv);
+  while (o.error.empty()) {
+    const int at = optind ? optind : 1;  // the argument being read
+    const int c = getopt_long(argc, args, "-:h", longopts, nullptr);
+    if (c == -1) {
+      if (optind < argc) o.error = "unknown option '" + std::string(argv[optind]) + "'";  // after "--"
+      break;
     }
-    auto takevalue = [&]() {
-      if (hasvalue) return true;
-      if (i + 1 >= argc) return false;
-      value = argv[++i];
-      return true;
-    };
-    if ((a == "--help" || a == "-h") && !hasvalue) {
-      o.help = true;
-    } else if (a == "--version" && !hasvalue) {
-      o.version = true;
-    } else if (a == "--window" && !hasvalue) {
-      o.window = 1;
-    } else if (a == "--fullscreen" && !hasvalue) {
-      o.window = 0;
-    } else if (a == "--scale") {
-      if (!takevalue()) o.error = "--scale needs a number";
-      else if (!(o.scale = scalevalue(value.c_str())))
-        o.error = "--scale takes a whole number from 1 to " + std::to_string(maxscale) + ", not '" +
-                  value + "'";
-    } else if (a == "--data") {
-      if (!takevalue() || value.empty()) o.error = "--data needs a folder";
-      else o.data = value;
-    } else if (a == "--cell") {
-      if (!takevalue() || !startcellvalue(value, &o.startcell))
-        o.error = "--cell takes a cell number from 0 to 999, not '" + value + "'";
-    } else if (a == "--at") {
-      if (!takevalue() || !startatvalue(value, &o.startcol, &o.startrow))
-        o.error = "--at takes a tile as COLUMN,ROW (each 0 to 999, from 0), not '" + value + "'";
-    } else {
-      o.error = "unknown option '" + std::string(argv[i]) + "'";
+    const std::string value = optarg ? optarg : "";
+    switch (c) {
+      case 'h':
+        o.help = true;
+        break;
+      case VERSION:
+        o.version = true;
+        break;
+      case WINDOW:
+        o.window = 1;
+        break;
+      case FULLSCREEN:
+        o.window = 0;
+        break;
+      case SCALE:
+        if (!(o.scale = scalevalue(value.c_str())))
+          o.error = "--scale takes a whole number from 1 to " + std::to_string(maxscale) + ", not '" +
+                    value + "'";
+        break;
+      case DATA:
+        if (value.empty()) o.error = "--data needs a folder";
+        else o.data = value;
+        break;
+      case CELL:
+        if (!startcellvalue(value, &o.startcell))
+          o.error = "--cell takes a cell number from 0 to 999, not '" + value + "'";
+        break;
+      case AT:
+        if (!startatvalue(value, &o.startcol, &o.startrow))
+          o.error = "--at takes a tile as COLUMN,ROW (each 0 to 999, from 0), not '" + value + "'";
+        break;
+      case ':':  // the last argument, without its value
+        o.error = optopt == SCALE  ? "--scale needs a number"
+                  : optopt == DATA ? "--data needs a folder"
+                  : optopt == CELL ? "--cell takes a cell number from 0 to 999, not ''"
+                                   : "--at takes a tile as COLUMN,ROW (each 0 to 999, from 0), not ''";
+        break;
+      default:  // an option we do not have, or a word that is none
+        o.error = "unknown option '" + std::string(argv[at]) + "'";
     }
   }
   if (o.error.empty() && (o.startcell < 0) != (o.startcol < 0))

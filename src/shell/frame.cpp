@@ -50,20 +50,21 @@ void writewelcome() {
 
 int frame() {
   int done = 0;
-  begining = 0;
+  shell.begining = 0;
   updatetile();
   checkinput();
   if (plat::key(KEY_ESC)) done = IGmenu();
-  blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
+  blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
   updatenpcs();
-  drawbackdrop(buffer);
+  drawbackdrop(shell.buffer);
   gametext();
   updatehorses();
   statbars();
   int px = data.Players.posX - world.x + 360, py = data.Players.posY - world.y + 50;
-  if (world.blockon == 1) rotate_sprite(buffer, block, px, py, itofix(world.spritedir * 32));
-  draw_sprite(buffer, avatar[world.spritedir & 7], px, py);
-  plat::present(buffer);
+  if (world.blockon == 1)
+    rotate_sprite(shell.buffer, shell.block, px, py, itofix(world.spritedir * 32));
+  draw_sprite(shell.buffer, shell.avatar[world.spritedir & 7], px, py);
+  plat::present(shell.buffer);
   if (plat::key(KEY_SPACE)) {
     if (world.sitting == 1) {
       world.sitting = 0;
@@ -81,12 +82,12 @@ int frame() {
   if (data.Players.health < 1 && die() == 0) done = 1;
   for (int32_t& m : world.minerest)
     if (m != 0) --m;
-  if (first == 1) {
+  if (shell.first == 1) {
     writewelcome();
-    first = 0;
+    shell.first = 0;
   }
   quest_check();
-  plat::rest(speed);
+  plat::rest(shell.speed);
   endframe();
   if (world.sleeped == 1) world.sleeped = 0;
   plat::endframe();

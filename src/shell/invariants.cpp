@@ -13,16 +13,13 @@ namespace game {
 
 namespace {
 
-// The description of the invariant found broken, good until the next check.
-char brokentext[300];
-
 const char* fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const char* fail(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(brokentext, sizeof brokentext, format, args);
+  std::vsnprintf(shell.brokentext, sizeof shell.brokentext, format, args);
   va_end(args);
-  return brokentext;
+  return shell.brokentext;
 }
 
 bool within(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
@@ -92,7 +89,7 @@ const char* counts() {
     long long value, most;
   };
   const Count list[] = {
-      {"the pack holds", Inventorys.count, PACK},
+      {"the pack holds", goods.Inventorys.count, PACK},
       {"the journal holds", p.journalCount, JOURNAL},
       {"the quests under way are", p.questCount, 1000},
       {"the known spells are", p.knownSpellCount, 1000},

@@ -85,17 +85,17 @@ constexpr int NAMELEN = 26;
 int white() { return makecol(255, 255, 255); }
 
 void write(int px, int py, const char* text) {
-  textprintf_ex(buffer, font, px, py, white(), -1, "%s", text);
+  textprintf_ex(shell.buffer, font, px, py, white(), -1, "%s", text);
 }
 
 void sprite(BITMAP* src, int px, int py) {
-  if (src) draw_sprite(buffer, src, px, py);
+  if (src) draw_sprite(shell.buffer, src, px, py);
 }
 
 // The panel with the name and one line of prompt, as every step shows it.
 void drawpanel(const char* name, const char* prompt) {
-  clear_to_color(buffer, makecol(0, 0, 0));
-  sprite(chara, 312, 134);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
+  sprite(shell.chara, 312, 134);
   write(487, 160, name);
   if (prompt) write(487, 184, prompt);
 }
@@ -116,33 +116,34 @@ bool loadsheets(int32_t sex) {
 
 // Makes `guy` anew with the figure of race r; false (message shown) when it cannot.
 bool makeguy(int r) {
-  if (guy) destroy_bitmap(guy);
-  guy = create_bitmap(148, 248);
-  if (!guy) {
+  if (shell.guy) destroy_bitmap(shell.guy);
+  shell.guy = create_bitmap(148, 248);
+  if (!shell.guy) {
     failed("Error creating player");
     return false;
   }
-  clear_to_color(guy, makecol(0, 0, 0));
+  clear_to_color(shell.guy, makecol(0, 0, 0));
   for (const Piece& p : pieces) {
-    BITMAP* sheet = p.sheet == 0 ? heads[r] : equips[p.sheet];
+    BITMAP* sheet = p.sheet == 0 ? shell.heads[r] : shell.equips[p.sheet];
     BITMAP* cut = grabframe(sheet, p.w, p.h, 0, 0, 4, data.Players.*p.frame);
     if (!cut) {
       failed("Error creating player");
       return false;
     }
-    draw_sprite(guy, cut, p.dx, p.dy);
+    draw_sprite(shell.guy, cut, p.dx, p.dy);
     destroy_bitmap(cut);
   }
   return true;
 }
 
 void showguyonpanel() {
-  if (guy && chara) blit(guy, chara, 0, 0, 10, 10, guy->w, guy->h);
+  if (shell.guy && shell.chara)
+    blit(shell.guy, shell.chara, 0, 0, 10, 10, shell.guy->w, shell.guy->h);
 }
 
 void entername(char (&name)[NAMELEN + 1]) {
   drawpanel("type name", nullptr);
-  plat::present(buffer);
+  plat::present(shell.buffer);
   int len = 0;
   for (;;) {
     int k = plat::readkey();
@@ -155,7 +156,7 @@ void entername(char (&name)[NAMELEN + 1]) {
       name[len++] = static_cast<char>(ch);
     }
     drawpanel(name, "Press enter when done");
-    plat::present(buffer);
+    plat::present(shell.buffer);
     plat::pace();
   }
 }
@@ -165,7 +166,7 @@ int choosesex(const char* name) {
   for (;;) {
     if (repaint.due(0, 0)) {
       drawpanel(name, "Hit 'm'-male, or 'f'-female");
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
     int ch = plat::readkey() & 0xff;
     if (ch == 'm') return 0;
@@ -194,9 +195,9 @@ int confirmrace(const char* name) {
       // at once (and stays on the panel from now on).
       showguyonpanel();
       drawpanel(name, "Are you sure?");
-      sprite(noyes, 487, 404);
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.noyes, 487, 404);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down && my >= noyesy0 && my <= noyesy1) {
       if (mx >= nox0 && mx <= nox1) return 0;
@@ -216,8 +217,8 @@ int chooserace(const char* name) {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
       drawpanel(name, "Choose Race By Clicking");
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down) {
       repaint.touch();  // the confirmation has drawn over the list
@@ -246,14 +247,14 @@ int chooseclass(const char* name) {
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      clear_to_color(buffer, makecol(0, 0, 0));
+      clear_to_color(shell.buffer, makecol(0, 0, 0));
       showguyonpanel();
-      sprite(chara, 312, 134);
+      sprite(shell.chara, 312, 134);
       write(487, 160, name);
       write(487, 184, "Choose Class By Clicking");
       for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down) {
       int k = classlineat(mx, my);
@@ -334,7 +335,7 @@ int startat(int cell, int col, int row) {
   data.Players.posY = row * TILE + 25;
   loadcell();
   placeview();
-  first = 0;
+  shell.first = 0;
   return 1;
 }
 
@@ -359,7 +360,7 @@ int newgame() {
 
   plat::rest(70);
   setclass(chooseclass(name));
-  first = 1;
+  shell.first = 1;
   return 1;
 }
 

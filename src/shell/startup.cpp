@@ -45,13 +45,13 @@ bool startup() {
 
 void startplay() {
   releasemenus();
-  plat::stop(music[0]);
+  plat::stop(shell.music[0]);
   // Play starts on the track of the cell the player is in (a game loaded in the main menu
   // may be in a dungeon), and the cell builder knows what plays.
   const Cell* c = slot(world.Cells, world.CurCell);
   world.playingmus = c && c->dungeon == 1 ? 1 : 2;
-  plat::play(usetrack(world.playingmus), musicvol, pan, pitch, true);
-  for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+  plat::play(usetrack(world.playingmus), shell.musicvol, pan, pitch, true);
+  for (SAMPLE* m : shell.music) plat::adjust(m, shell.musicvol, pan, pitch, true);
   keeptrack(world.playingmus);
   plat::trim_memory();  // what the menus and the other tracks held goes back
 }

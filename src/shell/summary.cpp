@@ -16,7 +16,7 @@ std::string gamesummary() {
     << " view " << world.x << "," << world.y << "\n";
   o << "health " << p.health << "/" << p.maxHealth << " mana " << p.mana << "/" << p.maxMana
     << " level " << p.level << " xp " << p.experience << "\n";
-  o << "gold " << p.gold << " bounty " << p.bounty << " items " << Inventorys.count << "\n";
+  o << "gold " << p.gold << " bounty " << p.bounty << " items " << goods.Inventorys.count << "\n";
   o << "quests";
   int qc = clampto(p.questCount, 1000);
   for (int k = 0; k < qc; ++k) {

@@ -27,13 +27,13 @@ void drawbook(plat::Repaint& repaint) {
   int mx = plat::mouse_x();
   int my = plat::mouse_y();
   if (!repaint.due(mx, my)) return;
-  clear_to_color(buffer, makecol(0, 0, 0));
-  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
-  if (world.scroll) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
-  if (book) draw_sprite(buffer, book, 200, 75);
-  if (story.entrys) draw_sprite(buffer, story.entrys, 200, 75);
-  if (pointer) draw_sprite(buffer, pointer, mx, my);
-  plat::present(buffer);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
+  if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  if (shell.book) draw_sprite(shell.buffer, shell.book, 200, 75);
+  if (story.entrys) draw_sprite(shell.buffer, story.entrys, 200, 75);
+  if (shell.pointer) draw_sprite(shell.buffer, shell.pointer, mx, my);
+  plat::present(shell.buffer);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void write_journal(int first) {
 }
 
 void open_journal(int first) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   plat::rest(200);
   int page = first < 0 ? 0 : first;
   write_journal(page);

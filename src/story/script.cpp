@@ -72,26 +72,26 @@ void waitforclick(Draw draw) {
 }
 
 void display(const lang::Command& c, const char* st) {
-  blankline(answer);
+  blankline(dialogue.answer);
   int end = lang::textend(L, c, st);
-  std::memcpy(answer, st + c.column, end - c.column);
-  lengthresp = end;
-  char shown[sizeof answer];
-  std::memcpy(shown, answer, sizeof shown);
+  std::memcpy(dialogue.answer, st + c.column, end - c.column);
+  dialogue.lengthresp = end;
+  char shown[sizeof dialogue.answer];
+  std::memcpy(shown, dialogue.answer, sizeof shown);
   auto draw = [&shown] {
-    if (!buffer) return;
+    if (!shell.buffer) return;
     // A text wider than the screen goes on over the next lines; the prompt stays at 670
     // below one or two lines and moves down under more.
     int lines = drawanswer(shown, ANSWERTOP);
     int prompt = 650 + ANSWERLINE * lines;
-    textprintf_ex(buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
+    textprintf_ex(shell.buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
                   makecol(255, 255, 255), -1, "%s", "Click to continue");
-    plat::present(buffer);
+    plat::present(shell.buffer);
   };
-  blankline(answer);
-  blankline(intext);
+  blankline(dialogue.answer);
+  blankline(dialogue.intext);
   waitforclick(draw);
-  lengthresp = 0;
+  dialogue.lengthresp = 0;
 }
 
 // The amount of "addgold": the digit in its column times ten for each '0' right after it
@@ -135,7 +135,7 @@ int setstage(const lang::Command& c, const char* st) {
   if (readint(st, c.column, L.length, &q) && at >= 0 && readint(st, at, L.length, &s) &&
       inrange(q, QUESTS) && questlisted(q))
     data.Players.questStages[q] = s;
-  if (!readworldfile(world.Cells, world.Doors, Chests)) {
+  if (!readworldfile(world.Cells, world.Doors, goods.Chests)) {
     notfoundmessage("Zedoza.ovd");
     return 0;
   }
@@ -150,7 +150,7 @@ void doscript(int topic) {
   int n = splitstatements<L.statements, L.length>(story.scripts[topic], SCRIPTLEN, st);
   story.doit = 1;
   int32_t gate = 1;
-  lengthresp = 0;  // a script that shows nothing leaves no pause behind
+  dialogue.lengthresp = 0;  // a script that shows nothing leaves no pause behind
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
     const lang::Command* c = lang::commandof(L, s);

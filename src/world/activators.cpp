@@ -51,7 +51,8 @@ void sprite(BITMAP* dst, BITMAP* src, int px, int py) {
 }
 
 void drawview() {
-  if (world.scroll && buffer) blit(world.scroll, buffer, world.x, world.y, 360, 50, 640, 560);
+  if (world.scroll && shell.buffer)
+    blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 
@@ -72,7 +73,7 @@ void passhour() {
 void passdoor() {
   Door* d = doorhere();
   if (!d || !inrange(d->cell, CELLS)) return;  // a door into no cell leads nowhere
-  plat::play(sfx[4], volume, pan, pitch, false);
+  plat::play(shell.sfx[4], shell.volume, pan, pitch, false);
   if (world.scroll) destroy_bitmap(world.scroll);
   world.scroll = nullptr;
   world.oldcell = world.CurCell;
@@ -128,9 +129,9 @@ void mine() {
     showmessage("Your pack is full");
     return;
   }
-  plat::play(sfx[7], volume, pan, pitch, false);
+  plat::play(shell.sfx[7], shell.volume, pan, pitch, false);
   work(data.Players.skills[Mine]);
-  plat::play(sfx[8], volume, pan, pitch, false);
+  plat::play(shell.sfx[8], shell.volume, pan, pitch, false);
   *countdown = 100;
   addItem(ore);
 }
@@ -190,20 +191,20 @@ void sleepact() {
       plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
       return;
     }
-    if (fresh) plat::present(buffer);
+    if (fresh) plat::present(shell.buffer);
     fresh = false;
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      clear_to_color(buffer, makecol(0, 0, 0));
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, makecol(0, 0, 0));
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       drawview();
-      sprite(buffer, sleep, 400, 150);
-      sprite(buffer, slider, 410 + position, 260);
-      sprite(buffer, pointer, mx, my);
-      textprintf_ex(buffer, font, 570, 300, white, -1, "%d", chosen);
+      sprite(shell.buffer, shell.sleep, 400, 150);
+      sprite(shell.buffer, shell.slider, 410 + position, 260);
+      sprite(shell.buffer, shell.pointer, mx, my);
+      textprintf_ex(shell.buffer, font, 570, 300, white, -1, "%d", chosen);
       fresh = true;
     }
     if (down) {
@@ -226,9 +227,9 @@ void sleepact() {
 }
 
 void openPDoor() {
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("pword.bmp");
-  if (!ui) {
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("pword.bmp");
+  if (!shell.ui) {
     messagebox("Bitmap not found");
     world.pwrd = 0;
     return;
@@ -243,9 +244,9 @@ void openPDoor() {
   plat::Repaint repaint;  // the box is drawn again after every key
   for (;;) {
     if (repaint.due(0, 0)) {
-      sprite(buffer, ui, 312, 134);
-      textprintf_ex(buffer, font, 332, 164, white, -1, "%s", typed);
-      plat::present(buffer);
+      sprite(shell.buffer, shell.ui, 312, 134);
+      textprintf_ex(shell.buffer, font, 332, 164, white, -1, "%s", typed);
+      plat::present(shell.buffer);
     }
     int k = plat::readkey();
     int sc = k >> 8, ch = k & 0xff;
@@ -268,15 +269,15 @@ void openPDoor() {
 }
 
 void updatehorses() {
-  if (world.CurCell == 0 || !world.scroll || !activators) return;
+  if (world.CurCell == 0 || !world.scroll || !shell.activators) return;
   constexpr int left = act::horseleft, right = act::horseright;
   for (const Horse& h : world.Horses) {
     if (h.cell != world.CurCell) continue;
     // Frames straight from the sheet: nothing is cut or allocated in a frame.
-    masked_blit(activators, world.scroll, (left % 4) * TILE, (left / 4) * TILE, h.x, h.y, TILE,
-                TILE);
-    masked_blit(activators, world.scroll, (right % 4) * TILE, (right / 4) * TILE, h.x + TILE, h.y,
+    masked_blit(shell.activators, world.scroll, (left % 4) * TILE, (left / 4) * TILE, h.x, h.y,
                 TILE, TILE);
+    masked_blit(shell.activators, world.scroll, (right % 4) * TILE, (right / 4) * TILE, h.x + TILE,
+                h.y, TILE, TILE);
   }
 }
 

@@ -121,22 +121,22 @@ int builtsize(Cell& c) {
 void choosemusic(const Cell& c) {
   if (c.dungeon == 1) {
     if (world.playingmus != 1) usetrack(1);
-    plat::stop(music[2]);
-    plat::stop(music[0]);
-    if (world.playingmus != 1) plat::play(music[1], musicvol, pan, pitch, true);
+    plat::stop(shell.music[2]);
+    plat::stop(shell.music[0]);
+    if (world.playingmus != 1) plat::play(shell.music[1], shell.musicvol, pan, pitch, true);
     world.playingmus = 1;
   } else if (c.dungeon == 0) {
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
     int r = rnd() % 2;
     int next = r == 1 && world.playingmus != 0 ? 0 : world.playingmus != 2 ? 2 : -1;  // -1: goes on
     if (next >= 0) usetrack(next);
-    plat::stop(music[1]);
+    plat::stop(shell.music[1]);
     if (next == 0) {
-      plat::stop(music[2]);
-      plat::play(music[0], musicvol, pan, pitch, true);
+      plat::stop(shell.music[2]);
+      plat::play(shell.music[0], shell.musicvol, pan, pitch, true);
     } else if (next == 2) {
-      plat::stop(music[0]);
-      plat::play(music[2], musicvol, pan, pitch, true);
+      plat::stop(shell.music[0]);
+      plat::play(shell.music[2], shell.musicvol, pan, pitch, true);
     }
     if (next >= 0) world.playingmus = next;
   }
@@ -162,10 +162,10 @@ void playedtiles(int cell, int* width, int* height) {
 
 void loadcell() {
   settlebuffer();  // the loading picture shows over black after a frame of play, as always
-  if (loading && buffer) {
-    blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
-    plat::present(buffer);
-    clear_to_color(buffer, makecol(0, 0, 0));
+  if (shell.loading && shell.buffer) {
+    blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+    plat::present(shell.buffer);
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
   }
   std::memset(world.map, 0, sizeof world.map);
   std::memset(world.statmap, 0, sizeof world.statmap);
@@ -196,15 +196,15 @@ void loadcell() {
   if (size == 0) clear_to_color(world.scroll, makecol(0, 0, 0));
   for (int n = 0; n < size; ++n) {
     int px = n % w * TILE, py = n / w * TILE;
-    if (drawable(tiles, world.map[n]))
-      drawframe(tiles, world.map[n], world.scroll, px, py, false);
+    if (drawable(shell.tiles, world.map[n]))
+      drawframe(shell.tiles, world.map[n], world.scroll, px, py, false);
     else
       rectfill(world.scroll, px, py, px + TILE - 1, py + TILE - 1, makecol(0, 0, 0));
   }
-  Blanks blankstatic(statics), blankactivator(activators);
+  Blanks blankstatic(shell.statics), blankactivator(shell.activators);
   for (int n = 0; n < size; ++n)
     if (!blankstatic.blank(world.statmap[n]))
-      drawframe(statics, world.statmap[n], world.scroll, n % w * TILE, n / w * TILE, true);
+      drawframe(shell.statics, world.statmap[n], world.scroll, n % w * TILE, n / w * TILE, true);
   int placed = 0;
   for (int n = 0; n < size; ++n) {
     int t = world.actmap[n], px = n % w * TILE, py = n / w * TILE;
@@ -228,16 +228,16 @@ void loadcell() {
         }
       }
     } else if (!blankactivator.blank(t)) {
-      drawframe(activators, t, world.scroll, px, py, true);
+      drawframe(shell.activators, t, world.scroll, px, py, true);
     }
   }
 
   char name[sizeof c.name + 1] = {};
   std::memcpy(name, c.name, sizeof c.name);
   showmessage(name);
-  data.Players.direction = 1;
-  if (size && begining != 1) choosemusic(c);
-  for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+  data.Players.direction = heading::east;
+  if (size && shell.begining != 1) choosemusic(c);
+  for (SAMPLE* m : shell.music) plat::adjust(m, shell.musicvol, pan, pitch, true);
 }
 
 void updatetile() {
@@ -274,10 +274,10 @@ void updatetile() {
   world.facingx = data.Players.posX;
   world.facingy = data.Players.posY;
   switch (data.Players.direction) {
-    case 1: world.facingx += TILE; break;
-    case 2: world.facingx -= TILE; break;
-    case 3: world.facingy += TILE; break;
-    case 4: world.facingy -= TILE; break;
+    case heading::east: world.facingx += TILE; break;
+    case heading::west: world.facingx -= TILE; break;
+    case heading::south: world.facingy += TILE; break;
+    case heading::north: world.facingy -= TILE; break;
     default: break;
   }
   world.curact = at(c.activatorMap, i);
@@ -286,18 +286,18 @@ void updatetile() {
   // door), otherwise whatever lies on their own tile (a door, a forge, a bedroll, nothing).
   // Nothing is kept from an earlier frame or step.
   int dir = data.Players.direction;
-  int ahead = dir == 1   ? world.artile
-              : dir == 2 ? world.altile
-              : dir == 3 ? world.adtile
-              : dir == 4 ? world.autile
+  int ahead = dir == heading::east   ? world.artile
+              : dir == heading::west ? world.altile
+              : dir == heading::south ? world.adtile
+              : dir == heading::north ? world.autile
                          : 0;
   bool ondoor = isdoor(world.curact);  // every kind of door, the password and quest doors too
   world.facing = !ondoor && activatorblocks(ahead) ? ahead : world.curact;
   switch (data.Players.direction) {
-    case 1: world.spritedir = 2; break;
-    case 2: world.spritedir = 6; break;
-    case 3: world.spritedir = 4; break;
-    case 4: world.spritedir = 0; break;
+    case heading::east: world.spritedir = spriterow::east; break;
+    case heading::west: world.spritedir = spriterow::west; break;
+    case heading::south: world.spritedir = spriterow::south; break;
+    case heading::north: world.spritedir = spriterow::north; break;
     default: break;
   }
 }

@@ -24,13 +24,13 @@ struct Blocking {
 const Blocking blocking[] = {
     // direction  own ground frame (walls on that side)
     //            ground ahead     static ahead                       activator ahead
-    {1, {2, 5, 8, 13, 14, 23, 29, 31, 40, 45, 47, 49},
+    {heading::east, {2, 5, 8, 13, 14, 23, 29, 31, 40, 45, 47, 49},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
-    {2, {1, 4, 6, 13, 14, 21, 28, 30, 39, 44, 46, 48},
+    {heading::west, {1, 4, 6, 13, 14, 21, 28, 30, 39, 44, 46, 48},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
-    {3, {4, 5, 7, 15, 17, 18, 20, 30, 31, 38, 39, 40, 48, 49},
+    {heading::south, {4, 5, 7, 15, 17, 18, 20, 30, 31, 38, 39, 40, 48, 49},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 20, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
-    {4, {1, 2, 3, 13, 15, 22, 28, 29, 32, 33, 38, 39, 40, 46, 47, 52, 53, 54},
+    {heading::north, {1, 2, 3, 13, 15, 22, 28, 29, 32, 33, 38, 39, 40, 46, 47, 52, 53, 54},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 20, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
 };
 
@@ -48,8 +48,8 @@ const Blocking* rowfor(int direction) {
 
 // The step of a direction in tiles: east +x, west -x, south +y, north -y.
 void stepof(int direction, int* dx, int* dy) {
-  *dx = direction == 1 ? 1 : direction == 2 ? -1 : 0;
-  *dy = direction == 3 ? 1 : direction == 4 ? -1 : 0;
+  *dx = direction == heading::east ? 1 : direction == heading::west ? -1 : 0;
+  *dy = direction == heading::south ? 1 : direction == heading::north ? -1 : 0;
 }
 
 int maxint(int a, int b) { return a > b ? a : b; }
@@ -68,11 +68,11 @@ void edgeview(int direction) {
     return offset >= 0 && offset <= max && offset % TILE == 0 && tile >= offset / TILE &&
            tile < offset / TILE + shown;
   };
-  if (direction == 1 || direction == 2) {
-    world.x = direction == 1 ? 0 : maxx;
+  if (direction == heading::east || direction == heading::west) {
+    world.x = direction == heading::east ? 0 : maxx;
     if (!keeps(world.y, maxy, row, 7)) world.y = clampint((row - 3) * TILE, 0, maxy);
   } else {
-    world.y = direction == 3 ? 0 : maxy;
+    world.y = direction == heading::south ? 0 : maxy;
     if (!keeps(world.x, maxx, col, 8)) world.x = clampint((col - 4) * TILE, 0, maxx);
   }
 }
@@ -84,14 +84,16 @@ bool passedge(int direction, int n) {
   if (n == 0 || !buildable(n)) return false;
   const Cell& c = world.Cells[n];
   int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
-  if ((direction == 1 || direction == 2) && (row < 0 || row >= c.height)) return false;
-  if ((direction == 3 || direction == 4) && (col < 0 || col >= c.width)) return false;
+  using namespace heading;
+  if ((direction == east || direction == west) && (row < 0 || row >= c.height)) return false;
+  if ((direction == south || direction == north) && (col < 0 || col >= c.width)) return false;
   world.CurCell = n;
-  if (direction == 1) data.Players.posX = 25;
-  if (direction == 2) data.Players.posX = c.width * TILE - 55;
-  if (direction == 3) data.Players.posY = 25;
+  if (direction == heading::east) data.Players.posX = 25;
+  if (direction == heading::west) data.Players.posX = c.width * TILE - 55;
+  if (direction == heading::south) data.Players.posY = 25;
   // The last row the cell is built with (a cell above 1000 tiles keeps the rows that fit).
-  if (direction == 4) data.Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
+  if (direction == heading::north)
+    data.Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
   loadcell();
   edgeview(direction);
   return true;
@@ -100,13 +102,13 @@ bool passedge(int direction, int n) {
 // One step attempt in direction d, with this frame's tile values.
 void attempt(int d) {
   data.Players.direction = d;
-  world.facing = d == 1   ? world.artile
-                 : d == 2 ? world.altile
-                 : d == 3 ? world.adtile
+  world.facing = d == heading::east   ? world.artile
+                 : d == heading::west ? world.altile
+                 : d == heading::south ? world.adtile
                           : world.autile;
   if (!collision(d)) return;
-  plat::stop(sfx[0]);
-  plat::play(sfx[0], volume, pan, pitch, false);
+  plat::stop(shell.sfx[0]);
+  plat::play(shell.sfx[0], shell.volume, pan, pitch, false);
 
   const Cell& c = curcell();
   int width, height;  // the tiles walked on (a cell that cannot be built: its empty view)
@@ -115,19 +117,19 @@ void attempt(int d) {
   bool edge = false;
   int neighbour = 0;
   switch (d) {
-    case 1:
+    case heading::east:
       if (world.xtile > world.xpos + 4 && world.xpos + 8 < width) world.x += TILE;
       data.Players.posX += TILE;
       edge = world.xtile == width - 1;
       neighbour = c.east;
       break;
-    case 2:
+    case heading::west:
       if (world.xtile < world.xpos + 2 && world.xpos > 0) world.x -= TILE;
       data.Players.posX -= TILE;
       edge = world.xtile == 0;
       neighbour = c.west;
       break;
-    case 3:
+    case heading::south:
       if (data.Players.posY > world.y + 400 && world.ypos + 7 != height) world.y += TILE;
       data.Players.posY += TILE;
       edge = world.ytile == height - 1;
@@ -164,13 +166,13 @@ void step(int d) {
 void movement() {
   if (world.sitting == 1) return;
   if (plat::key(KEY_D))
-    step(1);
+    step(heading::east);
   else if (plat::key(KEY_A))
-    step(2);
+    step(heading::west);
   else if (plat::key(KEY_S))
-    step(3);
+    step(heading::south);
   else if (plat::key(KEY_W))
-    step(4);
+    step(heading::north);
 }
 
 // The shield goes up once the right button has been held long enough, and only with one.
@@ -205,17 +207,17 @@ int collision(int direction) {
   for (int k = 0; k < CELLPEOPLE; ++k)
     if (people.Peoples[k].state == 1 && people.Peoples[k].x == ax && people.Peoples[k].y == ay)
       return 0;
-  int ground = direction == 1   ? world.trtile
-               : direction == 2 ? world.tltile
-               : direction == 3 ? world.tdtile
+  int ground = direction == heading::east   ? world.trtile
+               : direction == heading::west ? world.tltile
+               : direction == heading::south ? world.tdtile
                                 : world.tutile;
-  int stat = direction == 1   ? world.srtile
-             : direction == 2 ? world.sltile
-             : direction == 3 ? world.sdtile
+  int stat = direction == heading::east   ? world.srtile
+             : direction == heading::west ? world.sltile
+             : direction == heading::south ? world.sdtile
                               : world.sutile;
-  int active = direction == 1   ? world.artile
-               : direction == 2 ? world.altile
-               : direction == 3 ? world.adtile
+  int active = direction == heading::east   ? world.artile
+               : direction == heading::west ? world.altile
+               : direction == heading::south ? world.adtile
                                 : world.autile;
   if (listed(b->ownground, world.tile) || listed(b->groundahead, ground) ||
       listed(b->staticahead, stat) || listed(b->activatorahead, active))
@@ -246,10 +248,10 @@ void checkinputa() {
 
 void changefacing() {
   switch (data.Players.direction) {
-    case 1: data.Players.direction = 2; break;
-    case 2: data.Players.direction = 1; break;
-    case 3: data.Players.direction = 4; break;
-    case 4: data.Players.direction = 3; break;
+    case heading::east: data.Players.direction = heading::west; break;
+    case heading::west: data.Players.direction = heading::east; break;
+    case heading::south: data.Players.direction = heading::north; break;
+    case heading::north: data.Players.direction = heading::south; break;
     default: break;
   }
 }

@@ -9,8 +9,8 @@ namespace game {
 namespace {
 
 void stepof(int direction, int* dx, int* dy) {
-  *dx = direction == 1 ? 1 : direction == 2 ? -1 : 0;
-  *dy = direction == 3 ? 1 : direction == 4 ? -1 : 0;
+  *dx = direction == heading::east ? 1 : direction == heading::west ? -1 : 0;
+  *dy = direction == heading::south ? 1 : direction == heading::north ? -1 : 0;
 }
 
 // One of the tiles the current cell is played on.

@@ -26,7 +26,7 @@ int white() { return makecol(255, 255, 255); }
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  textout_ex(buffer, font, text, tx, ty, white(), -1);
+  textout_ex(shell.buffer, font, text, tx, ty, white(), -1);
 }
 
 bool oneof(int v, std::initializer_list<int> list) {
@@ -50,17 +50,17 @@ void doorlabel() {
 
 // One bar: the frame at (900, top), then `length` one-pixel columns from x = 902.
 void bar(int top, BITMAP* column, int length) {
-  if (statbar) draw_sprite(buffer, statbar, 900, top);
+  if (shell.statbar) draw_sprite(shell.buffer, shell.statbar, 900, top);
   if (!column) return;
-  for (int k = 0; k < length; ++k) draw_sprite(buffer, column, 902 + k, top);
+  for (int k = 0; k < length; ++k) draw_sprite(shell.buffer, column, 902 + k, top);
 }
 
 }  // namespace
 
 void gametext() {
   int black = makecol(0, 0, 0);
-  rectfill(buffer, 360, 745, 660, 757, black);
-  rectfill(buffer, 799, 745, 1000, 757, black);
+  rectfill(shell.buffer, 360, 745, 660, 757, black);
+  rectfill(shell.buffer, 799, 745, 1000, 757, black);
 
   if (world.scounter <= 29) {
     ++world.scounter;
@@ -99,10 +99,10 @@ void gametext() {
 void statbars() {
   int health = clampto(roundstat(data.Players.health, data.Players.maxHealth) - 4L, 100);
   if (data.Players.health > data.Players.maxHealth) data.Players.health = data.Players.maxHealth;
-  bar(5, stream[0], health);
+  bar(5, shell.stream[0], health);
   int mana = clampto(roundstat(data.Players.mana, data.Players.maxMana) - 4L, 100);
   if (data.Players.mana > data.Players.maxMana) data.Players.mana = data.Players.maxMana;
-  bar(25, stream[1], mana);
+  bar(25, shell.stream[1], mana);
 }
 
 int roundstat(int value, int maximum) {

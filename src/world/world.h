@@ -68,6 +68,12 @@ bool islivetype(int t);       // placements that start alive: 11, 13, 28, 30, 32
 
 // --- the state of the world (one object, `world`) ---
 
+// The player's figure's turn (WorldState.spritedir): the picture of the avatar sheet drawn,
+// and the eighths of a turn the shield is rotated by.
+namespace spriterow {
+constexpr int north = 0, east = 2, south = 4, west = 6;
+}
+
 struct WorldState {
   WorldState();
 
@@ -102,7 +108,7 @@ struct WorldState {
   int32_t curact = 0;     // the activator of the player's own tile
   int32_t facing = 0;     // the activator the player faces; 0 = nothing
   int32_t facingx = 0, facingy = 0;  // the position one tile ahead
-  int32_t spritedir = 0;  // 0 north, 2 east, 4 south, 6 west (index into avatar)
+  int32_t spritedir = spriterow::north;  // 0 north, 2 east, 4 south, 6 west (avatar index)
 
   // Movement and combat input (checkinput(), the stool, strikes).
   int32_t sitting = 0;    // 1 while the player sits on a stool

@@ -124,14 +124,14 @@ class TextFitTest : public GameTest {
       if (e.is_regular_file()) std::filesystem::copy_file(e.path(), e.path().filename());
     // The default world's longest texts, from its own data files.
     ASSERT_EQ(loadmap(), 1);
-    for (const Item& it : Items) {
+    for (const Item& it : goods.Items) {
       longer(longest_.item, field(it.name));
       if (isweapon(it)) longer(longest_.weapon, field(it.name));
       longest_.value = std::max(longest_.value, static_cast<int>(it.value));
     }
     for (const NPC& n : people.NPCs) longer(longest_.npc, field(n.name));
     for (const Cell& c : world.Cells) longer(longest_.cell, field(c.name));
-    for (int t = 0; t < 200; ++t) longer(longest_.topic, field(Topics[t].name));
+    for (int t = 0; t < 200; ++t) longer(longest_.topic, field(dialogue.Topics[t].name));
     for (const Spell& s : people.Spells) longer(longest_.spell, field(s.name));
     ASSERT_GT(longest_.item.size(), 10u);
     char banner[256] = {};
@@ -162,8 +162,8 @@ class TextFitTest : public GameTest {
   // The reference world with the default world's longest texts in every record a screen
   // shows.
   void longnames() {
-    for (Item& it : Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
-    for (int k = 1; k <= 10; ++k) Items[k].value = longest_.value;
+    for (Item& it : goods.Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
+    for (int k = 1; k <= 10; ++k) goods.Items[k].value = longest_.value;
     for (NPC& n : people.NPCs) setfield(n.name, longest_.npc);
     for (Cell& c : world.Cells) setfield(c.name, longest_.cell);
     for (Spell& s : people.Spells) setfield(s.name, longest_.spell);
@@ -298,9 +298,9 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"options, every value at its longest",
        [] {
          standat(beforechest);
-         speed = 0;
-         volume = musicvol = 256;
-         difficulty = 10;
+         shell.speed = 0;
+         shell.volume = shell.musicvol = 256;
+         shell.difficulty = 10;
        },
        "300 move 700 700\n+300 end\n", [] { goptions(); }, {"Backdrop.bmp", "Options.bmp"}},
       {"creation: the longest name, the sex prompt", nullptr,
@@ -321,7 +321,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        [] {
          standat(beforechest);
          bigplayer();
-         Inventorys = Inventory{};
+         goods.Inventorys = Inventory{};
          addItem(6);
          for (int id = 1; id <= 10; ++id) addItem(id);
        },
@@ -337,7 +337,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"barter: the longest name offered",
        [] {
          standat(beforemerchant);
-         Inventorys = Inventory{};
+         goods.Inventorys = Inventory{};
          addItem(6);  // not a weapon: the longest name of all
          for (int id = 1; id <= 10; ++id) addItem(id);
          data.Players.gold = 0;
@@ -354,14 +354,14 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        {"Backdrop.bmp", "barter.bmp"}},
       {"chest: the longest name",
        [] {
-         Chests[1].items[0] = 6;
+         goods.Chests[1].items[0] = 6;
          standat(beforechest);
        }, "300 move 200 40\n+300 end\n",
        [] { chestload(); }, {"Backdrop.bmp", "Chest.bmp"}},
       {"chest: a full pack",
        [] {
          standat(beforechest);
-         while (Inventorys.count < PACK) addItem(7);
+         while (goods.Inventorys.count < PACK) addItem(7);
        },
        "300 move 200 40\n+300 click 200 40\n+300 end\n", [] { chestload(); }, {"Backdrop.bmp", "Chest.bmp"}},
       {"forge: the longest weapon and its price",
@@ -411,8 +411,8 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"conversation: the topics and a text shown",
        [this] {
          standat(beforemerchant);
-         setfield(Topics[5].name, longest_.topic);
-         Topics[5].npcType = npctype::merchant;
+         setfield(dialogue.Topics[5].name, longest_.topic);
+         dialogue.Topics[5].npcType = npctype::merchant;
        },
        "300 type ask work\n+50 tap ENTER\n+600 end\n", [] { conversation(MERCHANT); }, {"Backdrop.bmp"}},
       {"conversation: the longest line typed", [] { standat(beforemerchant); },

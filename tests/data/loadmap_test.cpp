@@ -32,10 +32,10 @@ void fillpattern() {
   };
   fill(world.Cells, sizeof world.Cells, 1);
   fill(world.Doors, sizeof world.Doors, 2);
-  fill(Chests, sizeof Chests, 3);
-  fill(Items, sizeof Items, 4);
+  fill(goods.Chests, sizeof goods.Chests, 3);
+  fill(goods.Items, sizeof goods.Items, 4);
   fill(people.NPCs, sizeof people.NPCs, 5);
-  fill(Topics, sizeof Topics, 6);
+  fill(dialogue.Topics, sizeof dialogue.Topics, 6);
   fill(story.scripts, sizeof story.scripts, 7);
   fill(people.Spells, sizeof people.Spells, 8);
   fill(story.Quests, sizeof story.Quests, 9);
@@ -59,10 +59,10 @@ struct Snapshot {
   Snapshot() {
     add(bytes, world.Cells, sizeof world.Cells);
     add(bytes, world.Doors, sizeof world.Doors);
-    add(bytes, Chests, sizeof Chests);
-    add(bytes, Items, sizeof Items);
+    add(bytes, goods.Chests, sizeof goods.Chests);
+    add(bytes, goods.Items, sizeof goods.Items);
     add(bytes, people.NPCs, sizeof people.NPCs);
-    add(bytes, Topics, sizeof Topics);
+    add(bytes, dialogue.Topics, sizeof dialogue.Topics);
     add(bytes, story.scripts, sizeof story.scripts);
     add(bytes, people.Spells, sizeof people.Spells);
     add(bytes, story.Quests, sizeof story.Quests);
@@ -111,7 +111,7 @@ TEST_P(LoadmapMissing, EndsWithItsMessage) {
   const Missing& m = GetParam();
   TempDir dir;
   world.Cells[3].width = 7;
-  Items[4].value = 9;
+  goods.Items[4].value = 9;
   people.NPCs[5].level = 11;
   testsupport::writeworldfiles();
   std::remove(m.file);
@@ -130,7 +130,7 @@ TEST_P(LoadmapMissing, EndsWithItsMessage) {
     EXPECT_TRUE(headless::printed().empty());
   }
   EXPECT_EQ(world.Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
-  EXPECT_EQ(Items[4].value, m.tables_filled >= 2 ? 9 : 0);
+  EXPECT_EQ(goods.Items[4].value, m.tables_filled >= 2 ? 9 : 0);
   EXPECT_EQ(people.NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
 }
 
@@ -200,8 +200,8 @@ void sparseworld() {
   set(world.Cells, page + 2000, 3);
   set(world.Cells, sizeof world.Cells - 1, 4);
   set(world.Doors, 0, 5);
-  set(Chests, sizeof Chests / 2, 6);
-  set(Topics, 7, 7);
+  set(goods.Chests, sizeof goods.Chests / 2, 6);
+  set(dialogue.Topics, 7, 7);
   set(story.scripts, sizeof story.scripts - 1, 8);
   set(story.Quests, 4096, 9);
 }
@@ -248,7 +248,7 @@ TEST_F(LoadmapTest, AReloadClearsWhatTheFileHoldsAsZeros) {
   ASSERT_EQ(loadmap(), 1);
   EXPECT_TRUE(Snapshot().bytes == want.bytes);
   fillpattern();
-  ASSERT_EQ(readworldfile(world.Cells, world.Doors, Chests), 1);
+  ASSERT_EQ(readworldfile(world.Cells, world.Doors, goods.Chests), 1);
   EXPECT_EQ(std::memcmp(world.Cells, want.bytes.data(), sizeof world.Cells), 0);
   EXPECT_EQ(world.Cells[2].tileMap[79], 3);
   EXPECT_EQ(world.Cells[2].tileMap[80], 0);

@@ -22,6 +22,7 @@
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/fixture.h"
 #include "support/savedstate.h"
 #include "world/world.h"
 
@@ -55,12 +56,13 @@ using Saved = testsupport::SavedState;
 
 class SaveFileTest : public ScreenTest {
  protected:
-  // Every global back to its start, as a new run would have it. resetall() forgets the cell
-  // bitmap without releasing it (quit() releases pictures), so it is released here.
+  // Every global back to its start, as a new run would have it, over the fixture's
+  // pictures. resetall() forgets the cell bitmap without releasing it (quit() releases
+  // pictures), so it is released here.
   static void forgetgame() {
     if (world.scroll) destroy_bitmap(world.scroll);
     world.scroll = nullptr;
-    resetall();
+    testsupport::keeppictures(resetall);
   }
   void SetUp() override {
     ScreenTest::SetUp();
@@ -85,11 +87,11 @@ class SaveFileTest : public ScreenTest {
     std::strcpy(data.Players.name, "Tamsin");
     people.NPCs[0].health = seed;
     people.NPCs[999].type = 5;
-    Inventorys.items[0] = 7;
-    Inventorys.items[1] = 10 + seed;
-    Inventorys.count = 2;
-    Chests[999].items[29] = 41;
-    Chests[3].items[0] = seed;
+    goods.Inventorys.items[0] = 7;
+    goods.Inventorys.items[1] = 10 + seed;
+    goods.Inventorys.count = 2;
+    goods.Chests[999].items[29] = 41;
+    goods.Chests[3].items[0] = seed;
     world.CurCell = 7;
     world.x = 80;
     world.y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
@@ -124,15 +126,15 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   EXPECT_EQ(f[56], '\0');
   EXPECT_EQ(std::memcmp(f.data() + 200, &data.Players, sizeof data.Players), 0);
   EXPECT_EQ(std::memcmp(f.data() + 12772, people.NPCs, sizeof people.NPCs), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 344772, &Inventorys, sizeof Inventorys), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 352776, Chests, sizeof Chests), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 344772, &goods.Inventorys, sizeof goods.Inventorys), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 352776, goods.Chests, sizeof goods.Chests), 0);
   EXPECT_EQ(at32(f, 472776), 7);    // CurCell
   EXPECT_EQ(at32(f, 472780), 80);   // x
   EXPECT_EQ(at32(f, 472784), 81);   // y
   EXPECT_EQ(std::memcmp(f.data() + 472788, world.minerest, sizeof world.minerest), 0);
   EXPECT_EQ(std::memcmp(f.data() + 476788, story.journal, sizeof story.journal), 0);
   EXPECT_EQ(at32(f, 976788), 4);    // mqStage
-  EXPECT_TRUE(screens::textshown(318, 160, "Save3"));
+  EXPECT_TRUE(testsupport::textshown(318, 160, "Save3"));
   EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -184,11 +186,11 @@ TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
 TEST_F(SaveFileTest, EachScreenSaysWhatEscapeDoes) {
   runscript("0 down 4\n100 end\n");
   savegame();
-  EXPECT_TRUE(screens::textshown(318, 160, "Save4"));
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without saving"));
+  EXPECT_TRUE(testsupport::textshown(318, 160, "Save4"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc leaves without saving"));
   runscript("0 down ESC\n100 end\n");
   EXPECT_EQ(loadgame(), 0);
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without loading"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // A slot's row of the list as the panel shows it (rows in the order of the number keys).
@@ -311,8 +313,8 @@ TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   data.Players.direction = 4;
   ASSERT_EQ(load(3), 1);
   EXPECT_EQ(data.Players.direction, 1);  // the cell builder turns the player east
-  data.Players.direction = saved->player.direction;
-  EXPECT_TRUE(saved->same());
+  const char* d = saved->differs(true);
+  EXPECT_FALSE(d) << "the " << (d ? d : "") << " differs";
   EXPECT_EQ(world.hours, 9);  // the clock is not part of a save
   bool stopped = false;
   for (const auto& e : headless::sounds()) stopped |= e.what == 's' && e.name == "yinyang.wav";
@@ -407,7 +409,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   data.Players.race = 7;
   data.Players.weaponFrame = 300;
   std::memset(data.Players.name, 'n', sizeof data.Players.name);
-  Inventorys.count = 99999;
+  goods.Inventorys.count = 99999;
   std::memset(story.journal[5], 'e', ENTRYLEN);
   save(6);
   std::string f = readfile("Save6.svg");
@@ -423,7 +425,7 @@ TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables)
   EXPECT_EQ(data.Players.race, 0);
   EXPECT_EQ(data.Players.weaponFrame, 0);
   EXPECT_EQ(std::strlen(data.Players.name), 99u);
-  EXPECT_EQ(Inventorys.count, 2000);
+  EXPECT_EQ(goods.Inventorys.count, 2000);
   EXPECT_EQ(std::strlen(story.journal[5]), 499u);
   EXPECT_EQ(world.CurCell, 7);
 }
@@ -799,8 +801,8 @@ TEST_F(SaveFileTest, AfterDeathOnlyEscapeEndsTheGame) {
   data.Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down ESC\n1800 up ESC\n1900 end\n");
   EXPECT_EQ(die(), 0);
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc ends the game"));
-  EXPECT_FALSE(screens::textshown(338, 316, "Esc leaves without loading"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc ends the game"));
+  EXPECT_FALSE(testsupport::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // The head and torso sheets are the loaded player's, whichever the run had in use: a female
@@ -815,7 +817,7 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   data.Players.sex = 0;
   save(2);
 
-  guy = create_bitmap(148, 248);
+  shell.guy = create_bitmap(148, 248);
   struct Step {
     const char* what;
     int slot, result;
@@ -829,10 +831,11 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   forgetgame();
   for (const Step& s : steps) {
     ASSERT_EQ(load(s.slot), s.result) << s.what;
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), s.headcolours[r]) << s.what;
+    for (int r = 0; r < 5; ++r)
+      EXPECT_EQ(getpixel(shell.heads[r], 5, 5), s.headcolours[r]) << s.what;
     drawPaperDoll();
-    EXPECT_EQ(getpixel(guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
-    EXPECT_EQ(getpixel(guy, 29 + 5, 38 + 5), s.torso) << s.what;
+    EXPECT_EQ(getpixel(shell.guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
+    EXPECT_EQ(getpixel(shell.guy, 29 + 5, 38 + 5), s.torso) << s.what;
   }
 
   // A sheet of the saved sex that cannot be loaded refuses the game and keeps every sheet.
@@ -845,6 +848,6 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading FTorso.bmp file");
   EXPECT_TRUE(before->same());
-  EXPECT_EQ(getpixel(heads[3], 5, 5), screens::colours().heads[3]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), maletorso);
+  EXPECT_EQ(getpixel(shell.heads[3], 5, 5), screens::colours().heads[3]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), maletorso);
 }

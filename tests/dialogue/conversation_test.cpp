@@ -13,7 +13,7 @@
 
 using namespace game;
 using storytest::entries;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -21,9 +21,9 @@ constexpr int TALKER = 9;  // the NPC record talked to
 constexpr int KIND = 7;    // its type
 
 void topic(int t, const char* name, int type, const char* script) {
-  std::memset(Topics[t].name, 0, sizeof Topics[t].name);
-  std::strncpy(Topics[t].name, name, sizeof Topics[t].name - 1);
-  Topics[t].npcType = type;
+  std::memset(dialogue.Topics[t].name, 0, sizeof dialogue.Topics[t].name);
+  std::strncpy(dialogue.Topics[t].name, name, sizeof dialogue.Topics[t].name - 1);
+  dialogue.Topics[t].npcType = type;
   std::strncpy(story.scripts[t], script, SCRIPTLEN - 1);
 }
 
@@ -39,7 +39,7 @@ class ConversationTest : public StoryScreenTest {
   // Types one line (keys given as script lines) and carries it out.
   // The conversation blanks both lines before each line, as here.
   void line(const std::string& keys) {
-    for (char* l : {intext, answer}) {
+    for (char* l : {dialogue.intext, dialogue.answer}) {
       std::memset(l, 0, 256);
       std::memset(l, ' ', BLANKLINE);
     }
@@ -48,12 +48,12 @@ class ConversationTest : public StoryScreenTest {
   }
   void typed(const std::string& text) { line("100 type " + text + "\n+50 tap ENTER\n"); }
   std::string said() {
-    std::string a = answer;
+    std::string a = dialogue.answer;
     while (!a.empty() && a.back() == ' ') a.pop_back();
     return a;
   }
   std::string object() {
-    std::string o = objectr;
+    std::string o = dialogue.objectr;
     while (!o.empty() && o.back() == ' ') o.pop_back();
     return o;
   }
@@ -87,12 +87,12 @@ TEST_F(ConversationTest, AskRunsEveryTopicOfTheTypeThatSharesFourLetters) {
     data.Players.journalCount = 0;
     typed(c.typed);
     EXPECT_EQ(entries(), c.ran);
-    EXPECT_EQ(found, c.ran.empty() ? 0 : 1);
+    EXPECT_EQ(dialogue.found, c.ran.empty() ? 0 : 1);
     if (c.ran.empty()) {
-      EXPECT_STREQ(answer, "Sorry, I've never heard of that [Bad Topic]");
-      EXPECT_EQ(lengthresp, 20);
+      EXPECT_STREQ(dialogue.answer, "Sorry, I've never heard of that [Bad Topic]");
+      EXPECT_EQ(dialogue.lengthresp, 20);
     } else {
-      EXPECT_EQ(lengthresp, 0);  // a script leaves no pause
+      EXPECT_EQ(dialogue.lengthresp, 0);  // a script leaves no pause
     }
   }
 }
@@ -123,7 +123,7 @@ TEST_F(ConversationTest, TopicSearchRunsUpToTheCountWithinTheTable) {
     typed("ask last");
     EXPECT_EQ(entries(), c.ran);
     if (c.ran.empty()) {
-      EXPECT_STREQ(answer, "Sorry, I've never heard of that [Bad Topic]");
+      EXPECT_STREQ(dialogue.answer, "Sorry, I've never heard of that [Bad Topic]");
     }
   }
 }
@@ -150,16 +150,16 @@ TEST_F(ConversationTest, LineEditing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     line(c.keys);
-    EXPECT_STREQ(verbr, c.verb);
+    EXPECT_STREQ(dialogue.verbr, c.verb);
     EXPECT_EQ(object(), c.object);
   }
 }
 
 TEST_F(ConversationTest, TheObjectRunsOnToColumn85) {
   typed("ask x");
-  EXPECT_EQ(std::string(objectr), "X" + std::string(81, ' '));  // columns 4 .. 85
+  EXPECT_EQ(std::string(dialogue.objectr), "X" + std::string(81, ' '));  // columns 4 .. 85
   typed("bye");
-  EXPECT_EQ(std::string(objectr), std::string(82, ' '));  // nothing of the earlier line
+  EXPECT_EQ(std::string(dialogue.objectr), std::string(82, ' '));  // nothing of the earlier line
 }
 
 TEST_F(ConversationTest, VerbsAndTheirAnswers) {
@@ -181,11 +181,11 @@ TEST_F(ConversationTest, VerbsAndTheirAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    goodbye = lengthresp = 0;
+    dialogue.goodbye = dialogue.lengthresp = 0;
     typed(c.typed);
     EXPECT_EQ(said(), c.answer);
-    EXPECT_EQ(lengthresp, c.pause);
-    EXPECT_EQ(goodbye, c.goodbye);
+    EXPECT_EQ(dialogue.lengthresp, c.pause);
+    EXPECT_EQ(dialogue.goodbye, c.goodbye);
   }
 }
 
@@ -214,8 +214,8 @@ TEST_F(ConversationTest, BribesByAmount) {
     data.Players.gold = c.gold;
     people.NPCs[TALKER].disposition = 40;
     typed(c.typed);
-    EXPECT_STREQ(answer, c.answer);
-    EXPECT_EQ(lengthresp, c.pause);
+    EXPECT_STREQ(dialogue.answer, c.answer);
+    EXPECT_EQ(dialogue.lengthresp, c.pause);
     EXPECT_EQ(data.Players.gold, c.goldafter);
     EXPECT_EQ(people.NPCs[TALKER].disposition, 40 + c.raised);
   }
@@ -237,14 +237,14 @@ TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
   if (seenpc() == NOBODY) GTEST_SKIP() << "the people lookup is not built in this tree";
   typed("join");
   typed("join");
-  EXPECT_STREQ(answer, "Welcome to the guild");
-  EXPECT_EQ(lengthresp, 18);
+  EXPECT_STREQ(dialogue.answer, "Welcome to the guild");
+  EXPECT_EQ(dialogue.lengthresp, 18);
   EXPECT_EQ(data.Players.factionCount, 2);
   EXPECT_EQ(data.Players.factions[0], 4);
   EXPECT_EQ(data.Players.factions[1], 4);
   data.Players.factionCount = 10;  // every slot used: an eleventh is refused
   typed("join");
-  EXPECT_STREQ(answer, "Sorry, I'm not aware of what you want to join");
+  EXPECT_STREQ(dialogue.answer, "Sorry, I'm not aware of what you want to join");
   EXPECT_EQ(data.Players.factionCount, 10);
 }
 
@@ -272,11 +272,11 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
     people.NPCs[BOUNTYGUARD].hostility = c.guardhostility;
     data.Players.gold = c.gold;
     data.Players.bounty = c.bounty;
-    clear_to_color(buffer, storytest::black());
+    clear_to_color(shell.buffer, storytest::black());
     testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
     conversation(TALKER);
-    EXPECT_STREQ(greeting, c.greeting);
-    EXPECT_TRUE(shows(headless::last_frame(), 360, 620, c.greeting, storytest::white()));
+    EXPECT_STREQ(dialogue.greeting, c.greeting);
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 620, c.greeting, storytest::white()));
   }
 }
 
@@ -286,11 +286,11 @@ TEST_F(ConversationTest, ABribeChangesTheNextGreeting) {
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_STREQ(greeting, "What is it now?");
+  EXPECT_STREQ(dialogue.greeting, "What is it now?");
   EXPECT_EQ(people.NPCs[TALKER].disposition, 34);
   testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_STREQ(greeting, "Hello.");
+  EXPECT_STREQ(dialogue.greeting, "Hello.");
 }
 
 TEST_F(ConversationTest, AnAnswerStaysForItsPauseAndKeysTypedMeanwhileAreDropped) {
@@ -312,13 +312,13 @@ TEST_F(ConversationTest, AReplyStaysUntilTheNextOne) {
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 move 500 500\n+100 type bri\n+200 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 630, "bri", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 630, "bri", storytest::white()));
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bribe 5\n+50 tap ENTER\n+500 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
-                    storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
+                        storytest::white()));
 }
 
 TEST_F(ConversationTest, ByeEndsWithoutThePause) {
@@ -332,7 +332,7 @@ TEST_F(ConversationTest, EscAtTheEndOfALineEndsTheConversationAfterCarryingItOut
   testsupport::runscript("100 type bribe 10\n+50 tap ESC\n+5000 end\n");
   conversation(TALKER);
   EXPECT_EQ(data.Players.gold, 0);
-  EXPECT_EQ(goodbye, 1);
+  EXPECT_EQ(dialogue.goodbye, 1);
   EXPECT_LT(headless::now_ms(), 400);  // no answer pause once the conversation is over
 }
 
@@ -340,22 +340,21 @@ TEST_F(ConversationTest, EscAfterBarterStillTrades) {
   // To a non-merchant the barter line is answered even though ESC ended it ...
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
-  EXPECT_TRUE(
-      shows(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.",
+                        storytest::white()));
   // ... and a merchant opens the barter screen (leaving it with ESC) and answers nothing.
   people.NPCs[TALKER].type = npctype::merchant;
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+500 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
-  EXPECT_EQ(goodbye, 1);
-  EXPECT_TRUE(storytest::blankbox(headless::last_frame(), 358, 628, 1000, 758,
-                                  storytest::white()));
+  EXPECT_EQ(dialogue.goodbye, 1);
+  EXPECT_TRUE(testsupport::blank(headless::last_frame(), 358, 628, 1000, 758, storytest::white()));
 }
 
 TEST_F(ConversationTest, EscHeldWhenItOpensEndsItBeforeALine) {
   testsupport::runscript("0 down ESC\n+100 up ESC\n+100 end\n");
   conversation(TALKER);
-  EXPECT_EQ(chnum, 0);
-  EXPECT_STREQ(verbr, "");
+  EXPECT_EQ(dialogue.chnum, 0);
+  EXPECT_STREQ(dialogue.verbr, "");
 }
 
 TEST_F(ConversationTest, PanelListsTheTopicsOfTheTypeAmongTheFirst200Records) {
@@ -364,20 +363,21 @@ TEST_F(ConversationTest, PanelListsTheTopicsOfTheTypeAmongTheFirst200Records) {
   topic(7, "GUARD", KIND, "");
   topic(199, "END OF LIST", KIND, "");
   topic(200, "NOT LISTED", KIND, "");
-  std::memset(Topics[3].name, 'W', sizeof Topics[3].name);  // a name without its NUL
-  Topics[3].npcType = KIND;
+  std::memset(dialogue.Topics[3].name, 'W',
+              sizeof dialogue.Topics[3].name);  // a name without its NUL
+  dialogue.Topics[3].npcType = KIND;
   testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
   BITMAP* f = headless::last_frame();
   int w = storytest::white();
-  EXPECT_TRUE(shows(f, 45, 70, "To ask something", w));
-  EXPECT_TRUE(shows(f, 45, 100, "or 'bribe $' to bribe", w));
-  EXPECT_TRUE(shows(f, 45, 120, "-------------------", w));
-  EXPECT_TRUE(shows(f, 45, 130, "TRAINING", w));
-  EXPECT_TRUE(shows(f, 45, 140, std::string(21, 'W'), w));
-  EXPECT_TRUE(shows(f, 45, 150, "GUARD", w));
-  EXPECT_TRUE(shows(f, 45, 160, "END OF LIST", w));
-  EXPECT_TRUE(storytest::blankbox(f, 43, 170, 213, 180, w));
+  EXPECT_TRUE(textdrawn(f, 45, 70, "To ask something", w));
+  EXPECT_TRUE(textdrawn(f, 45, 100, "or 'bribe $' to bribe", w));
+  EXPECT_TRUE(textdrawn(f, 45, 120, "-------------------", w));
+  EXPECT_TRUE(textdrawn(f, 45, 130, "TRAINING", w));
+  EXPECT_TRUE(textdrawn(f, 45, 140, std::string(21, 'W'), w));
+  EXPECT_TRUE(textdrawn(f, 45, 150, "GUARD", w));
+  EXPECT_TRUE(textdrawn(f, 45, 160, "END OF LIST", w));
+  EXPECT_TRUE(testsupport::blank(f, 43, 170, 213, 180, w));
 }
 
 TEST_F(ConversationTest, AskedTopicShowsItsTextAndWaitsForAClick) {

@@ -55,14 +55,14 @@ std::string his(int c, int r) {
 }
 
 std::vector<int> pack() {
-  return std::vector<int>(Inventorys.items, Inventorys.items + Inventorys.count);
+  return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 
 bool offershown(const std::string& text) {
-  return hastext(headless::last_frame(), 320, 385, white(), text);
+  return textdrawn(headless::last_frame(), 320, 385, text, white());
 }
 bool noteshown(const std::string& text) {
-  return hastext(headless::last_frame(), 320, 395, white(), text);
+  return textdrawn(headless::last_frame(), 320, 395, text, white());
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
 TEST_F(BarterTest, SellingTheWornSwordTakesItOffAndPaysItsValue) {
   setpack({5, 1, 2, 4});
   setcontainer(people.NPCs[MERCHANT].items, {28});
-  data.Players.weaponFrame = Items[5].frame;
+  data.Players.weaponFrame = goods.Items[5].frame;
   data.Players.gold = 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(data.Players.gold, 40);
@@ -117,11 +117,11 @@ TEST_F(BarterTest, SellingASpareCopyKeepsTheWornOneOn) {
     SCOPED_TRACE(c.what);
     setpack({c.id, c.id, 28});
     setcontainer(people.NPCs[MERCHANT].items, {29});
-    data.Players.*c.field = Items[c.id].frame;
+    data.Players.*c.field = goods.Items[c.id].frame;
     data.Players.armorClass = c.armour;
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
     EXPECT_EQ(pack(), (std::vector<int>{c.id, 28}));
-    EXPECT_EQ(data.Players.*c.field, Items[c.id].frame);
+    EXPECT_EQ(data.Players.*c.field, goods.Items[c.id].frame);
     EXPECT_EQ(data.Players.armorClass, c.armour);
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
     EXPECT_EQ(pack(), (std::vector<int>{28}));
@@ -132,7 +132,7 @@ TEST_F(BarterTest, SellingASpareCopyKeepsTheWornOneOn) {
 
 TEST_F(BarterTest, AMerchantWithNothingShowsOneBlackColumnAndTakesAFreeItem) {
   setpack({29});
-  Items[29].value = 0;
+  goods.Items[29].value = 0;
   data.Players.gold = 10;
   run("10 move 5 5\n");
   EXPECT_EQ(at(485 + 10, 104 + 10), black());
@@ -140,7 +140,7 @@ TEST_F(BarterTest, AMerchantWithNothingShowsOneBlackColumnAndTakesAFreeItem) {
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(stock(), std::vector<int>{29});
   EXPECT_EQ(data.Players.gold, 10);
-  EXPECT_EQ(Inventorys.count, 0);
+  EXPECT_EQ(goods.Inventorys.count, 0);
 }
 
 TEST_F(BarterTest, AClickRightOfTheLastColumnPicksThatRowsLastCell) {
@@ -192,14 +192,14 @@ TEST_F(BarterTest, AMerchantWithThirtyItemsBuysNothing) {
 }
 
 TEST_F(BarterTest, AFullPackBuysNothing) {
-  for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 28;
-  Inventorys.count = PACK;
+  for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 28;
+  goods.Inventorys.count = PACK;
   setcontainer(people.NPCs[MERCHANT].items, {31});
   data.Players.gold = 500;
   run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
   EXPECT_EQ(data.Players.gold, 500);
   EXPECT_EQ(stock(), std::vector<int>{31});
-  EXPECT_EQ(Inventorys.count, PACK);
+  EXPECT_EQ(goods.Inventorys.count, PACK);
   EXPECT_TRUE(noteshown("Your pack is full"));
 }
 
@@ -232,8 +232,8 @@ TEST_F(BarterTest, TheScreenOpensOnlyForALivePersonAndItsPicture) {
     barterwith(c.person);
     EXPECT_STREQ(world.screenmessage, c.message) << c.what;
     EXPECT_EQ(headless::frames(), 0) << c.what;
-    EXPECT_EQ(barter, nullptr) << c.what;
-    EXPECT_EQ(inventor, nullptr) << c.what;
+    EXPECT_EQ(shell.barter, nullptr) << c.what;
+    EXPECT_EQ(goods.inventor, nullptr) << c.what;
   }
 }
 
@@ -260,7 +260,7 @@ TEST_F(BarterTest, GoldAtTheIntLimitIsHeldThere) {
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(data.Players.gold, INT32_MAX) << "a sale of 30";
   EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
-  Items[28].value = INT32_MIN;  // bought, it pays
+  goods.Items[28].value = INT32_MIN;  // bought, it pays
   run("10 click " + his(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(data.Players.gold, INT32_MAX) << "a purchase at a price below nothing";
   EXPECT_EQ(stock(), std::vector<int>{5});

@@ -53,7 +53,7 @@ TEST_F(BehaviourTest, OnlyPeopleWhoseTileIsInTheViewAreDrawn) {
   place(8, 0, 11, 1);
   build();
   world.x = 80;  // the view starts at column 1
-  clear_to_color(buffer, 0);
+  clear_to_color(shell.buffer, 0);
   updatenpcs();
   EXPECT_EQ(at(8 * 80 - 80 + 385 + 15, 75 + 15), framecolour(1, 3));
   // Column 0 lies left of the view: it is not drawn where it would have shown, outside it.

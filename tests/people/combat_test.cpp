@@ -18,16 +18,16 @@ class CombatTest : public PeopleTest {
   void SetUp() override {
     PeopleTest::SetUp();
     // Weapon frame 1: item 5, a blade; frame 3: item 6, a bow; ammunition frame 1: item 9.
-    wepnums[1] = 5;
-    Items[5].type = itemtype::melee;
-    Items[5].damage = 6;
-    wepnums[3] = 6;
-    Items[6].type = itemtype::ranged;
-    Items[6].damage = 20;
-    ammonums[1] = 9;
-    Items[9].type = itemtype::ammunition;
-    Items[9].damage = 3;
-    Items[0].damage = 2;  // bare hands
+    goods.wepnums[1] = 5;
+    goods.Items[5].type = itemtype::melee;
+    goods.Items[5].damage = 6;
+    goods.wepnums[3] = 6;
+    goods.Items[6].type = itemtype::ranged;
+    goods.Items[6].damage = 20;
+    goods.ammonums[1] = 9;
+    goods.Items[9].type = itemtype::ammunition;
+    goods.Items[9].damage = 3;
+    goods.Items[0].damage = 2;  // bare hands
   }
   // Start-of-run clock readings: each seeds the rolls differently.
   static std::vector<long> seconds() {
@@ -149,7 +149,7 @@ TEST_F(CombatTest, AStrikeAtNobodySwingsSevenFramesWithoutAFifthFrameSound) {
   EXPECT_EQ(plays("swing.wav"), 1);
   EXPECT_EQ(plays("hit.wav") + plays("armor.wav"), 0);
   EXPECT_EQ(headless::frames(), 7);
-  EXPECT_GE(headless::now_ms(), 7 * (speed / 2));
+  EXPECT_GE(headless::now_ms(), 7 * (shell.speed / 2));
 }
 
 // --- the bow ---
@@ -259,7 +259,7 @@ class StrikeTest : public CombatTest {
  protected:
   void SetUp() override {
     CombatTest::SetUp();
-    difficulty = 5;
+    shell.difficulty = 5;
     data.Players.health = data.Players.maxHealth = 30;
     data.Players.level = 1;
     data.Players.armorClass = 0;
@@ -303,8 +303,8 @@ TEST_F(StrikeTest, AnUnblockedHitCostsOneAtOnceAndDifficultyPlusLevelAtTheFifthF
       EXPECT_EQ(s[0].name, "swing.wav");
       EXPECT_EQ(s[1].name, hit ? "hit.wav" : "armor.wav");
       long long waited = s[1].t_us - s[0].t_us;
-      EXPECT_GE(waited, 5 * (speed / 2) * 1000LL);
-      EXPECT_LT(waited, 6 * (speed / 2) * 1000LL);
+      EXPECT_GE(waited, 5 * (shell.speed / 2) * 1000LL);
+      EXPECT_LT(waited, 6 * (shell.speed / 2) * 1000LL);
     }
     EXPECT_GT(hits, 0) << "level " << c.level;
   }
@@ -378,7 +378,7 @@ TEST_F(StrikeTest, TheStrikerLungesTurnedTowardThePlayerAndIsDrawnLarge) {
   // The last frame (no lunge): frame 28 of the activator sheet on the striker's tile, and
   // no small picture of it.
   EXPECT_EQ(at(2 * 80 + 360 + 40, 3 * 80 + 50 + 40), framecolour(2, 28));
-  EXPECT_GE(headless::now_ms(), 7 * (speed / 2));
+  EXPECT_GE(headless::now_ms(), 7 * (shell.speed / 2));
   EXPECT_EQ(people.npcturn, NOBODY);
 }
 
@@ -435,7 +435,7 @@ TEST_F(CombatTest, TheLevelUpPanelWaitsForEnter) {
   for (int px = 340; px < 560; ++px)
     for (int py = 305; py < 313; ++py) white += getpixel(shown, px, py) == makecol(255, 255, 255);
   EXPECT_GT(white, 50);
-  EXPECT_EQ(ui, nullptr);  // the panel was not kept
+  EXPECT_EQ(shell.ui, nullptr);  // the panel was not kept
 
   // Without Enter it keeps waiting.
   testsupport::runscript("500 end\n");

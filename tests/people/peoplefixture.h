@@ -67,42 +67,42 @@ class PeopleTest : public GameTest {
     GameTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
     using namespace game;
-    buffer = create_bitmap(1024, 768);
-    clear_to_color(buffer, 0);
-    backdrop = create_bitmap(1024, 50);  // only the strip above the view: quicker to draw
-    clear_to_color(backdrop, makecol(60, 60, 60));
-    peoplepx = makesheet(1, 30, 30, 16);
-    activators = makesheet(2, 80, 80, 40);
-    blood = makesheet(3, 80, 80, 4);
-    loada = makesheet(4, 30, 30, 7);
-    spells = makesheet(5, 20, 20, 16);
-    spellhit = makesheet(6, 80, 80, 16);
+    shell.buffer = create_bitmap(1024, 768);
+    clear_to_color(shell.buffer, 0);
+    shell.backdrop = create_bitmap(1024, 50);  // only the strip above the view: quicker to draw
+    clear_to_color(shell.backdrop, makecol(60, 60, 60));
+    shell.peoplepx = makesheet(1, 30, 30, 16);
+    shell.activators = makesheet(2, 80, 80, 40);
+    shell.blood = makesheet(3, 80, 80, 4);
+    shell.loada = makesheet(4, 30, 30, 7);
+    shell.spells = makesheet(5, 20, 20, 16);
+    shell.spellhit = makesheet(6, 80, 80, 16);
     for (int f = 0; f < 4; ++f) {
-      sword[f] = create_bitmap(80, 80);
-      clear_to_color(sword[f], makecol(255, 0, 255));
-      rectfill(sword[f], 38, 0, 42, 40, framecolour(7, f));
+      shell.sword[f] = create_bitmap(80, 80);
+      clear_to_color(shell.sword[f], makecol(255, 0, 255));
+      rectfill(shell.sword[f], 38, 0, 42, 40, framecolour(7, f));
     }
-    for (BITMAP*& a : avatar) {
+    for (BITMAP*& a : shell.avatar) {
       a = create_bitmap(30, 30);
       clear_to_color(a, makecol(0, 0, 250));
     }
-    block = create_bitmap(30, 30);
-    clear_to_color(block, makecol(255, 0, 255));
-    statbar = create_bitmap(100, 15);
-    for (BITMAP*& s : stream) s = create_bitmap(1, 15);
+    shell.block = create_bitmap(30, 30);
+    clear_to_color(shell.block, makecol(255, 0, 255));
+    shell.statbar = create_bitmap(100, 15);
+    for (BITMAP*& s : shell.stream) s = create_bitmap(1, 15);
     const char* names[9] = {"footstep.wav", "spellcast.wav", "hit.wav",
                             "swing.wav",    "door.wav",      "armor.wav",
                             "dmgspell.wav", "mine.wav",      "mineyay.wav"};
     for (int i = 0; i < 9; ++i) {
       writewav(names[i]);
-      sfx[i] = plat::load_sound(names[i]);
+      shell.sfx[i] = plat::load_sound(names[i]);
     }
     makecell(8, 7);
     data.Players.level = 1;
     data.Players.health = data.Players.maxHealth = 100;
     data.Players.mana = data.Players.maxMana = 100;
     for (int32_t& s : data.Players.skills) s = 10;
-    speed = 60;
+    shell.speed = 60;
     standat(0, 0, 1);
   }
   void TearDown() override {
@@ -175,7 +175,7 @@ class PeopleTest : public GameTest {
     return n;
   }
   // Colour of a pixel of the back buffer.
-  static int at(int px, int py) { return getpixel(game::buffer, px, py); }
+  static int at(int px, int py) { return getpixel(game::shell.buffer, px, py); }
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };

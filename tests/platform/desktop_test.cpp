@@ -57,6 +57,9 @@ TEST(DesktopCommandLine, OptionsAreReadAndWrongOnesNamed) {
       {{"--windowed"}, -1, 0, "", "unknown option '--windowed'"},
       {{"--window=1"}, -1, 0, "", "unknown option '--window=1'"},
       {{"game.sav"}, -1, 0, "", "unknown option 'game.sav'"},
+      {{"game.sav", "--scale", "x"}, -1, 0, "", "unknown option 'game.sav'"},  // the first
+      {{"--window", "-hx"}, -1, 0, "", "unknown option '-hx'"},               // the argument
+      {{"--full", "--sc", "4"}, 0, 4, "", ""},  // long options shortened
   };
   for (const Case& c : cases) {
     std::string line;

@@ -24,15 +24,16 @@ std::vector<Block> blocks(int f) {
               {&data.UsedChests, 4},
               {world.Cells, sizeof world.Cells},
               {world.Doors, sizeof world.Doors},
-              {Chests, sizeof Chests},
+              {goods.Chests, sizeof goods.Chests},
               {&data.UsedArray, 4}};
     case Objects:
-      return {{&data.UsedObjects, 4}, {Items, sizeof Items}};
+      return {{&data.UsedObjects, 4}, {goods.Items, sizeof goods.Items}};
     case People:
       return {{&data.UsedNpcs, 4}, {people.NPCs, sizeof people.NPCs}};
     case Talk:
-      return {
-          {&data.UsedTopics, 4}, {Topics, sizeof Topics}, {story.scripts, sizeof story.scripts}};
+      return {{&data.UsedTopics, 4},
+              {dialogue.Topics, sizeof dialogue.Topics},
+              {story.scripts, sizeof story.scripts}};
     case Magic:
       return {{&data.UsedSpells, 4}, {people.Spells, sizeof people.Spells}};
     case QuestFile:
@@ -92,7 +93,7 @@ void npc(int n, const char* name, int health, int hostility, int type, int level
 
 void item(int n, const char* name, int type, int value, int damage, int armor, int subtype,
           int frame) {
-  Item& it = Items[n];
+  Item& it = goods.Items[n];
   std::memset(&it, 0, sizeof it);
   text(it.name, name);
   it.type = type;
@@ -105,8 +106,8 @@ void item(int n, const char* name, int type, int value, int damage, int armor, i
 }
 
 void topic(int n, const char* name, int npctype, const char* script) {
-  text(Topics[n].name, name);
-  Topics[n].npcType = npctype;
+  text(dialogue.Topics[n].name, name);
+  dialogue.Topics[n].npcType = npctype;
   text(story.scripts[n], script);
 }
 
@@ -179,8 +180,8 @@ void fill() {
                         {1, 1, 2}, {2, 1, 12}, {7, 6, 0}};
   int nd = 0;
   for (const Door& d : doors) world.Doors[nd++] = d;
-  Chests[1] = Chest{{1, 4, 7}};
-  Chests[2] = Chest{{2, 3, 3, 6}};
+  goods.Chests[1] = Chest{{1, 4, 7}};
+  goods.Chests[2] = Chest{{2, 3, 3, 6}};
 
   npc(1, "Mara the Merchant", 40, 0, npctype::merchant, 3, {1, 2, 3, 4, 5, 6});
   npc(2, "Old Bones", 0, 0, 1, 1, {7, 3});

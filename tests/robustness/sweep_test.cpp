@@ -52,14 +52,15 @@ std::vector<Table> layout(int file) {
   Table count4{0, 4, 1, {0}};
   switch (file) {
     case refworld::World:
-      return {{0, 4, 3, {0}},
-              {12, sizeof(Cell), CELLS, {0, 4, 8, 108, 4108, 8108, 12108, 16108, 16124}},
-              {12 + (long)sizeof world.Cells, sizeof(Door), DOORS, {0, 4, 8}},
-              {12 + (long)(sizeof world.Cells + sizeof world.Doors),
-               sizeof(Chest),
-               CHESTS,
-               {0, 4, 116}},
-              {12 + (long)(sizeof world.Cells + sizeof world.Doors + sizeof Chests), 4, 1, {0}}};
+      return {
+          {0, 4, 3, {0}},
+          {12, sizeof(Cell), CELLS, {0, 4, 8, 108, 4108, 8108, 12108, 16108, 16124}},
+          {12 + (long)sizeof world.Cells, sizeof(Door), DOORS, {0, 4, 8}},
+          {12 + (long)(sizeof world.Cells + sizeof world.Doors),
+           sizeof(Chest),
+           CHESTS,
+           {0, 4, 116}},
+          {12 + (long)(sizeof world.Cells + sizeof world.Doors + sizeof goods.Chests), 4, 1, {0}}};
     case refworld::Objects:
       return {count4, {4, sizeof(Item), ITEMS, {0, 8, 16, 116, 120, 124, 136}}};
     case refworld::People:
@@ -67,7 +68,7 @@ std::vector<Table> layout(int file) {
     case refworld::Talk:
       return {count4,
               {4, sizeof(Topic), topicnums, {0, 356}},
-              {4 + (long)sizeof Topics, SCRIPTLEN, topicnums, {0, 999}}};
+              {4 + (long)sizeof dialogue.Topics, SCRIPTLEN, topicnums, {0, 999}}};
     case refworld::Magic:
       return {count4, {4, sizeof(Spell), spellnums, {0, 100, 104, 108, 112}}};
     case refworld::QuestFile:
@@ -134,10 +135,10 @@ bool holds(int f, const char* file, long n) {
 void cleartables() {
   std::memset(world.Cells, 0, sizeof world.Cells);
   std::memset(world.Doors, 0, sizeof world.Doors);
-  std::memset(Chests, 0, sizeof Chests);
-  std::memset(Items, 0, sizeof Items);
+  std::memset(goods.Chests, 0, sizeof goods.Chests);
+  std::memset(goods.Items, 0, sizeof goods.Items);
   std::memset(people.NPCs, 0, sizeof people.NPCs);
-  std::memset(Topics, 0, sizeof Topics);
+  std::memset(dialogue.Topics, 0, sizeof dialogue.Topics);
   std::memset(story.scripts, 0, sizeof story.scripts);
   std::memset(people.Spells, 0, sizeof people.Spells);
   std::memset(story.Quests, 0, sizeof story.Quests);
@@ -178,7 +179,7 @@ class SweepTest : public RefWorldTest {
       }
       EXPECT_TRUE(inrange(data.Players.questCount, 1001)) << data.Players.questCount;
       EXPECT_TRUE(inrange(data.Players.journalCount, JOURNAL + 1)) << data.Players.journalCount;
-      EXPECT_TRUE(inrange(Inventorys.count, PACK + 1)) << Inventorys.count;
+      EXPECT_TRUE(inrange(goods.Inventorys.count, PACK + 1)) << goods.Inventorys.count;
     }
   }
 
@@ -290,7 +291,7 @@ std::vector<long> savestarts() {
                  464, 472, 476, 480, 484, 4484, 4488, 4528, 4556, 4564, 4568, 8568, 12568})
     out.push_back(HEADER + f);
   long npcat = HEADER + sizeof(Player), invat = npcat + sizeof people.NPCs,
-       chestat = invat + sizeof(Inventory), cellat = chestat + sizeof Chests;
+       chestat = invat + sizeof(Inventory), cellat = chestat + sizeof goods.Chests;
   for (long k : {0L, 1L, 2L, 3L, 5L, 6L, 7L, 500L, 999L})
     for (long f : {0, 100, 104, 124, 324, 328}) out.push_back(npcat + k * sizeof(NPC) + f);
   for (long f : {0L, 4L, 7996L, 8000L}) out.push_back(invat + f);
@@ -311,7 +312,7 @@ class SaveSweepTest : public SweepTest {
     data.Players.activeQuests[1] = 2;
     data.Players.gold = 77;
     for (const char* entry : welcome) updatejournal(entry);
-    Chests[2].items[0] = 0;
+    goods.Chests[2].items[0] = 0;
     world.minerest[1] = 40;
     story.mqStage = 1;
     world.CurCell = 1;
@@ -357,7 +358,7 @@ class SaveSweepTest : public SweepTest {
     EXPECT_TRUE(inrange(world.CurCell, CELLS));
     EXPECT_TRUE(inrange(p.questCount, 1001) && inrange(p.knownSpellCount, 1001) &&
                 inrange(p.journalCount, JOURNAL + 1) && inrange(p.factionCount, 11) &&
-                inrange(Inventorys.count, PACK + 1));
+                inrange(goods.Inventorys.count, PACK + 1));
     EXPECT_TRUE(inrange(p.race, 5) && inrange(p.weaponFrame, 256) && inrange(p.ammoFrame, 250));
     EXPECT_EQ(p.name[sizeof p.name - 1], 0);
     testsupport::runscript("0 down S\n+100 up S\n+100 end\n");

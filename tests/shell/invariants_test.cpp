@@ -55,7 +55,7 @@ TEST_F(InvariantTest, EachBrokenInvariantIsNamed) {
        }},
       {"the person struck (100)", [] { people.agnum = CELLPEOPLE; }},
       {"the people's pass left its turn at 4", [] { people.npcturn = 4; }},
-      {"the pack holds 2001 (0 to 2000)", [] { Inventorys.count = PACK + 1; }},
+      {"the pack holds 2001 (0 to 2000)", [] { goods.Inventorys.count = PACK + 1; }},
       {"the journal holds -1", [] { data.Players.journalCount = -1; }},
       {"the factions joined are 11", [] { data.Players.factionCount = 11; }},
       {"the gold is -1", [] { data.Players.gold = -1; }},

@@ -88,7 +88,7 @@ TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
   EXPECT_EQ(p.activeQuests[0], 1);
   EXPECT_EQ(p.activeQuests[1], 2);
   EXPECT_EQ(p.questStages[1], 0);
-  EXPECT_EQ(first, 1);
+  EXPECT_EQ(shell.first, 1);
   // What creation does not name keeps its start-up value.
   EXPECT_EQ(p.level, 1);
   EXPECT_EQ(p.posX, 25);
@@ -135,10 +135,11 @@ TEST_F(NewGameTest, TheSexPromptTakesOnlyLowerCaseMOrF) {
   ASSERT_EQ(create("Ada", "MFf", {dwarf, yes, classline(4)}), 1);
   EXPECT_EQ(data.Players.sex, 1);
   // The female sheets replaced the male ones for the rest of the run.
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().femaleheads[r]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(220, 150, 150));
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(getpixel(shell.heads[r], 5, 5), screens::colours().femaleheads[r]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), makecol(220, 150, 150));
   // The preview on the panel wears the Dwarf's female head.
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
 }
 
 TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
@@ -146,9 +147,10 @@ TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
   writemalesheets();
   ASSERT_EQ(create("Ada", "f", {dwarf, yes, classline(4)}), 1);
   ASSERT_EQ(create("Bo", "m", {dwarf, yes, classline(4)}), 1);
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().heads[r]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(150, 150, 220));
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(getpixel(shell.heads[r], 5, 5), screens::colours().heads[r]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), makecol(150, 150, 220));
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
 }
 
 TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationWithItsMessageAndTheMenuComesBack) {
@@ -174,7 +176,7 @@ TEST_F(NewGameTest, NoGoesBackToTheRaceListAndTheNextPreviewReplacesTheFirst) {
   const char* no = "click 520 420";
   ASSERT_EQ(create("Eli", "m", {elf, no, "click 600 340", dwarf, yes, classline(1)}), 1);
   EXPECT_EQ(data.Players.race, 3);
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
   EXPECT_EQ(data.Players.classIndex, 1);
   EXPECT_STREQ(data.Players.className, "Assassin");
 }
@@ -212,16 +214,16 @@ TEST_F(NewGameTest, AConfirmingClickHeldDownDoesNotAlsoPickAClass) {
 TEST_F(NewGameTest, TheScreensShowThePromptsOnThePanel) {
   EXPECT_EQ(create("Mira", "", {}), waiting);
   EXPECT_EQ(screens::shown(315, 137), screens::colours().chara);
-  EXPECT_TRUE(screens::textshown(487, 160, "Mira"));
-  EXPECT_TRUE(screens::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
+  EXPECT_TRUE(testsupport::textshown(487, 160, "Mira"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
 
   EXPECT_EQ(create("Mira", "m", {dwarf}), waiting);
-  EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Are you sure?"));
   EXPECT_EQ(screens::shown(489, 406), screens::colours().noyes);
 
   EXPECT_EQ(create("Mira", "m", {dwarf, yes}), waiting);
-  EXPECT_TRUE(screens::textshown(487, 184, "Choose Class By Clicking"));
-  EXPECT_TRUE(screens::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Choose Class By Clicking"));
+  EXPECT_TRUE(testsupport::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
   EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[3]);
 }
 
@@ -236,7 +238,7 @@ TEST_F(NewGameTest, TheChosenRacesFigureShowsAtOnceUnderAreYouSure) {
   } cases[] = {{{elf}, 1}, {{dwarf}, 3}, {{elf, no, dwarf}, 3}, {{dwarf, no, elf}, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(create("Mira", "m", c.clicks), waiting);
-    EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+    EXPECT_TRUE(testsupport::textshown(487, 184, "Are you sure?"));
     EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[c.race])
         << c.clicks.size() << " clicks, race " << c.race;
   }

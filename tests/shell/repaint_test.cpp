@@ -277,12 +277,12 @@ TEST_F(RepaintTest, TheBarsStayInSightWhileTalking) {
   // The bars as play draws them, on a copy of the frame the conversation showed.
   BITMAP* shown = headless::last_frame();
   ASSERT_NE(shown, nullptr);
-  BITMAP* saved = buffer;
+  BITMAP* saved = shell.buffer;
   BITMAP* expected = create_bitmap(shown->w, shown->h);
   blit(shown, expected, 0, 0, 0, 0, shown->w, shown->h);
-  buffer = expected;
+  shell.buffer = expected;
   statbars();
-  buffer = saved;
+  shell.buffer = saved;
   int differ = 0, lit = 0;
   for (int yy = 5; yy < 45; ++yy)
     for (int xx = 900; xx < 1004; ++xx) {

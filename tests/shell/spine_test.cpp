@@ -54,26 +54,26 @@ TEST_F(SpineTest, StartupRunsTheIntroThenPlacesThePlayer) {
   EXPECT_EQ(world.hours, 1);
   EXPECT_EQ(world.minutes, 0);
   EXPECT_EQ(world.pm, 1);
-  EXPECT_EQ(begining, 1);
+  EXPECT_EQ(shell.begining, 1);
   frame();
-  EXPECT_EQ(begining, 0);
+  EXPECT_EQ(shell.begining, 0);
 }
 
 // The splash and the main menu never come back once they are left: what only they show is
 // let go, and nothing play shows.
 TEST_F(SpineTest, WhatOnlyTheSplashAndTheMenusShowIsLetGoOnceLeft) {
   ASSERT_TRUE(startup());
-  for (BITMAP* b : quorvellogo) EXPECT_NE(b, nullptr);  // a missing one ends start-up
+  for (BITMAP* b : shell.quorvellogo) EXPECT_NE(b, nullptr);  // a missing one ends start-up
   splashs();
-  for (BITMAP* b : quorvellogo) EXPECT_EQ(b, nullptr);
-  EXPECT_NE(menu, nullptr);
+  for (BITMAP* b : shell.quorvellogo) EXPECT_EQ(b, nullptr);
+  EXPECT_NE(shell.menu, nullptr);
   startplay();
-  for (BITMAP* b : {menu, mainbutt, chara, noyes}) EXPECT_EQ(b, nullptr);
-  EXPECT_EQ(splash, nullptr);
-  for (BITMAP* b :
-       {buffer, loading, backdrop, options, igbutt, pointer, game::pause, book, world.scroll})
+  for (BITMAP* b : {shell.menu, shell.mainbutt, shell.chara, shell.noyes}) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(shell.splash, nullptr);
+  for (BITMAP* b : {shell.buffer, shell.loading, shell.backdrop, shell.options, shell.igbutt,
+                    shell.pointer, game::shell.pause, shell.book, world.scroll})
     EXPECT_NE(b, nullptr);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == world.playingmus) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(shell.music[k] != nullptr, k == world.playingmus) << k;
   EXPECT_EQ(frame(), 0);
 }
 
@@ -184,10 +184,10 @@ TEST_F(SpineTest, MineCountdownsRunInEveryCell) {
 
 TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
   play();
-  first = 1;
+  shell.first = 1;
   testsupport::runscript("300 click 550 650\n+2000 end\n");  // closes the book they open
   frame();
-  EXPECT_EQ(first, 0);
+  EXPECT_EQ(shell.first, 0);
   ASSERT_EQ(data.Players.journalCount, 4);
   for (int k = 0; k < 4; ++k) EXPECT_STREQ(story.journal[k], welcome[k]);
   EXPECT_EQ(std::strlen(welcome[3]), 474u);  // the longest built-in entry
@@ -212,7 +212,7 @@ TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
     for (int k = 0; k < WELCOMES; ++k) std::snprintf(file.entries[k], ENTRYLEN, "Entry %d.", k);
     testsupport::writefile("Welcome.ovd", std::string(reinterpret_cast<const char*>(&file), sizeof file));
     play();
-    first = 1;
+    shell.first = 1;
     // A book that opens is closed by the click; one that does not open waits for nothing.
     testsupport::runscript("300 click 550 650\n+2000 end\n");
     frame();
@@ -311,9 +311,10 @@ TEST_F(SpineTest, TheCloseButtonLeavesTheGameFromPlayAndFromEveryKindOfScreen) {
     headless::close_window_at(800);
     EXPECT_THROW(c.open(), headless::WindowClosed) << c.what;
     EXPECT_LT(headless::now_ms(), 1000) << c.what;
-    for (BITMAP* b : {buffer, backdrop, pointer, menu, msgpanel, msgunder, ui, guy})
+    for (BITMAP* b : {shell.buffer, shell.backdrop, shell.pointer, shell.menu, shell.msgpanel,
+                      shell.msgunder, shell.ui, shell.guy})
       EXPECT_EQ(b, nullptr) << c.what << ": a picture left behind";
-    EXPECT_EQ(music[0], nullptr) << c.what;
+    EXPECT_EQ(shell.music[0], nullptr) << c.what;
   }
   // From the start: the intro, the splash and the main menu.
   quit();
@@ -322,5 +323,5 @@ TEST_F(SpineTest, TheCloseButtonLeavesTheGameFromPlayAndFromEveryKindOfScreen) {
   headless::close_window_at(6000);
   EXPECT_THROW(gamemain(), headless::WindowClosed);
   EXPECT_GT(headless::frames(), 0);
-  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(shell.buffer, nullptr);
 }

@@ -8,7 +8,7 @@
 
 using namespace game;
 using storytest::black;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -51,14 +51,14 @@ TEST_F(JournalTest, APageHoldsFourEntriesInTheirPlaces) {
   ASSERT_NE(story.entrys, nullptr);
   EXPECT_EQ(story.entrys->w, 640);
   EXPECT_EQ(story.entrys->h, 600);
-  EXPECT_TRUE(shows(story.entrys, 35, 45, "E4", black()));
-  EXPECT_TRUE(shows(story.entrys, 35, 330, "E5", black()));
+  EXPECT_TRUE(textdrawn(story.entrys, 35, 45, "E4", black()));
+  EXPECT_TRUE(textdrawn(story.entrys, 35, 330, "E5", black()));
   EXPECT_EQ(getpixel(story.entrys, 330, 50), makecol(255, 0, 255));  // the third place is empty
   BITMAP* made = story.entrys;
   write_journal(0);
   EXPECT_EQ(story.entrys, made);  // one page bitmap for the whole run
-  EXPECT_TRUE(shows(story.entrys, 325, 45, "E2", black()));
-  EXPECT_TRUE(shows(story.entrys, 325, 330, "E3", black()));
+  EXPECT_TRUE(textdrawn(story.entrys, 325, 45, "E2", black()));
+  EXPECT_TRUE(textdrawn(story.entrys, 325, 330, "E3", black()));
 }
 
 TEST_F(JournalTest, LinesBreakAtTheFirstSpaceFromThe27thCharacter) {
@@ -79,9 +79,9 @@ TEST_F(JournalTest, LinesBreakAtTheFirstSpaceFromThe27thCharacter) {
     updatejournal(c.entry.c_str());
     write_journal(0);
     for (std::size_t i = 0; i < c.lines.size(); ++i)
-      EXPECT_TRUE(shows(story.entrys, 35, 45 + 10 * static_cast<int>(i), c.lines[i], black())) << i;
-    EXPECT_TRUE(storytest::blankbox(story.entrys, 0, 45 + 10 * static_cast<int>(c.lines.size()),
-                                    639, 599, black()));
+      EXPECT_TRUE(textdrawn(story.entrys, 35, 45 + 10 * static_cast<int>(i), c.lines[i], black())) << i;
+    EXPECT_TRUE(testsupport::blank(story.entrys, 0, 45 + 10 * static_cast<int>(c.lines.size()), 639, 599,
+                                   black()));
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(JournalTest, PagingWithTheMouse) {
     for (const std::string& click : c.clicks) input += "+50 " + click;
     testsupport::runscript("200 move 0 0\n" + input + "+50 click 550 650 20\n+100 end\n");
     open_journal(c.start);
-    EXPECT_TRUE(shows(headless::last_frame(), 235, 120, c.shown, black()));
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 235, 120, c.shown, black()));
   }
 }
 

@@ -68,8 +68,8 @@ TEST_F(QuestTest, TheAmuletQuestMovesThroughItsStages) {
   EXPECT_EQ(entries().back(), "I found the amulet.");
   EXPECT_EQ(std::strlen(story.journal[5]), 400u);  // padded with spaces
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(storytest::shows(f, 235, 120, "E4", storytest::black()));
-  EXPECT_TRUE(storytest::shows(f, 235, 405, "I found the amulet.", storytest::black()));
+  EXPECT_TRUE(testsupport::textdrawn(f, 235, 120, "E4", storytest::black()));
+  EXPECT_TRUE(testsupport::textdrawn(f, 235, 405, "I found the amulet.", storytest::black()));
 
   check();  // still in cell 0: nothing happens, nothing opens
   EXPECT_EQ(data.Players.journalCount, 6);
@@ -106,7 +106,7 @@ TEST_F(QuestTest, Conditions) {
     data.Players.gold = 0;
     world.CurCell = 0;
     world.sleeped = 0;
-    Inventorys.count = 0;
+    goods.Inventorys.count = 0;
     people.NPCs[12].health = 3;
     c.setup();
     quest(6, 9, (std::string("stage 1;if ") + c.condition + ";setstage 2; ").c_str());
@@ -162,12 +162,12 @@ TEST_F(QuestTest, ALongStatementIsCutAt300AndAScriptRunsAtMost25) {
 TEST_F(QuestTest, SetstageReloadsOnlyTheDoors) {
   world.Doors[3].cell = 99;
   world.Cells[2].width = 1;
-  Chests[1].items[0] = 33;
+  goods.Chests[1].items[0] = 33;
   quest(6, 9, "setstage 2; ");
   quests_script(6);
   EXPECT_EQ(world.Doors[3].cell, 6);
   EXPECT_EQ(world.Cells[2].width, 1);
-  EXPECT_EQ(Chests[1].items[0], 33);
+  EXPECT_EQ(goods.Chests[1].items[0], 33);
   EXPECT_TRUE(headless::messages().empty());
 
   std::remove(data.FileName);

@@ -16,7 +16,7 @@
 
 using namespace game;
 using storytest::entries;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(ScriptTest, FlagsDecideWhichCommandsRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + " gold " + std::to_string(c.gold));
     data.Players.journalCount = 0;
-    Inventorys.count = 0;
+    goods.Inventorys.count = 0;
     data.Players.gold = c.gold;
     if (c.item7) addItem(7);
     people.NPCs[12].health = c.npc12dead ? 0 : 5;
@@ -190,11 +190,11 @@ TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   run("display Hello there; ", "100 click 500 500\n");
   EXPECT_EQ(headless::frames(), 1);
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(shows(f, 360, 640, "Hello there   ", storytest::white()));
-  EXPECT_TRUE(shows(f, 360, 670, "Click to continue", storytest::white()));
-  EXPECT_EQ(std::string(answer), std::string(BLANKLINE, ' '));
-  EXPECT_EQ(std::string(intext), std::string(BLANKLINE, ' '));
-  EXPECT_EQ(lengthresp, 0);
+  EXPECT_TRUE(textdrawn(f, 360, 640, "Hello there   ", storytest::white()));
+  EXPECT_TRUE(textdrawn(f, 360, 670, "Click to continue", storytest::white()));
+  EXPECT_EQ(std::string(dialogue.answer), std::string(BLANKLINE, ' '));
+  EXPECT_EQ(std::string(dialogue.intext), std::string(BLANKLINE, ' '));
+  EXPECT_EQ(dialogue.lengthresp, 0);
   EXPECT_GE(headless::now_ms(), 275);  // the click is released at 200, then 75 ms
 
   std::strcpy(story.scripts[0], "display Hello; ");
@@ -219,17 +219,17 @@ TEST_F(ScriptTest, ALongDisplayWrapsAndTheNextAnswerClearsIt) {
     BITMAP* f = headless::last_frame();
     int end1 = 360 + 8 * static_cast<int>(c.first.size());
     int end2 = 360 + 8 * static_cast<int>(c.second.size());
-    EXPECT_TRUE(shows(f, 360, 640, c.first, w));
-    EXPECT_TRUE(storytest::blankbox(f, end1, 640, 1023, 649, w));
-    EXPECT_TRUE(shows(f, 360, 650, c.second, w));
-    EXPECT_TRUE(storytest::blankbox(f, end2, 650, 1023, 669, w));
-    EXPECT_TRUE(shows(f, 360, 670, "Click to continue", w));
+    EXPECT_TRUE(textdrawn(f, 360, 640, c.first, w));
+    EXPECT_TRUE(testsupport::blank(f, end1, 640, 1023, 649, w));
+    EXPECT_TRUE(textdrawn(f, 360, 650, c.second, w));
+    EXPECT_TRUE(testsupport::blank(f, end2, 650, 1023, 669, w));
+    EXPECT_TRUE(textdrawn(f, 360, 670, "Click to continue", w));
 
     run("display Short.; ", "100 click 500 500\n");
     f = headless::last_frame();
-    EXPECT_TRUE(shows(f, 360, 640, "Short.", w));
-    EXPECT_TRUE(storytest::blankbox(f, 360 + 8 * 6, 640, 1023, 669, w));
-    EXPECT_TRUE(storytest::blankbox(f, 360, 650, 1023, 669, w));
+    EXPECT_TRUE(textdrawn(f, 360, 640, "Short.", w));
+    EXPECT_TRUE(testsupport::blank(f, 360 + 8 * 6, 640, 1023, 669, w));
+    EXPECT_TRUE(testsupport::blank(f, 360, 650, 1023, 669, w));
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(ScriptTest, OnlyTheBranchTakenIsShown) {
     data.Players.gold = c.gold;
     run(c.script, "100 click 500 500\n+300 click 500 500\n");
     EXPECT_EQ(headless::frames(), 1);
-    EXPECT_TRUE(shows(headless::last_frame(), 360, 640, c.shown, storytest::white()));
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, c.shown, storytest::white()));
   }
 }
 
@@ -296,13 +296,13 @@ class SetStageTest : public ScriptTest {
     dir_ = std::make_unique<testsupport::TempDir>();
     world.Doors[3] = Door{4, 5, 6};
     world.Cells[2].width = 9;
-    Chests[1].items[0] = 33;
+    goods.Chests[1].items[0] = 33;
     data.UsedDoors = 40;
     testsupport::writeworldfiles();
     // What play changed since the world was read.
     world.Doors[3].cell = 99;
     world.Cells[2].width = 1;
-    Chests[1].items[0] = 0;
+    goods.Chests[1].items[0] = 0;
     data.UsedDoors = 0;
     story.Quests[5].stageCount = 9;
   }
@@ -311,8 +311,8 @@ class SetStageTest : public ScriptTest {
     dir_.reset();
   }
   bool restored() {
-    return world.Doors[3].cell == 6 && world.Cells[2].width == 9 && Chests[1].items[0] == 33 &&
-           data.UsedDoors == 40;
+    return world.Doors[3].cell == 6 && world.Cells[2].width == 9 &&
+           goods.Chests[1].items[0] == 33 && data.UsedDoors == 40;
   }
   std::unique_ptr<testsupport::TempDir> dir_;
 };

@@ -36,15 +36,15 @@ void writeworldfiles(const char* banner) {
     put(f, &data.UsedChests, 4);
     put(f, world.Cells, sizeof world.Cells);
     put(f, world.Doors, sizeof world.Doors);
-    put(f, Chests, sizeof Chests);
+    put(f, goods.Chests, sizeof goods.Chests);
     put(f, &data.UsedArray, 4);
   }
-  table("OBJECTS.ovd", data.UsedObjects, Items, sizeof Items);
+  table("OBJECTS.ovd", data.UsedObjects, goods.Items, sizeof goods.Items);
   table("PEOPLE.ovd", data.UsedNpcs, people.NPCs, sizeof people.NPCs);
   {
     std::ofstream f("TALK.ovd", std::ios::binary);
     put(f, &data.UsedTopics, 4);
-    put(f, Topics, sizeof Topics);
+    put(f, dialogue.Topics, sizeof dialogue.Topics);
     put(f, story.scripts, sizeof story.scripts);
   }
   table("Magic.ovd", data.UsedSpells, people.Spells, sizeof people.Spells);

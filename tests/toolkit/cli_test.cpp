@@ -31,7 +31,9 @@ TEST_F(CliTest, UsageAndExitStatuses) {
   for (const Bad& b : {Bad{"", "no command"}, Bad{"fly", "unknown command fly"},
                        Bad{"compile onlyone", "compile takes SOURCE and OUTDIR"},
                        Bad{"check a b", "check takes one folder"}, Bad{"check --colour x", "unknown option"},
-                       Bad{"preview x y --sheets", "--sheets needs a folder"}}) {
+                       Bad{"preview x y --sheets", "--sheets needs a folder"},
+                       Bad{"play x --at", "--at takes a tile as COLUMN,ROW"},
+                       Bad{"play x --headless", "--headless needs an input script"}}) {
     SCOPED_TRACE(b.args);
     ToolRun r = tool(b.args);
     EXPECT_EQ(r.status, 2);

@@ -52,8 +52,19 @@ TEST_F(RunnerTest, MissingWorldEndsWithItsMessageAndStatusOne) {
 TEST_F(RunnerTest, UsageAndScriptFaults) {
   testsupport::TempDir dir;
   testsupport::writefile("bad.txt", "0 fly\n");
-  EXPECT_EQ(runner("--bogus").status, 2);
   EXPECT_EQ(runner("--help").status, 0);
+  struct Bad {
+    const char* args;
+    const char* says;
+  };
+  for (const Bad& b : {Bad{"--bogus", "unknown option --bogus"},
+                       Bad{"game.sav --dir", "unknown option game.sav"},  // the first wrong one
+                       Bad{"--frames 3 --checkpoint-frames", "--checkpoint-frames needs a value"}}) {
+    SCOPED_TRACE(b.args);
+    RunResult bad = runner(b.args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find(b.says), std::string::npos) << bad.out;
+  }
   RunResult r = runner("--script " + dir.path() + "/bad.txt");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("line 1: unknown event 'fly'"), std::string::npos) << r.out;

@@ -80,7 +80,7 @@ TEST_F(ActivatorTest, SleepingPassesTheChosenHoursAndTurnsAmPmAtTwelve) {
 TEST_F(ActivatorTest, TheSleepScreenShowsTheHoursOverTheView) {
   runscript("100 click 440 270\n400 move 300 300\n500 tap ESC\n700 end\n");
   sleepact();
-  EXPECT_TRUE(screens::textshown(570, 300, "3"));
+  EXPECT_TRUE(testsupport::textshown(570, 300, "3"));
   EXPECT_EQ(screens::shown(405, 155), screens::colours().sleep);
   EXPECT_EQ(screens::shown(380, 70), screens::colours().view);
   EXPECT_EQ(screens::shown(10, 700), screens::colours().backdrop);
@@ -201,7 +201,7 @@ TEST_F(ActivatorTest, ThePasswordBoxShowsWhatIsTyped) {
   runscript("300 type moon\n1000 end\n");
   EXPECT_THROW(openPDoor(), headless::ScriptEnd);
   EXPECT_EQ(screens::shown(315, 137), screens::colours().pword);
-  EXPECT_TRUE(screens::textshown(332, 164, "moon"));
+  EXPECT_TRUE(testsupport::textshown(332, 164, "moon"));
 }
 
 TEST_F(ActivatorTest, AMissingPasswordBoxKeepsTheDoorShut) {
@@ -219,15 +219,15 @@ TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
   world.facing = act::ore;
   activate();
   EXPECT_STREQ(world.screenmessage, "Need a Pickaxe equiped");
-  EXPECT_EQ(Inventorys.count, 0);
+  EXPECT_EQ(goods.Inventorys.count, 0);
 
   data.Players.weaponFrame = 4;
   long t0 = headless::now_ms();
   activate();
   EXPECT_GE(headless::now_ms() - t0, 1600);
   EXPECT_LT(headless::now_ms() - t0, 1610);
-  EXPECT_EQ(Inventorys.count, 1);
-  EXPECT_EQ(Inventorys.items[0], 10);
+  EXPECT_EQ(goods.Inventorys.count, 1);
+  EXPECT_EQ(goods.Inventorys.items[0], 10);
   EXPECT_EQ(world.minerest[2], 100);
   EXPECT_EQ(played("mine.wav"), 1);
   EXPECT_EQ(played("mineyay.wav"), 1);
@@ -235,7 +235,7 @@ TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
   showmessage("");
   activate();
   EXPECT_STREQ(world.screenmessage, "No Ore in this mine");
-  EXPECT_EQ(Inventorys.count, 1);
+  EXPECT_EQ(goods.Inventorys.count, 1);
 
   // Every vein of another cell has its own counter; a skill of 100 or more does not wait.
   makecell(3);
@@ -243,7 +243,7 @@ TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
   t0 = headless::now_ms();
   activate();
   EXPECT_LT(headless::now_ms() - t0, 5);
-  EXPECT_EQ(Inventorys.count, 2);
+  EXPECT_EQ(goods.Inventorys.count, 2);
   EXPECT_EQ(world.minerest[3], 100);
   EXPECT_EQ(world.minerest[2], 100);
 }
@@ -260,8 +260,8 @@ TEST_F(ActivatorTest, TreesNeedAnAxeAndNeverRunOut) {
     activate();
     EXPECT_GE(headless::now_ms() - t0, 1000);
   }
-  EXPECT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Inventorys.items[2], 11);
+  EXPECT_EQ(goods.Inventorys.count, 3);
+  EXPECT_EQ(goods.Inventorys.items[2], 11);
   EXPECT_TRUE(headless::sounds().empty());
 }
 
@@ -280,23 +280,23 @@ TEST_F(ActivatorTest, AFullPackLeavesOreAndWoodWhereTheyAre) {
     world.minerest[2] = 0;
     data.Players.weaponFrame = c.weapon;
     data.Players.skills[Mine] = data.Players.skills[Lumberjack] = 50;
-    for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 1;
-    Inventorys.count = PACK;
+    for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 1;
+    goods.Inventorys.count = PACK;
     world.facing = c.type;
     showmessage("");
     headless::start();
     activate();
     EXPECT_STREQ(world.screenmessage, "Your pack is full");
-    EXPECT_EQ(Inventorys.count, PACK);
+    EXPECT_EQ(goods.Inventorys.count, PACK);
     EXPECT_EQ(world.minerest[2], 0);
     EXPECT_LT(headless::now_ms(), 5);
     EXPECT_TRUE(headless::sounds().empty());
 
-    Inventorys.items[PACK - 1] = 0;
-    Inventorys.count = PACK - 1;
+    goods.Inventorys.items[PACK - 1] = 0;
+    goods.Inventorys.count = PACK - 1;
     activate();
-    EXPECT_EQ(Inventorys.count, PACK);
-    EXPECT_EQ(Inventorys.items[PACK - 1], c.item);
+    EXPECT_EQ(goods.Inventorys.count, PACK);
+    EXPECT_EQ(goods.Inventorys.items[PACK - 1], c.item);
     EXPECT_GE(headless::now_ms(), 2000);
     EXPECT_EQ(world.minerest[2], c.type == act::ore ? 100 : 0);
   }

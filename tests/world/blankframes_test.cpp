@@ -18,8 +18,8 @@ class BlankFramesTest : public WorldTest {};
 TEST_F(BlankFramesTest, OnlyFramesThatShowNothingAreLeftOut) {
   // Static frame 5 and activator frame 20 become blank but for their bottom-right pixel.
   const int mark = makecol(1, 2, 3), magenta = makecol(255, 0, 255);
-  for (BITMAP* sheet : {statics, activators}) {
-    int f = sheet == statics ? 5 : 20;
+  for (BITMAP* sheet : {shell.statics, shell.activators}) {
+    int f = sheet == shell.statics ? 5 : 20;
     int sx = f % 4 * TILE, sy = f / 4 * TILE;
     rectfill(sheet, sx, sy, sx + TILE - 1, sy + TILE - 1, magenta);
     putpixel(sheet, sx + TILE - 1, sy + TILE - 1, mark);

@@ -180,7 +180,7 @@ TEST_F(CellTest, TheLoadingPictureShowsWhileBuilding) {
   enter(1, 0, 0);
   ASSERT_EQ(headless::frames(), 1);
   EXPECT_EQ(getpixel(headless::last_frame(), 505, 380), makecol(60, 40, 30));
-  EXPECT_EQ(getpixel(buffer, 505, 380), 0);
+  EXPECT_EQ(getpixel(shell.buffer, 505, 380), 0);
 }
 
 class MusicTest : public CellTest {
@@ -234,7 +234,7 @@ TEST_F(MusicTest, TheTrackFollowsTheCell) {
       {0, 1, 1, 1, 0, {"yinyang.wav"}},
       {0, 1, 1, 0, 2, {"kesh.wav"}},
   };
-  begining = 0;
+  shell.begining = 0;
   for (auto c : cases) {
     makecell(1, 8, 7).dungeon = c.dungeon;
     makecell(7, 8, 7).dungeon = c.olddungeon;
@@ -250,34 +250,35 @@ TEST_F(MusicTest, TheTrackFollowsTheCell) {
     EXPECT_EQ(world.playingmus, c.after) << what;
     // Only the track that plays is held, at the music volume.
     int adjusted = 0;
-    for (const auto& e : headless::sounds()) adjusted += e.what == 'a' && e.loop && e.volume == musicvol;
+    for (const auto& e : headless::sounds())
+      adjusted += e.what == 'a' && e.loop && e.volume == shell.musicvol;
     EXPECT_EQ(adjusted, 1) << what;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == world.playingmus) << what;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(shell.music[k] != nullptr, k == world.playingmus) << what;
   }
 }
 
 // A track let go is read again when it is to play; one that cannot be read any more says
 // so, and nothing plays.
 TEST_F(MusicTest, ATrackLetGoIsReadAgainWhenItIsToPlay) {
-  begining = 0;
+  shell.begining = 0;
   makecell(1, 8, 7).dungeon = 0;
   makecell(2, 8, 7).dungeon = 1;
   world.playingmus = 2;
   headless::start(startfor(0));
   enter(1, 0, 0);  // kesh goes on; the other two are let go
-  ASSERT_EQ(music[1], nullptr);
+  ASSERT_EQ(shell.music[1], nullptr);
   headless::start(startfor(0));
   enter(2, 0, 0);
-  ASSERT_NE(music[1], nullptr);
-  EXPECT_EQ(music[2], nullptr);
+  ASSERT_NE(shell.music[1], nullptr);
+  EXPECT_EQ(shell.music[2], nullptr);
   EXPECT_EQ(playing(), std::vector<std::string>{"dungeon.wav"});
 
   std::remove("kesh.wav");
   headless::start(startfor(0));
   enter(1, 0, 0);
   EXPECT_EQ(world.playingmus, 2);
-  EXPECT_EQ(music[2], nullptr);
-  EXPECT_EQ(music[1], nullptr);  // the dungeon track stopped and let go
+  EXPECT_EQ(shell.music[2], nullptr);
+  EXPECT_EQ(shell.music[1], nullptr);  // the dungeon track stopped and let go
   EXPECT_TRUE(playing().empty());
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading sounds");
@@ -300,10 +301,10 @@ TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
   // Play starts in cell `cell` as after the main menu (a new game or a loaded one).
   auto startin = [](int cell) {
     return [cell] {
-      begining = 1;
+      shell.begining = 1;
       enter(cell, 0, 0);
       startplay();
-      begining = 0;
+      shell.begining = 0;
     };
   };
   auto door = [] {
@@ -354,7 +355,7 @@ TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
 
 TEST_F(MusicTest, TheStartUpBuildLeavesTheMusicAlone) {
   makecell(1, 8, 7).dungeon = 1;
-  begining = 1;
+  shell.begining = 1;
   world.playingmus = 2;
   enter(1, 0, 0);
   for (const auto& e : headless::sounds()) EXPECT_EQ(e.what, 'a') << e.name;

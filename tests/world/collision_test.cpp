@@ -118,9 +118,9 @@ TEST_F(MoveTest, ARefusedStepStillTurnsAndFacesTheThingAhead) {
   updatetile();
   EXPECT_EQ(world.facing, 1);
   EXPECT_EQ(world.spritedir, 2);
-  clear_to_color(buffer, 0);
+  clear_to_color(shell.buffer, 0);
   gametext();
-  EXPECT_TRUE(showstext(buffer, 360, 746, "Bed"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 360, 746, "Bed"));
   walk({KEY_W});
   EXPECT_EQ(row(), 2);
   EXPECT_EQ(world.facing, 18);
@@ -193,9 +193,9 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
   EXPECT_EQ(data.Players.direction, 2);
   EXPECT_EQ(world.facing, 0);
   EXPECT_EQ(world.aalt, 0);
-  clear_to_color(buffer, 0);
+  clear_to_color(shell.buffer, 0);
   gametext();
-  EXPECT_FALSE(showstext(buffer, 360, 746, "Wooden Chest"));
+  EXPECT_FALSE(textdrawn(shell.buffer, 360, 746, "Wooden Chest"));
 
   // A gate (a door stood on) in row 0 of a cell with nothing north: walking onto it with the
   // key held on tries to step out of the cell; once the key is let go the gate is faced.
@@ -209,9 +209,9 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
   updatetile();
   ASSERT_EQ(row(), 0);
   EXPECT_EQ(world.facing, 25);
-  clear_to_color(buffer, 0);
+  clear_to_color(shell.buffer, 0);
   gametext();
-  EXPECT_TRUE(showstext(buffer, 360, 746, "Door to: Cellar #3"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 360, 746, "Door to: Cellar #3"));
   activate();
   EXPECT_EQ(world.CurCell, 4);
 }
@@ -571,7 +571,7 @@ TEST_F(ScrollTest, PassingAnEdgeInAFrameShowsTheNewCell) {
                      50 + 3 * TILE + testsupport::groundprobe.y),
             testsupport::tilecolour(9));
   EXPECT_EQ(getpixel(shown, 360 + 25 + 15, 50 + 3 * TILE + 25 + 16), makecol(240, 210, 40));
-  EXPECT_TRUE(showstext(shown, 500, 480, "Meadow"));
+  EXPECT_TRUE(textdrawn(shown, 500, 480, "Meadow"));
 }
 
 }  // namespace

@@ -20,25 +20,29 @@ class StatusTest : public WorldTest {
   }
   // gametext() on a black buffer.
   static void draw() {
-    clear_to_color(buffer, makecol(0, 0, 0));
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
     gametext();
   }
-  static bool statusline(const std::string& text) { return showstext(buffer, 360, 746, text, 300); }
+  // The status line shows `text` (nothing, for an empty one).
+  static bool statusline(const std::string& text) {
+    return text.empty() ? blank(shell.buffer, 360, 746, 659, 753, makecol(255, 255, 255))
+                        : textdrawn(shell.buffer, 360, 746, text);
+  }
 };
 
 TEST_F(StatusTest, AMessageIsShownForThirtyFramesThenCleared) {
   showmessage("Your journal has been updated");
   for (int f = 0; f < 30; ++f) {
     draw();
-    ASSERT_TRUE(showstext(buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
+    ASSERT_TRUE(textdrawn(shell.buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
   }
   draw();
-  EXPECT_TRUE(showstext(buffer, 500, 480, "", 240));
+  EXPECT_TRUE(blank(shell.buffer, 500, 480, 739, 487, makecol(255, 255, 255)));
   EXPECT_STREQ(world.screenmessage, "");
   // A new message starts its 30 frames again.
   showmessage("Not enough mana or Skill");
   draw();
-  EXPECT_TRUE(showstext(buffer, 500, 480, "Not enough mana or Skill"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 500, 480, "Not enough mana or Skill"));
 }
 
 TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
@@ -71,7 +75,7 @@ TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
       int diff = 0;
       for (int xx = 0; xx < 300; ++xx)
         for (int yy = 0; yy < 8; ++yy)
-          diff += getpixel(both, xx, yy) != getpixel(buffer, 360 + xx, 746 + yy);
+          diff += getpixel(both, xx, yy) != getpixel(shell.buffer, 360 + xx, 746 + yy);
       EXPECT_EQ(diff, 0);
       destroy_bitmap(both);
       continue;
@@ -95,12 +99,12 @@ TEST_F(StatusTest, DoorLabelNeedsAValidDoorAndCell) {
 }
 
 TEST_F(StatusTest, StatusLineIsClearedBlack) {
-  clear_to_color(buffer, makecol(255, 255, 255));
+  clear_to_color(shell.buffer, makecol(255, 255, 255));
   world.facing = 0;
   gametext();
-  for (int xx = 360; xx <= 660; xx += 10) EXPECT_EQ(getpixel(buffer, xx, 751), 0) << xx;
-  for (int xx = 799; xx <= 1000; xx += 10) EXPECT_EQ(getpixel(buffer, xx, 751), 0) << xx;
-  EXPECT_EQ(getpixel(buffer, 700, 751), makecol(255, 255, 255));
+  for (int xx = 360; xx <= 660; xx += 10) EXPECT_EQ(getpixel(shell.buffer, xx, 751), 0) << xx;
+  for (int xx = 799; xx <= 1000; xx += 10) EXPECT_EQ(getpixel(shell.buffer, xx, 751), 0) << xx;
+  EXPECT_EQ(getpixel(shell.buffer, 700, 751), makecol(255, 255, 255));
 }
 
 TEST_F(StatusTest, ClockText) {
@@ -112,14 +116,14 @@ TEST_F(StatusTest, ClockText) {
     world.minutes = c.m;
     world.pm = c.p;
     draw();
-    EXPECT_TRUE(showstext(buffer, 360, 734, c.shown)) << c.shown;
+    EXPECT_TRUE(textdrawn(shell.buffer, 360, 734, c.shown)) << c.shown;
   }
 }
 
 // Columns of a bar: the pixels of the bar's colour along its middle row from x = 902.
 int barcolumns(int top, int colour) {
   int n = 0;
-  for (int xx = 902; xx < 1024; ++xx) n += getpixel(buffer, xx, top + 7) == colour;
+  for (int xx = 902; xx < 1024; ++xx) n += getpixel(shell.buffer, xx, top + 7) == colour;
   return n;
 }
 
@@ -139,7 +143,7 @@ TEST_F(StatusTest, BarsFollowTheValuesAndCapThem) {
     data.Players.maxHealth = c.max;
     data.Players.mana = c.value;
     data.Players.maxMana = c.max;
-    clear_to_color(buffer, makecol(0, 0, 0));
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
     statbars();
     EXPECT_EQ(barcolumns(5, red), c.columns) << c.value << "/" << c.max;
     EXPECT_EQ(barcolumns(25, blue), c.columns) << c.value << "/" << c.max;
@@ -147,8 +151,8 @@ TEST_F(StatusTest, BarsFollowTheValuesAndCapThem) {
     EXPECT_EQ(data.Players.mana, c.after);
   }
   // The bars' frame is drawn at (900, 5) and (900, 25).
-  EXPECT_EQ(getpixel(buffer, 900, 12), makecol(180, 180, 180));
-  EXPECT_EQ(getpixel(buffer, 900, 32), makecol(180, 180, 180));
+  EXPECT_EQ(getpixel(shell.buffer, 900, 12), makecol(180, 180, 180));
+  EXPECT_EQ(getpixel(shell.buffer, 900, 32), makecol(180, 180, 180));
 }
 
 TEST_F(StatusTest, RoundstatDoesNotOverflow) {

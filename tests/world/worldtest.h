@@ -1,5 +1,5 @@
 // The world tests' fixture: placeholder assets loaded by the real loader, small cells made
-// in memory, and a check for text drawn on a bitmap.
+// in memory.
 #pragma once
 
 #include <allegro.h>
@@ -15,7 +15,11 @@
 #include "shell/shell.h"
 #include "support/assets.h"
 #include "support/fixture.h"
+#include "support/text.h"
 #include "world/world.h"
+
+using testsupport::blank;
+using testsupport::textdrawn;
 
 class WorldTest : public GameTest {
  protected:
@@ -70,19 +74,3 @@ class WorldTest : public GameTest {
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };
-
-// Whether `b` shows `text` in white at (x, y): within the text's box, pixels are white
-// exactly where the font draws it. An empty text expects no white in a box `width` wide.
-inline bool showstext(BITMAP* b, int x, int y, const std::string& text, int width = 0) {
-  int w = text.empty() ? width : text_length(font, text.c_str()), h = text_height(font);
-  BITMAP* want = create_bitmap(w, h);
-  clear_to_color(want, makecol(0, 0, 0));
-  textprintf_ex(want, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  int white = makecol(255, 255, 255);
-  bool same = true;
-  for (int yy = 0; yy < h && same; ++yy)
-    for (int xx = 0; xx < w && same; ++xx)
-      same = (getpixel(want, xx, yy) == white) == (getpixel(b, x + xx, y + yy) == white);
-  destroy_bitmap(want);
-  return same;
-}

@@ -34,8 +34,8 @@ class PlaythroughTest : public StoryScreenTest {
     ASSERT_TRUE(writedata(".", *source_, &error)) << error;
     ASSERT_EQ(game::loadmap(), 1);
     view_ = newworld();
-    std::memcpy(view_->items, game::Items, sizeof view_->items);
-    std::memcpy(view_->topics, game::Topics, sizeof view_->topics);
+    std::memcpy(view_->items, game::goods.Items, sizeof view_->items);
+    std::memcpy(view_->topics, game::dialogue.Topics, sizeof view_->topics);
     view_->usedTopics = game::data.UsedTopics;
     // A new character, as creation and start-up leave it.
     using game::data;
@@ -45,10 +45,10 @@ class PlaythroughTest : public StoryScreenTest {
     data.Players.activeQuests[1] = 2;
     data.Players.level = 1;
     data.Players.health = data.Players.maxHealth = 60;
-    game::Inventorys.count = 3;
-    game::Inventorys.items[0] = 1;
-    game::Inventorys.items[1] = 2;
-    game::Inventorys.items[2] = 4;
+    game::goods.Inventorys.count = 3;
+    game::goods.Inventorys.items[0] = 1;
+    game::goods.Inventorys.items[1] = 2;
+    game::goods.Inventorys.items[2] = 4;
     game::world.CurCell = 0;
     data.Players.posX = data.Players.posY = 25;
     // Every text shown waits for a click, and every entry a quest writes opens the journal
@@ -103,7 +103,7 @@ class PlaythroughTest : public StoryScreenTest {
   std::string state() const {
     using game::data;
     std::string s = std::to_string(game::story.mqStage) + "/" + std::to_string(data.Players.gold) +
-                    "/" + std::to_string(game::Inventorys.count) + "/" +
+                    "/" + std::to_string(game::goods.Inventorys.count) + "/" +
                     std::to_string(game::world.CurCell) + ":";
     for (int k = 0; k < data.Players.questCount; ++k)
       s += std::to_string(data.Players.activeQuests[k]) + ",";
@@ -183,15 +183,16 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
             // Ask about every topic this person knows, by its first four letters.
             std::set<std::string> words;
             for (int k = 0; k <= game::lasttopic(); ++k)
-              if (game::Topics[k].npcType == n.type && game::Topics[k].name[0])
-                words.insert(std::string(game::Topics[k].name, 4));
+              if (game::dialogue.Topics[k].npcType == n.type && game::dialogue.Topics[k].name[0])
+                words.insert(std::string(game::dialogue.Topics[k].name, 4));
             for (const std::string& word : words) {
               std::string key = std::to_string(n.type) + word;
               if (asked[key] == state()) continue;
               asked[key] = state();
               game::world.CurCell = c;
               for (int k = 0; k <= game::lasttopic() && !moved; ++k)
-                if (game::Topics[k].npcType == n.type && std::strncmp(game::Topics[k].name, word.c_str(), 4) == 0) {
+                if (game::dialogue.Topics[k].npcType == n.type &&
+                    std::strncmp(game::dialogue.Topics[k].name, word.c_str(), 4) == 0) {
                   game::doscript(k);
                   act(game::world.CurCell);
                 }
@@ -200,8 +201,8 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
               for (int s = game::CONTAINER - 1; s >= 0; --s) {
                 int id = n.items[s];
                 if (id && want.count(id) && !game::hasItem(id) &&
-                    data.Players.gold >= game::Items[id].value) {
-                  data.Players.gold -= game::Items[id].value;
+                    data.Players.gold >= game::goods.Items[id].value) {
+                  data.Players.gold -= game::goods.Items[id].value;
                   game::addItem(id);
                   game::takeFromContainer(n.items, s);
                 }
@@ -215,9 +216,9 @@ TEST_F(PlaythroughTest, EveryQuestCanBeFinished) {
         }
         if (a == game::act::chest && faced && ref >= 0 && ref < RECORDS &&
             (c == 0 || c == 12 || cell.dungeon == 1))
-          while (game::Chests[ref].items[0]) {
-            game::addItem(game::Chests[ref].items[0]);
-            game::takeFromContainer(game::Chests[ref].items, 0);
+          while (game::goods.Chests[ref].items[0]) {
+            game::addItem(game::goods.Chests[ref].items[0]);
+            game::takeFromContainer(game::goods.Chests[ref].items, 0);
           }
         if (a == game::act::ore && faced && game::hasItem(7) && want.count(10) && !game::hasItem(10))
           game::addItem(10);

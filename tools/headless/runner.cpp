@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <climits>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,63 +67,77 @@ int main(int argc, char** argv) {
   int startcell = -1, startcol = -1, startrow = -1;
   long start = 1000000;
   int frames = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "zedoza-headless: %s needs a value\n%s", name, usage);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::fputs(usage, stdout);
-      return 0;
-    } else if (a == "--dir") {
-      dir = value("--dir");
-    } else if (a == "--script") {
-      script = value("--script");
-    } else if (a == "--replay") {
-      replay = value("--replay");
-    } else if (a == "--record") {
-      record = value("--record");
-    } else if (a == "--hashes") {
-      hashes = value("--hashes");
-    } else if (a == "--start") {
-      start = std::strtol(value("--start"), nullptr, 10);
-    } else if (a == "--frames") {
-      frames = std::atoi(value("--frames"));
-    } else if (a == "--last-frame") {
-      lastframe = value("--last-frame");
-    } else if (a == "--summary") {
-      summary = value("--summary");
-    } else if (a == "--repaint-every-pass") {
-      everypass = true;
-    } else if (a == "--checkpoints") {
-      checkpoints = value("--checkpoints");
-    } else if (a == "--checkpoint-frames") {
-      cpframes = value("--checkpoint-frames");
-    } else if (a == "--cell") {
-      std::string v = value("--cell");
-      if (!plat::desktop::startcellvalue(v, &startcell)) {
-        std::fprintf(stderr, "zedoza-headless: --cell takes a cell number from 0 to 999, not '%s'\n",
-                     v.c_str());
+  enum {
+    WORKDIR = 256, SCRIPT, START, REPLAY, RECORD, HASHES, FRAMES, LASTFRAME, SUMMARY, EVERYPASS,
+    CHECKPOINTS, CPFRAMES, CELL, AT, INVARIANTS
+  };
+  static const option longopts[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"dir", required_argument, nullptr, WORKDIR},
+      {"script", required_argument, nullptr, SCRIPT},
+      {"start", required_argument, nullptr, START},
+      {"replay", required_argument, nullptr, REPLAY},
+      {"record", required_argument, nullptr, RECORD},
+      {"hashes", required_argument, nullptr, HASHES},
+      {"frames", required_argument, nullptr, FRAMES},
+      {"last-frame", required_argument, nullptr, LASTFRAME},
+      {"summary", required_argument, nullptr, SUMMARY},
+      {"repaint-every-pass", no_argument, nullptr, EVERYPASS},
+      {"checkpoints", required_argument, nullptr, CHECKPOINTS},
+      {"checkpoint-frames", required_argument, nullptr, CPFRAMES},
+      {"cell", required_argument, nullptr, CELL},
+      {"at", required_argument, nullptr, AT},
+      {"invariants", no_argument, nullptr, INVARIANTS},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // our own messages
+  // "-": the arguments in their order, so the first wrong one is the one named.
+  for (;;) {
+    const int at = optind;  // the argument being read
+    const int c = getopt_long(argc, argv, "-:h", longopts, nullptr);
+    if (c == -1 && optind == argc) break;
+    switch (c) {
+      case 'h':
+        std::fputs(usage, stdout);
+        return 0;
+      case WORKDIR: dir = optarg; break;
+      case SCRIPT: script = optarg; break;
+      case REPLAY: replay = optarg; break;
+      case RECORD: record = optarg; break;
+      case HASHES: hashes = optarg; break;
+      case START: start = std::strtol(optarg, nullptr, 10); break;
+      case FRAMES: frames = std::atoi(optarg); break;
+      case LASTFRAME: lastframe = optarg; break;
+      case SUMMARY: summary = optarg; break;
+      case EVERYPASS: everypass = true; break;
+      case CHECKPOINTS: checkpoints = optarg; break;
+      case CPFRAMES: cpframes = optarg; break;
+      case CELL:
+        if (!plat::desktop::startcellvalue(optarg, &startcell)) {
+          std::fprintf(stderr, "zedoza-headless: --cell takes a cell number from 0 to 999, not '%s'\n",
+                       optarg);
+          return 2;
+        }
+        break;
+      case AT:
+        if (!plat::desktop::startatvalue(optarg, &startcol, &startrow)) {
+          std::fprintf(stderr,
+                       "zedoza-headless: --at takes a tile as COLUMN,ROW (each 0 to 999, from 0), "
+                       "not '%s'\n",
+                       optarg);
+          return 2;
+        }
+        break;
+      case INVARIANTS: invariants = true; break;
+      case ':':  // the last argument, without its value
+        for (const option& o : longopts)
+          if (o.name && o.val == optopt)
+            std::fprintf(stderr, "zedoza-headless: --%s needs a value\n%s", o.name, usage);
         return 2;
-      }
-    } else if (a == "--at") {
-      std::string v = value("--at");
-      if (!plat::desktop::startatvalue(v, &startcol, &startrow)) {
-        std::fprintf(stderr,
-                     "zedoza-headless: --at takes a tile as COLUMN,ROW (each 0 to 999, from 0), "
-                     "not '%s'\n",
-                     v.c_str());
+      default:  // an option the runner does not have, a word, or words after "--" (-1)
+        std::fprintf(stderr, "zedoza-headless: unknown option %s\n%s", argv[c == -1 ? optind : at],
+                     usage);
         return 2;
-      }
-    } else if (a == "--invariants") {
-      invariants = true;
-    } else {
-      std::fprintf(stderr, "zedoza-headless: unknown option %s\n%s", a.c_str(), usage);
-      return 2;
     }
   }
 

@@ -29,7 +29,7 @@ namespace lang = game::lang;
 
 struct ScriptRef {
   lang::Ref ref;     // what the number names
-  const char* word;  // the statement's condition or command word
+  const char* word;  // the word of the statement's condition or command
   int32_t n;
   int statement;
 };
@@ -87,40 +87,52 @@ std::vector<std::string> split(const char* text, std::size_t size) {
   return out;
 }
 
-// The end mark and the limits of a script: what the game reads of it and what it leaves.
-void checklimits(const lang::Language& L, const char* text, std::size_t size, std::size_t n,
-                 ScriptInfo& info) {
-  // The statements as written, without the game's limits, to see which limits they break.
-  std::vector<std::pair<std::size_t, std::size_t>> raw;  // start, length
-  std::size_t pos = 0, endat = std::string::npos;
-  bool ended = false;
+// The statements of a script as written, without the game's limits, to see which limits
+// they break: where each starts and how long it is, and where the script ends.
+struct Written {
+  std::vector<std::pair<std::size_t, std::size_t>> statements;  // start, length
+  bool ended = false;                   // it has its end mark
+  std::size_t endat = std::string::npos;  // the space of a "; " end mark
+};
+
+Written written(const lang::Language& L, const char* text, std::size_t n, std::size_t size) {
+  Written r;
+  std::size_t pos = 0;
   while (pos < n) {
     const void* semi = std::memchr(text + pos, ';', n - pos);
     if (!semi) {
-      raw.push_back({pos, n - pos});
+      r.statements.push_back({pos, n - pos});
       pos = n;
       break;
     }
     std::size_t s = static_cast<const char*>(semi) - text;
-    raw.push_back({pos, s + 1 - pos});
+    r.statements.push_back({pos, s + 1 - pos});
     pos = s + 1;
     if (pos < n && text[pos] == ' ') {
-      ended = true;
-      endat = pos;
+      r.ended = true;
+      r.endat = pos;
       break;
     }
-    if (pos == n && L.nulend && n < size) ended = true;  // a NUL ends the script
+    if (pos == n && L.nulend && n < size) r.ended = true;  // a NUL ends the script
   }
-  if (!ended)
+  return r;
+}
+
+// What the script's end mark, its number of statements and their lengths make the game
+// leave out.
+void limits(const lang::Language& L, ScriptInfo& info, const Written& r, const char* text,
+            std::size_t n) {
+  if (!r.ended)
     info.problems.push_back(L.nulend ? "has no end mark: finish it with ';' and a space or the end of the text"
                                      : "has no end mark: finish it with '; '");
-  if (ended && endat != std::string::npos) {
-    std::string rest(text + endat + 1, n - endat - 1);
+  if (r.ended && r.endat != std::string::npos) {
+    std::string rest(text + r.endat + 1, n - r.endat - 1);
     if (rest.find_first_not_of(' ') != std::string::npos)
-      info.problems.push_back("stops at the '; ' at column " + std::to_string(endat - 1) +
+      info.problems.push_back("stops at the '; ' at column " + std::to_string(r.endat - 1) +
                               "; the rest is never read: " + excerpt(rest) +
                               " (no space may follow a ';' inside a script)");
   }
+  const auto& raw = r.statements;
   if (static_cast<int>(raw.size()) > L.statements)
     info.problems.push_back("has " + std::to_string(raw.size()) + " statements; only the first " +
                             std::to_string(L.statements) + " run");
@@ -131,9 +143,111 @@ void checklimits(const lang::Language& L, const char* text, std::size_t size, st
                               " characters long; the game cuts statements at " + std::to_string(L.length));
 }
 
-// A quest's block that writes an entry or carries the player must move the quest on, or it
-// does so again in every frame.
-void checkblocks(const lang::Language& L, ScriptInfo& info) {
+// One statement of a script as the game runs it: its number, where it starts in the
+// script's bytes, its command's row, and what is told about it.
+struct Statement {
+  ScriptInfo& info;
+  const std::string& s;
+  const std::string& row;  // the statement as the game holds it, zero past its text
+  const lang::Command& c;
+  int i;
+  std::size_t at;
+  void bad(const std::string& why) const { info.problems.push_back(stmtname(i, s) + ": " + why); }
+  int len() const { return static_cast<int>(s.size()); }
+  // The argument from its column up to its ';'.
+  std::string arg() const {
+    std::size_t from = c.column, semi = s.find(';', from);
+    return from < s.size() ? s.substr(from, (semi == std::string::npos ? s.size() : semi) - from)
+                           : std::string();
+  }
+  // Its digit (Arg::digit), -1 when it has none.
+  int digitarg() const { return digit(col(s, c.column)) ? col(s, c.column) - '0' : -1; }
+};
+
+// An "if" statement: its condition, and what its number refers to.
+void condition(const lang::Language& L, const Statement& st) {
+  const lang::Condition* cond = lang::conditionof(L, st.c, st.row.c_str());
+  int32_t num = 0;
+  if (!cond) {
+    st.bad("unknown condition; known: " + wordlist(L.conditions, L.conditioncount));
+  } else if (!lang::conditionnumber(st.c, st.s.c_str(), st.len(), &num)) {
+    st.bad("the condition has no number, so it is always false");
+  } else if (cond->ref == lang::Ref::flag) {
+    if (num != 0 && num != 1) st.bad(std::string(cond->word) + " is 1 or 0; this is never true");
+  } else if (cond->ref != lang::Ref::none) {
+    st.info.refs.push_back({cond->ref, cond->word, num, st.i});
+  }
+}
+
+// A "display" or an "addentry": its text, and what of it the game keeps.
+void textarg(const Statement& st) {
+  std::string t = st.arg();
+  const bool shown = st.c.op == lang::Op::display;
+  if (st.c.limit > 0 && t.size() > static_cast<std::size_t>(st.c.limit))
+    st.bad((shown ? "shows only " : "writes only ") + std::to_string(st.c.limit) +
+           " characters of its " + std::to_string(t.size()));
+  st.info.texts.push_back(t);
+  if (shown)
+    st.info.displays.push_back({st.at, st.i, t.substr(0, st.c.limit)});
+  else
+    st.info.entries.push_back({st.at, st.i, t});
+}
+
+// An "addgold": the game pays the first digit and the zeros right after it.
+void gold(const Statement& st) {
+  std::string a = st.arg();
+  std::size_t z = 1;
+  while (z < a.size() && a[z] == '0') ++z;
+  if (a.empty() || !digit(a[0]))
+    st.bad("pays nothing: the amount starts with a digit");
+  else if (z < a.size())
+    st.bad("pays " + a.substr(0, z) + ", not " + a + ": write one digit followed by zeros");
+}
+
+// An "addquest" and an "ss": the quest they name, and the stage "ss" sets.
+void queststart(const Statement& st) {
+  int32_t q = 0;
+  if (!game::readint(st.s.c_str(), st.c.column, st.len(), &q))
+    st.bad("has no quest number, so it starts quest 0");
+  st.info.addquests.push_back(q);
+  st.info.refs.push_back({st.c.ref, st.c.word, q, st.i});
+}
+void queststage(const Statement& st) {
+  int32_t q = 0, stage = 0;
+  int at = game::afterspace(st.s.c_str(), st.c.column, st.len());
+  if (!game::readint(st.s.c_str(), st.c.column, st.len(), &q) || at < 0 ||
+      !game::readint(st.s.c_str(), at, st.len(), &stage)) {
+    st.bad("needs a quest and a stage (" + std::string(st.c.word) +
+           " Q S); without them it only reloads the world");
+  } else {
+    st.info.setstages.push_back({q, stage});
+    st.info.refs.push_back({st.c.ref, st.c.word, q, st.i});
+  }
+}
+
+// One statement by its command; *block is the stage of the quest block it is in.
+void statement(const lang::Language& L, const Statement& st, int* block) {
+  if (st.c.arg == lang::Arg::digit && (st.digitarg() < 0 || col(st.s, st.c.column + 1) != ';'))
+    st.bad(std::string(st.c.word) + " takes one digit (0 to 9) in column " + std::to_string(st.c.column));
+  switch (st.c.op) {
+    case lang::Op::when: condition(L, st); break;
+    case lang::Op::display:
+    case lang::Op::addentry: textarg(st); break;
+    case lang::Op::otherwise: break;
+    case lang::Op::addgold: gold(st); break;
+    case lang::Op::addquest: queststart(st); break;
+    case lang::Op::ss: queststage(st); break;
+    case lang::Op::stage: *block = st.digitarg() >= 0 ? st.digitarg() : -2; break;
+    case lang::Op::setstage:
+      if (st.digitarg() >= 0) st.info.moves.push_back({*block, st.digitarg()});
+      break;
+    case lang::Op::trans: st.info.trans = true; break;
+  }
+}
+
+// A block of a quest script that writes an entry or carries the player must move the quest
+// on, or it does so again in every frame. (A language without blocks has none to find.)
+void repeatingblocks(const lang::Language& L, ScriptInfo& info) {
   int blk = -1;
   bool pending = false;
   std::string what;
@@ -145,8 +259,8 @@ void checkblocks(const lang::Language& L, ScriptInfo& info) {
     pending = false;
   };
   for (std::size_t k = 0; k < info.statements.size(); ++k) {
-    const char* s = info.statements[k].c_str();
-    const lang::Command* c = lang::commandof(L, s);
+    const std::string& s = info.statements[k];
+    const lang::Command* c = lang::commandof(L, s.c_str());
     if (!c) continue;
     switch (c->op) {
       case lang::Op::stage:
@@ -176,108 +290,24 @@ ScriptInfo analyse(const char* text, std::size_t size) {
   ScriptInfo info;
   std::size_t n = strnlen(text, size);
   if (n == 0) return info;
-  checklimits(L, text, size, n, info);
-
+  limits(L, info, written(L, text, n, size), text, n);
   info.statements = split<L>(text, size);
   int block = -1;
   std::size_t at = 0;  // where the statement starts: statements follow each other
   for (std::size_t k = 0; k < info.statements.size(); at += info.statements[k].size(), ++k) {
     const std::string& s = info.statements[k];
-    const int i = static_cast<int>(k);
-    const int len = static_cast<int>(s.size());
-    auto bad = [&](const std::string& why) { info.problems.push_back(stmtname(i, s) + ": " + why); };
-    // The text from a column to the statement's ';' or end.
-    auto arg = [&](std::size_t from) {
-      std::size_t semi = s.find(';', from);
-      return from < s.size() ? s.substr(from, (semi == std::string::npos ? s.size() : semi) - from)
-                             : std::string();
-    };
-    // The statement as the game holds it, zero past its text: its columns are read there.
+    // Its columns are read as the game reads them: zero past its text.
     std::string row = s;
     row.resize(L.length + 1, 0);
     const lang::Command* c = lang::commandof(L, row.c_str());
-    if (!c) {
-      bad("unknown statement; known: " + wordlist(L.commands, L.commandcount));
-      continue;
-    }
-    if (c->arg == lang::Arg::digit && (!digit(col(s, c->column)) || col(s, c->column + 1) != ';'))
-      bad(std::string(c->word) + " takes one digit (0 to 9) in column " + std::to_string(c->column));
-    switch (c->op) {
-      case lang::Op::when: {
-        const lang::Condition* cond = lang::conditionof(L, *c, row.c_str());
-        int32_t num = 0;
-        if (!cond) {
-          bad("unknown condition; known: " + wordlist(L.conditions, L.conditioncount));
-        } else if (!lang::conditionnumber(*c, s.c_str(), len, &num)) {
-          bad("the condition has no number, so it is always false");
-        } else if (cond->ref == lang::Ref::flag) {
-          if (num != 0 && num != 1) bad(std::string(cond->word) + " is 1 or 0; this is never true");
-        } else if (cond->ref != lang::Ref::none) {
-          info.refs.push_back({cond->ref, cond->word, num, i});
-        }
-        break;
-      }
-      case lang::Op::stage:
-        block = digit(col(s, c->column)) ? col(s, c->column) - '0' : -2;
-        break;
-      case lang::Op::setstage:
-        if (digit(col(s, c->column))) info.moves.push_back({block, col(s, c->column) - '0'});
-        break;
-      case lang::Op::trans:
-        info.trans = true;
-        break;
-      case lang::Op::display: {
-        std::string t = arg(c->column);
-        if (t.size() > static_cast<std::size_t>(c->limit))
-          bad("shows only " + std::to_string(c->limit) + " characters of its " + std::to_string(t.size()));
-        info.texts.push_back(t);
-        info.displays.push_back({at, i, t.substr(0, c->limit)});
-        break;
-      }
-      case lang::Op::otherwise:
-        break;
-      case lang::Op::addgold: {
-        std::string a = arg(c->column);
-        std::size_t z = 1;
-        while (z < a.size() && a[z] == '0') ++z;
-        if (a.empty() || !digit(a[0]))
-          bad("pays nothing: the amount starts with a digit");
-        else if (z < a.size())
-          bad("pays " + a.substr(0, z) + ", not " + a + ": write one digit followed by zeros");
-        break;
-      }
-      case lang::Op::addentry: {
-        std::string t = arg(c->column);
-        if (c->limit > 0 && t.size() > static_cast<std::size_t>(c->limit))
-          bad("writes only " + std::to_string(c->limit) + " characters of its " + std::to_string(t.size()));
-        info.texts.push_back(t);
-        info.entries.push_back({at, i, t});
-        break;
-      }
-      case lang::Op::addquest: {
-        int32_t q = 0;
-        if (!game::readint(s.c_str(), c->column, len, &q))
-          bad("has no quest number, so it starts quest 0");
-        info.addquests.push_back(q);
-        info.refs.push_back({c->ref, c->word, q, i});
-        break;
-      }
-      case lang::Op::ss: {
-        int32_t q = 0, st = 0;
-        int stageat = game::afterspace(s.c_str(), c->column, len);
-        if (!game::readint(s.c_str(), c->column, len, &q) || stageat < 0 ||
-            !game::readint(s.c_str(), stageat, len, &st)) {
-          bad("needs a quest and a stage (" + std::string(c->word) +
-              " Q S); without them it only reloads the world");
-        } else {
-          info.setstages.push_back({q, st});
-          info.refs.push_back({c->ref, c->word, q, i});
-        }
-        break;
-      }
+    if (c) {
+      statement(L, Statement{info, s, row, *c, static_cast<int>(k), at}, &block);
+    } else {
+      info.problems.push_back(stmtname(static_cast<int>(k), s) + ": unknown statement; known: " +
+                              wordlist(L.commands, L.commandcount));
     }
   }
-  checkblocks(L, info);  // a language without blocks has nothing to find
+  repeatingblocks(L, info);
   return info;
 }
 
@@ -345,8 +375,20 @@ class Checker {
   std::string named(Kind k, int id) const;
 
   void scripts();
+  void topicscript(int t);
+  void refs(Kind k, int id, const ScriptInfo& info);
+  void password();
   void capitals();
   void cells();
+  std::set<int> leadto() const;
+  void nostart();
+  void neighbours(int c);
+  void tile(int c, int t, int* people);
+  void chesttile(int c, int t);
+  void placement(int c, int t, int* people);
+  void horse(int c, int t);
+  void questdoortile(int c, int t);
+  void edges(int c);
   void doors();
   void containers();
   void records();
@@ -408,7 +450,42 @@ std::string Checker::named(Kind k, int id) const {
 
 // What the cells hold: placements, chests, doors, and the sanity of each cell's shape.
 void Checker::cells() {
-  // Which cells something leads to.
+  std::set<int> targets = leadto();
+  for (int c = 0; c < RECORDS; ++c) {
+    const Cell& cell = w_.cells[c];
+    bool used = !blank(cell) || targets.count(c);
+    if (!used) continue;
+    std::string place = cellplace(c);
+    if (blank(cell)) {
+      // A cell the world leads into but does not have: the doors and edges that lead there
+      // are reported (doors(), below); cell 0 is where every new game starts.
+      if (c == 0) nostart();
+      continue;
+    }
+    if (cell.width <= 0 || cell.height <= 0 ||
+        static_cast<long long>(cell.width) * cell.height > game::CELLTILES) {
+      report(K_CELL, c, place,
+             "is " + std::to_string(cell.width) + " x " + std::to_string(cell.height) +
+                 " tiles; a cell has a positive size of at most 1000 tiles" +
+                 (blank(cell) ? " (it is empty, but the world leads into it)" : ""));
+      continue;
+    }
+    neighbours(c);
+    int area = cell.width * cell.height, people = 0;
+    for (int t = 0; t < area; ++t) tile(c, t, &people);
+    if (people > game::CELLPEOPLE)
+      report(K_CELL, c, place,
+             "has " + std::to_string(people) + " person placements; only the first 100 take part");
+    edges(c);
+  }
+  const Cell& start = w_.cells[0];
+  if (cellarea(start) > 0)
+    if (const char* why = unstandable(start, 0, 0))
+      report(K_CELL, 0, cellplace(0, 0), std::string("the player starts here, but the tile ") + why);
+}
+
+// Which cells something leads to: the start, the cells' neighbours, the doors' cells.
+std::set<int> Checker::leadto() const {
   std::set<int> targets = {0};
   for (int c = 0; c < RECORDS; ++c) {
     const Cell& cell = w_.cells[c];
@@ -421,155 +498,166 @@ void Checker::cells() {
           cell.refMap[t] >= 0 && cell.refMap[t] < RECORDS)
         targets.insert(w_.doors[cell.refMap[t]].cell);
   }
-  for (int c = 0; c < RECORDS; ++c) {
-    const Cell& cell = w_.cells[c];
-    bool used = !blank(cell) || targets.count(c);
-    if (!used) continue;
-    std::string place = cellplace(c);
-    if (blank(cell)) {
-      // A cell the world leads into but does not have: the doors and edges that lead there
-      // are reported (doors(), below); cell 0 is where every new game starts.
-      if (c == 0) {
-        Problem p;
-        p.file = src_ ? src_->root : filenames[WORLDFILE];
-        p.line = src_ ? src_->cellsline : 0;
-        p.place = "cell 0";
-        p.text = src_ ? "a new game starts in cell 0, and \"cells\" names no map for it"
-                      : "a new game starts in cell 0, and its record is empty";
-        out_.push_back(p);
-      }
-      continue;
+  return targets;
+}
+
+// Cell 0, where every new game starts, is not there.
+void Checker::nostart() {
+  Problem p;
+  p.file = src_ ? src_->root : filenames[WORLDFILE];
+  p.line = src_ ? src_->cellsline : 0;
+  p.place = "cell 0";
+  p.text = src_ ? "a new game starts in cell 0, and \"cells\" names no map for it"
+                : "a new game starts in cell 0, and its record is empty";
+  out_.push_back(p);
+}
+
+// The cells the edges of cell c lead to, each told at the line of its property.
+void Checker::neighbours(int c) {
+  const Cell& cell = w_.cells[c];
+  struct N {
+    const char* name;
+    int32_t v;
+  };
+  int edge = 0;
+  for (N n : {N{"west", cell.west}, N{"east", cell.east}, N{"north", cell.north},
+              N{"south", cell.south}}) {
+    std::string text;
+    if (n.v < 0 || n.v >= RECORDS)
+      text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is no cell number (0..999)";
+    else if (n.v != 0 && blank(w_.cells[n.v]))
+      text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is not in the world: " +
+             missingcell(n.v) + "; or set " + n.name + " to 0 (no neighbour)";
+    else if (n.v != 0 && cellarea(w_.cells[n.v]) == 0)
+      text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is not a cell of any size";
+    if (!text.empty()) {
+      report(K_CELL, c, cellplace(c), text);
+      if (src_ && src_->edgeline[c][edge]) out_.back().line = src_->edgeline[c][edge];
     }
-    if (cell.width <= 0 || cell.height <= 0 ||
-        static_cast<long long>(cell.width) * cell.height > game::CELLTILES) {
-      report(K_CELL, c, place,
-             "is " + std::to_string(cell.width) + " x " + std::to_string(cell.height) +
-                 " tiles; a cell has a positive size of at most 1000 tiles" +
-                 (blank(cell) ? " (it is empty, but the world leads into it)" : ""));
-      continue;
-    }
-    struct N {
-      const char* name;
-      int32_t v;
-    };
-    int edge = 0;
-    for (N n : {N{"west", cell.west}, N{"east", cell.east}, N{"north", cell.north},
-                N{"south", cell.south}}) {
-      std::string text;
-      if (n.v < 0 || n.v >= RECORDS)
-        text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is no cell number (0..999)";
-      else if (n.v != 0 && blank(w_.cells[n.v]))
-        text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is not in the world: " +
-               missingcell(n.v) + "; or set " + n.name + " to 0 (no neighbour)";
-      else if (n.v != 0 && cellarea(w_.cells[n.v]) == 0)
-        text = std::string(n.name) + " neighbour " + std::to_string(n.v) + " is not a cell of any size";
-      if (!text.empty()) {
-        report(K_CELL, c, place, text);
-        if (src_ && src_->edgeline[c][edge]) out_.back().line = src_->edgeline[c][edge];
-      }
-      ++edge;
-    }
-    int area = cell.width * cell.height, people = 0;
-    for (int t = 0; t < area; ++t) {
-      int a = cell.activatorMap[t];
-      int32_t ref = cell.refMap[t];
-      std::string tp = cellplace(c, t);
-      if (game::isdoor(a) && a != game::act::questdoor && (ref < 0 || ref >= RECORDS))
-        report(K_CELL, c, tp, "door refers to door record " + std::to_string(ref) + ", outside 0..999");
-      if (a == game::act::chest) {
-        if (ref < 0 || ref >= RECORDS)
-          report(K_CELL, c, tp, "chest refers to chest record " + std::to_string(ref) + ", outside 0..999");
-        else if (c != 0 && c != 12 && cell.dungeon != 1 && !blank(w_.chests[ref]) && !ownedchest_) {
-          ownedchest_ = true;
-          if (bountywhy_.empty())
-            bountywhy_ = "taking from chest " + std::to_string(ref) + " at " + tp +
-                         " is theft (an owned chest: not in cell 0 or 12, nor in a dungeon)";
-        }
-      }
-      if (game::isplacement(a)) {
-        ++people;
-        if (ref < 0 || ref >= RECORDS) {
-          report(K_CELL, c, tp, "person refers to NPC record " + std::to_string(ref) + ", outside 0..999");
-        } else {
-          placedany_.insert(ref);
-          if (npcempty(ref))
-            report(K_CELL, c, tp, "places NPC " + std::to_string(ref) + ", whose record is empty");
-          if (game::islivetype(a)) {
-            placed_.insert(ref);
-            const NPC& n = w_.npcs[ref];
-            if (n.health > 0 && n.hostility != 1) placedtypes_.insert(n.type);
-            if (w_.npcs[ref].type == game::npctype::guard && !guards_) {
-              guards_ = true;
-              if (bountywhy_.empty())
-                bountywhy_ = "guard " + named(K_NPC, ref) + " stands at " + tp + " and comes for a bounty";
-            }
-          }
-        }
-        if (a == 12 || a == 14 || a == 29 || a == 31 || a == 33 || a == 35)
-          report(K_CELL, c, tp,
-                 "a body placed with type " + std::to_string(a) + " is drawn with activator frame " +
-                     std::to_string(a + 1) + ", which is another picture; place bodies with type 37");
-      }
-      if (a == game::act::horseleft) {
-        if (c == 0) report(K_CELL, c, tp, "horses are never drawn in cell 0");
-        if (t % cell.width == cell.width - 1 || cell.activatorMap[t + 1] != game::act::horseright)
-          report(K_CELL, c, tp, "a horse's front half (16) needs its back half (17) right of it");
-      }
-      if (a == game::act::horseright &&
-          (t % cell.width == 0 || cell.activatorMap[t - 1] != game::act::horseleft))
-        report(K_CELL, c, tp, "a horse's back half (17) needs its front half (16) left of it");
-      if (a == game::act::ore) ore_ = true;
-      if (a == game::act::tree) trees_ = true;
-      if (a == game::act::passworddoor) passworddoor_ = true;
-      if (a == game::act::questdoor) {
-        questdoor_ = true;
-        // Using the quest door rewrites the door record of the tile the player stands on.
-        int W = cell.width, col = t % W, row = t / W;
-        const int dc[4] = {1, -1, 0, 0}, dr[4] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
-          int nc = col + dc[k], nr = row + dr[k];
-          if (!inside(cell, nc, nr)) continue;
-          int at = cell.activatorMap[nr * W + nc];
-          if (game::isdoor(at) && at != game::act::questdoor)
-            report(K_CELL, c, cellplace(c, nr * W + nc),
-                   "using the quest door from this door tile rewrites its door record " +
-                       std::to_string(cell.refMap[nr * W + nc]));
-        }
-      }
-    }
-    if (people > game::CELLPEOPLE)
-      report(K_CELL, c, place,
-             "has " + std::to_string(people) + " person placements; only the first 100 take part");
-    // Crossing an edge keeps the row (or column): the tile reached must be there.
-    WalkRules rules = staticrules(w_);
-    for (int t = 0; t < area; ++t) {
-      int col = t % cell.width, row = t / cell.width;
-      if (unstandable(cell, col, row)) continue;
-      for (int d = EAST; d <= NORTH; ++d) {
-        bool edge = (d == EAST && col == cell.width - 1) || (d == WEST && col == 0) ||
-                    (d == SOUTH && row == cell.height - 1) || (d == NORTH && row == 0);
-        if (!edge) continue;
-        Step s = step(w_, rules, {c, t}, d);
-        if (!s.crossed) continue;
-        static const char* const dirs[] = {"", "east", "west", "south", "north"};
-        const Cell& n = w_.cells[s.to.cell];
-        if (s.to.tile < 0) {
-          report(K_CELL, c, cellplace(c, t),
-                 std::string("walking ") + dirs[d] + " enters " + cellplace(s.to.cell) +
-                     " outside its " + std::to_string(n.width) + " x " + std::to_string(n.height) +
-                     " tiles");
-        } else if (const char* why = unstandable(n, s.to.tile % n.width, s.to.tile / n.width)) {
-          report(K_CELL, c, cellplace(c, t),
-                 std::string("walking ") + dirs[d] + " enters " + cellplace(s.to.cell, s.to.tile) +
-                     ", which " + why);
-        }
+    ++edge;
+  }
+}
+
+// Tile t of cell c: what its activator refers to, and the activators that the world's
+// other checks ask about (ore, trees, the password and quest doors).
+void Checker::tile(int c, int t, int* people) {
+  const Cell& cell = w_.cells[c];
+  int a = cell.activatorMap[t];
+  int32_t ref = cell.refMap[t];
+  if (game::isdoor(a) && a != game::act::questdoor && (ref < 0 || ref >= RECORDS))
+    report(K_CELL, c, cellplace(c, t), "door refers to door record " + std::to_string(ref) + ", outside 0..999");
+  if (a == game::act::chest) chesttile(c, t);
+  if (game::isplacement(a)) placement(c, t, people);
+  horse(c, t);
+  if (a == game::act::ore) ore_ = true;
+  if (a == game::act::tree) trees_ = true;
+  if (a == game::act::passworddoor) passworddoor_ = true;
+  if (a == game::act::questdoor) questdoortile(c, t);
+}
+
+void Checker::chesttile(int c, int t) {
+  const Cell& cell = w_.cells[c];
+  int32_t ref = cell.refMap[t];
+  std::string tp = cellplace(c, t);
+  if (ref < 0 || ref >= RECORDS) {
+    report(K_CELL, c, tp, "chest refers to chest record " + std::to_string(ref) + ", outside 0..999");
+  } else if (c != 0 && c != 12 && cell.dungeon != 1 && !blank(w_.chests[ref]) && !ownedchest_) {
+    ownedchest_ = true;
+    if (bountywhy_.empty())
+      bountywhy_ = "taking from chest " + std::to_string(ref) + " at " + tp +
+                   " is theft (an owned chest: not in cell 0 or 12, nor in a dungeon)";
+  }
+}
+
+// A person placed on tile t: who, and what the world's other checks need to know of them.
+void Checker::placement(int c, int t, int* people) {
+  const Cell& cell = w_.cells[c];
+  int a = cell.activatorMap[t];
+  int32_t ref = cell.refMap[t];
+  std::string tp = cellplace(c, t);
+  ++*people;
+  if (ref < 0 || ref >= RECORDS) {
+    report(K_CELL, c, tp, "person refers to NPC record " + std::to_string(ref) + ", outside 0..999");
+  } else {
+    placedany_.insert(ref);
+    if (npcempty(ref))
+      report(K_CELL, c, tp, "places NPC " + std::to_string(ref) + ", whose record is empty");
+    if (game::islivetype(a)) {
+      placed_.insert(ref);
+      const NPC& n = w_.npcs[ref];
+      if (n.health > 0 && n.hostility != 1) placedtypes_.insert(n.type);
+      if (w_.npcs[ref].type == game::npctype::guard && !guards_) {
+        guards_ = true;
+        if (bountywhy_.empty())
+          bountywhy_ = "guard " + named(K_NPC, ref) + " stands at " + tp + " and comes for a bounty";
       }
     }
   }
-  const Cell& start = w_.cells[0];
-  if (cellarea(start) > 0)
-    if (const char* why = unstandable(start, 0, 0))
-      report(K_CELL, 0, cellplace(0, 0), std::string("the player starts here, but the tile ") + why);
+  if (a == 12 || a == 14 || a == 29 || a == 31 || a == 33 || a == 35)
+    report(K_CELL, c, tp,
+           "a body placed with type " + std::to_string(a) + " is drawn with activator frame " +
+               std::to_string(a + 1) + ", which is another picture; place bodies with type 37");
+}
+
+// A horse is two tiles, its front half left of its back half.
+void Checker::horse(int c, int t) {
+  const Cell& cell = w_.cells[c];
+  int a = cell.activatorMap[t];
+  if (a == game::act::horseleft) {
+    if (c == 0) report(K_CELL, c, cellplace(c, t), "horses are never drawn in cell 0");
+    if (t % cell.width == cell.width - 1 || cell.activatorMap[t + 1] != game::act::horseright)
+      report(K_CELL, c, cellplace(c, t), "a horse's front half (16) needs its back half (17) right of it");
+  }
+  if (a == game::act::horseright &&
+      (t % cell.width == 0 || cell.activatorMap[t - 1] != game::act::horseleft))
+    report(K_CELL, c, cellplace(c, t), "a horse's back half (17) needs its front half (16) left of it");
+}
+
+// Using the quest door rewrites the door record of the tile the player stands on.
+void Checker::questdoortile(int c, int t) {
+  const Cell& cell = w_.cells[c];
+  questdoor_ = true;
+  int W = cell.width, col = t % W, row = t / W;
+  const int dc[4] = {1, -1, 0, 0}, dr[4] = {0, 0, 1, -1};
+  for (int k = 0; k < 4; ++k) {
+    int nc = col + dc[k], nr = row + dr[k];
+    if (!inside(cell, nc, nr)) continue;
+    int at = cell.activatorMap[nr * W + nc];
+    if (game::isdoor(at) && at != game::act::questdoor)
+      report(K_CELL, c, cellplace(c, nr * W + nc),
+             "using the quest door from this door tile rewrites its door record " +
+                 std::to_string(cell.refMap[nr * W + nc]));
+  }
+}
+
+// Crossing an edge keeps the row (or column): the tile reached must be there.
+void Checker::edges(int c) {
+  const Cell& cell = w_.cells[c];
+  int area = cell.width * cell.height;
+  WalkRules rules = staticrules(w_);
+  for (int t = 0; t < area; ++t) {
+    int col = t % cell.width, row = t / cell.width;
+    if (unstandable(cell, col, row)) continue;
+    for (int d = EAST; d <= NORTH; ++d) {
+      bool edge = (d == EAST && col == cell.width - 1) || (d == WEST && col == 0) ||
+                  (d == SOUTH && row == cell.height - 1) || (d == NORTH && row == 0);
+      if (!edge) continue;
+      Step s = step(w_, rules, {c, t}, d);
+      if (!s.crossed) continue;
+      static const char* const dirs[] = {"", "east", "west", "south", "north"};
+      const Cell& n = w_.cells[s.to.cell];
+      if (s.to.tile < 0) {
+        report(K_CELL, c, cellplace(c, t),
+               std::string("walking ") + dirs[d] + " enters " + cellplace(s.to.cell) +
+                   " outside its " + std::to_string(n.width) + " x " + std::to_string(n.height) +
+                   " tiles");
+      } else if (const char* why = unstandable(n, s.to.tile % n.width, s.to.tile / n.width)) {
+        report(K_CELL, c, cellplace(c, t),
+               std::string("walking ") + dirs[d] + " enters " + cellplace(s.to.cell, s.to.tile) +
+                   ", which " + why);
+      }
+    }
+  }
 }
 
 void Checker::doors() {
@@ -699,118 +787,123 @@ void Checker::records() {
 }
 
 void Checker::scripts() {
-  int last = std::min(std::max(w_.usedTopics, -1), RECORDS - 1);
-  for (int t = 0; t < RECORDS; ++t) {
-    const Topic& tp = w_.topics[t];
-    bool script = !blank(w_.scripts[t], sizeof w_.scripts[t]);
-    if (blank(tp) && !script) continue;
-    std::string place = named(K_TOPIC, t);
-    ScriptInfo& info = topics_[t];
-    info = analyse<lang::topic>(w_.scripts[t], sizeof w_.scripts[t]);
-    for (const std::string& p : info.problems) report(K_TOPIC, t, place, "the script " + p);
-    for (const ScriptInfo::Display& d : info.displays) {
-      game::AnswerLine lines[2];
-      if (game::wrapanswer(d.text.c_str(), lines, 2) < 2) continue;
-      warntopic(t, d.at, place,
-                "the script " + stmtname(d.statement, info.statements[d.statement]) + ": its " +
-                    std::to_string(d.text.size()) + " characters do not fit on one line of " +
-                    std::to_string(game::ANSWERCOLUMNS) + "; the game wraps them");
-    }
-    // Asked by its first four bytes against the upper-cased typed word.
-    bool askable = true;
-    std::string why;
-    for (int k = 0; k < 4 && askable; ++k) {
-      char ch = tp.name[k];
-      if (ch == 0) {
-        askable = false;
-        why = "its name is shorter than four characters; pad it with spaces";
-      } else if (ch >= 'a' && ch <= 'z') {
-        askable = false;
-        why = "its first four characters must be upper case";
-      } else if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ')) {
-        askable = false;
-        why = "its first four characters must be letters, digits or spaces";
-      }
-    }
-    if (!askable) report(K_TOPIC, t, place, "cannot be asked: " + why);
-    if (t > last)
-      report(K_TOPIC, t, place,
-             "lies past UsedTopics (" + std::to_string(w_.usedTopics) + "): the ask never reaches it");
-    if (askable && !placedtypes_.count(tp.npcType))
-      report(K_TOPIC, t, place,
-             "belongs to NPC type " + std::to_string(tp.npcType) + ", and nobody of that type is placed alive");
-    for (int q : info.addquests) started_.insert(q);
-  }
+  for (int t = 0; t < RECORDS; ++t) topicscript(t);
   for (int q = 0; q < RECORDS; ++q) {
     if (blank(w_.quests[q])) continue;
     ScriptInfo& info = questinfo_[q];
     info = analyse<lang::quest>(w_.quests[q].script, sizeof w_.quests[q].script);
     for (const std::string& p : info.problems) report(K_QUEST, q, named(K_QUEST, q), "the script " + p);
   }
-  // What the scripts refer to.
-  auto refs = [&](Kind k, int id, const ScriptInfo& info) {
-    std::string place = named(k, id);
-    for (const ScriptRef& r : info.refs) {
-      std::string st = stmtname(r.statement, info.statements[r.statement]) + ": ";
-      switch (r.ref) {
-        case lang::Ref::npc:
-          if (r.n < 0 || r.n >= RECORDS)
-            report(k, id, place, st + "NPC " + std::to_string(r.n) + " is outside 0..999");
-          else if (npcempty(r.n))
-            report(k, id, place, st + "NPC " + std::to_string(r.n) + " has an empty record");
-          else if (!placedany_.count(r.n))
-            report(k, id, place, st + "NPC " + std::to_string(r.n) + " is placed nowhere, so it never dies");
-          break;
-        case lang::Ref::item:
-          if (r.n < 0 || r.n >= RECORDS)
-            report(k, id, place, st + "item " + std::to_string(r.n) + " is outside 0..999");
-          else if (itemempty(r.n))
-            report(k, id, place, st + "item " + std::to_string(r.n) + " has an empty record");
-          else if (!obtainable_.count(r.n))
-            report(k, id, place, st + "item " + std::to_string(r.n) +
-                                     " is in no chest, stock or body and cannot be made: nobody can carry it");
-          break;
-        case lang::Ref::quest:
-          if (r.n == 0) break;  // "quest 0" tests for a free slot
-          if (r.n < 0 || r.n >= RECORDS)
-            report(k, id, place, st + "quest " + std::to_string(r.n) + " is outside 0..999");
-          else if (questempty(r.n))
-            report(k, id, place, st + "quest " + std::to_string(r.n) + " has an empty record");
-          break;
-        case lang::Ref::mainstage:
-          if (r.n < 0 || r.n > lang::MAINSTAGES)
-            report(k, id, place, st + "the main-quest stage runs from 0 to " +
-                                     std::to_string(lang::MAINSTAGES) + "; " + r.word + " " +
-                                     std::to_string(r.n) + " is never true");
-          break;
-        case lang::Ref::cell:
-          if (!cellused(r.n) || cellarea(w_.cells[r.n]) == 0)
-            report(k, id, place, st + "cell " + std::to_string(r.n) + " is no cell of the world");
-          break;
-        case lang::Ref::none:
-        case lang::Ref::flag:
-          break;
-      }
-    }
-  };
   for (int t = 0; t < RECORDS; ++t) refs(K_TOPIC, t, topics_[t]);
   for (int q = 0; q < RECORDS; ++q) refs(K_QUEST, q, questinfo_[q]);
   capitals();
+  if (passworddoor_) password();
+}
 
-  if (passworddoor_) {
-    bool told = false;
-    for (int t = 0; t < RECORDS && !told; ++t)
-      for (const std::string& s : topics_[t].texts) told = told || s.find(game::password) != std::string::npos;
-    for (int q = 0; q < RECORDS && !told; ++q)
-      for (const std::string& s : questinfo_[q].texts) told = told || s.find(game::password) != std::string::npos;
-    if (!told) {
-      Problem p;
-      p.file = src_ ? src_->root : filenames[WORLDFILE];
-      p.place = "password door";
-      p.text = std::string("no topic or quest tells the player the password \"") + game::password + "\"";
-      out_.push_back(p);
+// Topic t: its script, whether it can be asked, and who it belongs to.
+void Checker::topicscript(int t) {
+  int last = std::min(std::max(w_.usedTopics, -1), RECORDS - 1);
+  const Topic& tp = w_.topics[t];
+  bool script = !blank(w_.scripts[t], sizeof w_.scripts[t]);
+  if (blank(tp) && !script) return;
+  std::string place = named(K_TOPIC, t);
+  ScriptInfo& info = topics_[t];
+  info = analyse<lang::topic>(w_.scripts[t], sizeof w_.scripts[t]);
+  for (const std::string& p : info.problems) report(K_TOPIC, t, place, "the script " + p);
+  for (const ScriptInfo::Display& d : info.displays) {
+    game::AnswerLine lines[2];
+    if (game::wrapanswer(d.text.c_str(), lines, 2) < 2) continue;
+    warntopic(t, d.at, place,
+              "the script " + stmtname(d.statement, info.statements[d.statement]) + ": its " +
+                  std::to_string(d.text.size()) + " characters do not fit on one line of " +
+                  std::to_string(game::ANSWERCOLUMNS) + "; the game wraps them");
+  }
+  // Asked by its first four bytes against the upper-cased typed word.
+  bool askable = true;
+  std::string why;
+  for (int k = 0; k < 4 && askable; ++k) {
+    char ch = tp.name[k];
+    if (ch == 0) {
+      askable = false;
+      why = "its name is shorter than four characters; pad it with spaces";
+    } else if (ch >= 'a' && ch <= 'z') {
+      askable = false;
+      why = "its first four characters must be upper case";
+    } else if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ')) {
+      askable = false;
+      why = "its first four characters must be letters, digits or spaces";
     }
   }
+  if (!askable) report(K_TOPIC, t, place, "cannot be asked: " + why);
+  if (t > last)
+    report(K_TOPIC, t, place,
+           "lies past UsedTopics (" + std::to_string(w_.usedTopics) + "): the ask never reaches it");
+  if (askable && !placedtypes_.count(tp.npcType))
+    report(K_TOPIC, t, place,
+           "belongs to NPC type " + std::to_string(tp.npcType) + ", and nobody of that type is placed alive");
+  for (int q : info.addquests) started_.insert(q);
+}
+
+// What a script refers to: NPCs, items, quests, main-quest stages and cells that are there.
+void Checker::refs(Kind k, int id, const ScriptInfo& info) {
+  std::string place = named(k, id);
+  for (const ScriptRef& r : info.refs) {
+    std::string st = stmtname(r.statement, info.statements[r.statement]) + ": ";
+    switch (r.ref) {
+      case lang::Ref::npc:
+        if (r.n < 0 || r.n >= RECORDS)
+          report(k, id, place, st + "NPC " + std::to_string(r.n) + " is outside 0..999");
+        else if (npcempty(r.n))
+          report(k, id, place, st + "NPC " + std::to_string(r.n) + " has an empty record");
+        else if (!placedany_.count(r.n))
+          report(k, id, place, st + "NPC " + std::to_string(r.n) + " is placed nowhere, so it never dies");
+        break;
+      case lang::Ref::item:
+        if (r.n < 0 || r.n >= RECORDS)
+          report(k, id, place, st + "item " + std::to_string(r.n) + " is outside 0..999");
+        else if (itemempty(r.n))
+          report(k, id, place, st + "item " + std::to_string(r.n) + " has an empty record");
+        else if (!obtainable_.count(r.n))
+          report(k, id, place, st + "item " + std::to_string(r.n) +
+                                   " is in no chest, stock or body and cannot be made: nobody can carry it");
+        break;
+      case lang::Ref::quest:
+        if (r.n == 0) break;  // "quest 0" tests for a free slot
+        if (r.n < 0 || r.n >= RECORDS)
+          report(k, id, place, st + "quest " + std::to_string(r.n) + " is outside 0..999");
+        else if (questempty(r.n))
+          report(k, id, place, st + "quest " + std::to_string(r.n) + " has an empty record");
+        break;
+      case lang::Ref::mainstage:
+        if (r.n < 0 || r.n > lang::MAINSTAGES)
+          report(k, id, place, st + "the main-quest stage runs from 0 to " +
+                                   std::to_string(lang::MAINSTAGES) + "; " + r.word + " " +
+                                   std::to_string(r.n) + " is never true");
+        break;
+      case lang::Ref::cell:
+        if (!cellused(r.n) || cellarea(w_.cells[r.n]) == 0)
+          report(k, id, place, st + "cell " + std::to_string(r.n) + " is no cell of the world");
+        break;
+      case lang::Ref::none:
+      case lang::Ref::flag:
+        break;
+    }
+  }
+}
+
+// A world with a password door tells the player the password somewhere.
+void Checker::password() {
+  bool told = false;
+  for (int t = 0; t < RECORDS && !told; ++t)
+    for (const std::string& s : topics_[t].texts) told = told || s.find(game::password) != std::string::npos;
+  for (int q = 0; q < RECORDS && !told; ++q)
+    for (const std::string& s : questinfo_[q].texts) told = told || s.find(game::password) != std::string::npos;
+  if (told) return;
+  Problem p;
+  p.file = src_ ? src_->root : filenames[WORLDFILE];
+  p.place = "password door";
+  p.text = std::string("no topic or quest tells the player the password \"") + game::password + "\"";
+  out_.push_back(p);
 }
 
 // A word in capitals in a shown text or an entry is a topic to ask about: one that no

@@ -1,5 +1,6 @@
 // zedoza-world: compiles a world source into the game's data files, writes any data files
 // back as source, checks a world, and draws its cells.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -164,183 +165,250 @@ bool readworld(const std::string& path, World& w) {
   return readdatafolder(path, w);
 }
 
+// What the command line asks for.
+struct Options {
+  std::vector<std::string> args;  // the command and its folders
+  std::string sheets;             // --sheets DIR
+  bool sheetsgiven = false, force = false, labels = true, summary = false;
+  PlayOptions playing;  // --cell N, --headless SCRIPT
+  int atcol = -1, atrow = -1;  // --at X,Y
+};
+
+// Reads the command line into *o, options and folders in any order: -1 when it is right,
+// else the exit status (the help printed, or what is wrong said).
+int options(int argc, char** argv, Options* o) {
+  enum { SHEETS = 256, FORCE, CELL, AT, HEADLESS, NOLABELS, SUMMARY };
+  static const option longopts[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"sheets", required_argument, nullptr, SHEETS},
+      {"force", no_argument, nullptr, FORCE},
+      {"cell", required_argument, nullptr, CELL},
+      {"at", required_argument, nullptr, AT},
+      {"headless", required_argument, nullptr, HEADLESS},
+      {"no-labels", no_argument, nullptr, NOLABELS},
+      {"summary", no_argument, nullptr, SUMMARY},
+      {nullptr, 0, nullptr, 0},
+  };
+  const char* const cellvalue = "--cell takes a cell number from 0 to 999";
+  const char* const atvalue = "--at takes a tile as COLUMN,ROW (each 0 to 999, counted from 0)";
+  opterr = 0;  // our own messages
+  optind = 0;
+  for (;;) {
+    const int at = optind ? optind : 1;  // the argument being read
+    // "-": the folders in their places among the options, as they come
+    switch (getopt_long(argc, argv, "-:h", longopts, nullptr)) {
+      case -1:
+        for (int i = optind; i < argc; ++i) o->args.push_back(argv[i]);  // after "--"
+        return -1;
+      case 1:
+        o->args.push_back(optarg);
+        break;
+      case 'h':
+        std::fputs(usage, stdout);
+        return 0;
+      case SHEETS:
+        o->sheets = optarg;
+        o->sheetsgiven = true;
+        break;
+      case FORCE:
+        o->force = true;
+        break;
+      case CELL:
+        if (!plat::desktop::startcellvalue(optarg, &o->playing.cell)) return usageerror(cellvalue);
+        break;
+      case AT:
+        if (!plat::desktop::startatvalue(optarg, &o->atcol, &o->atrow)) return usageerror(atvalue);
+        break;
+      case HEADLESS:
+        o->playing.script = optarg;
+        break;
+      case NOLABELS:
+        o->labels = false;
+        break;
+      case SUMMARY:
+        o->summary = true;
+        break;
+      case ':':  // an option without its value
+        switch (optopt) {
+          case SHEETS: return usageerror("--sheets needs a folder");
+          case CELL: return usageerror(cellvalue);
+          case AT: return usageerror(atvalue);
+          default: return usageerror("--headless needs an input script");
+        }
+      default:
+        return usageerror("unknown option " + std::string(argv[at]));
+    }
+  }
+}
+
+// The picture sheets the Tiled files and the previews show: those of --sheets, else the
+// game's own (the installed ones, or the build's).
+std::string gamesheets(const Options& o) {
+  return o.sheetsgiven ? o.sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
+}
+
+// Whether the folder may be written into: empty or new, or --force. Says why not.
+bool writable(const std::string& dir, const Options& o) {
+  std::error_code ec;
+  if (!o.force && fs::exists(dir) && !fs::is_empty(dir, ec)) {
+    say(dir + " is not empty (use --force to write into it)");
+    return false;
+  }
+  return true;
+}
+
+// Whether the folder holds a source. Says why not.
+bool sourcefolder(const std::string& dir) {
+  if (issource(dir)) return true;
+  say(dir + " holds no " + worldjson);
+  return false;
+}
+
+int runnew(const Options& o) {
+  const std::string& dir = o.args[1];
+  if (!writable(dir, o)) return 1;
+  std::string error;
+  if (!writestarter(dir, gamesheets(o), &error, thistool())) {
+    say(error);
+    return 1;
+  }
+  return 0;
+}
+
+// The world maker's start, --cell N --at X,Y: a tile of the world.
+bool startplace(const World& w, const PlayOptions& playing) {
+  if (playing.cell < 0) return true;
+  const Cell& c = w.cells[playing.cell];
+  std::string at = "cell " + std::to_string(playing.cell);
+  if (blank(c) || cellarea(c) == 0) {
+    say(at + " is not a cell of this world (world.json names no map for it)");
+    return false;
+  }
+  if (playing.col >= c.width || playing.row >= cellarea(c) / c.width) {
+    say("tile (" + std::to_string(playing.col) + ", " + std::to_string(playing.row) +
+        ") is outside " + at + ", which is " + std::to_string(c.width) + " x " +
+        std::to_string(c.height) + " tiles");
+    return false;
+  }
+  return true;
+}
+
+int runplay(const Options& o) {
+  if ((o.playing.cell < 0) != (o.atcol < 0)) return usageerror("--cell and --at go together");
+  PlayOptions playing = o.playing;
+  playing.col = o.atcol;
+  playing.row = o.atrow;
+  if (!sourcefolder(o.args[1])) return 1;
+  auto w = newworld();
+  if (!checkedworld(o.args[1], *w, o.force) || !startplace(*w, playing)) return 1;
+  std::string error;
+  int status = play(*w, playing, &error);
+  if (status < 0) {
+    say(error);
+    return 1;
+  }
+  return status;
+}
+
+int runcompile(const Options& o) {
+  if (!sourcefolder(o.args[1])) return 1;
+  auto w = newworld();
+  if (!checkedworld(o.args[1], *w, o.force)) return 1;
+  std::error_code ec;
+  fs::create_directories(o.args[2], ec);
+  std::string error;
+  if (!writedata(o.args[2], *w, &error)) {
+    say(error);
+    return 1;
+  }
+  return 0;
+}
+
+int rundecompile(const Options& o) {
+  if (!writable(o.args[2], o)) return 1;
+  auto w = newworld();
+  if (!readdatafolder(o.args[1], *w)) return 1;
+  std::string error;
+  if (!decompile(*w, o.args[2], o.sheetsgiven ? o.sheets : o.args[1], &error, thistool())) {
+    say(error);
+    return 1;
+  }
+  return 0;
+}
+
+int runtiled(const Options& o) {
+  if (!sourcefolder(o.args[1])) return 1;
+  std::string error;
+  if (!writetiledfiles(o.args[1], gamesheets(o), thistool(), &error)) {
+    say(error);
+    return 1;
+  }
+  return 0;
+}
+
+int runcheck(const Options& o) {
+  const std::string& dir = o.args[1];
+  if (!fs::is_directory(dir)) {
+    say(dir + " is not a folder");
+    return 1;
+  }
+  std::vector<Problem> ps = issource(dir) ? checksource(dir) : checkdata(dir);
+  print(ps);
+  std::fflush(stdout);
+  std::size_t warnings = 0;
+  for (const Problem& p : ps) warnings += p.warning ? 1 : 0;
+  std::size_t faults = ps.size() - warnings;
+  if (faults > 0)
+    std::fprintf(stderr, "zedoza-world: %zu problem%s\n", faults, faults == 1 ? "" : "s");
+  if (warnings > 0)
+    std::fprintf(stderr, "zedoza-world: %zu warning%s\n", warnings, warnings == 1 ? "" : "s");
+  // Where nothing else would be said (a command run from the map editor shows only what
+  // it prints).
+  if (o.summary && ps.empty()) std::printf("zedoza-world: %s: no problems found\n", printable(dir).c_str());
+  return faults == 0 ? 0 : 1;  // warnings alone leave the world usable
+}
+
+int runpreview(const Options& o) {
+  auto w = newworld();
+  if (!readworld(o.args[1], *w)) return 1;
+  PreviewOptions p;
+  p.sheets = gamesheets(o);
+  p.labels = o.labels;
+  std::vector<std::string> written;
+  std::string error;
+  if (!preview(*w, o.args[2], p, &written, &error)) {
+    say(error);
+    return 1;
+  }
+  for (const std::string& f : written) std::printf("%s\n", printable(f).c_str());
+  return 0;
+}
+
+// The commands: each takes its number of folders, and says so when it gets another.
+struct Command {
+  const char* name;
+  std::size_t folders;
+  const char* wrongcount;
+  int (*run)(const Options&);
+};
+const Command commands[] = {
+    {"new", 1, "new takes the folder to write the world into", runnew},
+    {"play", 1, "play takes the source folder", runplay},
+    {"compile", 2, "compile takes SOURCE and OUTDIR", runcompile},
+    {"decompile", 2, "decompile takes DATADIR and SOURCE", rundecompile},
+    {"tiled", 1, "tiled takes the source folder", runtiled},
+    {"check", 1, "check takes one folder", runcheck},
+    {"preview", 2, "preview takes PATH and OUTDIR", runpreview},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args;
-  std::string sheets;
-  bool force = false, labels = true, sheetsgiven = false, summary = false;
-  PlayOptions playing;
-  int atcol = -1, atrow = -1;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::fputs(usage, stdout);
-      return 0;
-    } else if (a == "--sheets") {
-      if (i + 1 >= argc) return usageerror("--sheets needs a folder");
-      sheets = argv[++i];
-      sheetsgiven = true;
-    } else if (a == "--force") {
-      force = true;
-    } else if (a == "--cell") {
-      if (i + 1 >= argc || !plat::desktop::startcellvalue(argv[i + 1], &playing.cell))
-        return usageerror("--cell takes a cell number from 0 to 999");
-      ++i;
-    } else if (a == "--at") {
-      if (i + 1 >= argc || !plat::desktop::startatvalue(argv[i + 1], &atcol, &atrow))
-        return usageerror("--at takes a tile as COLUMN,ROW (each 0 to 999, counted from 0)");
-      ++i;
-    } else if (a == "--headless") {
-      if (i + 1 >= argc) return usageerror("--headless needs an input script");
-      playing.script = argv[++i];
-    } else if (a == "--no-labels") {
-      labels = false;
-    } else if (a == "--summary") {
-      summary = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usageerror("unknown option " + a);
-    } else {
-      args.push_back(a);
-    }
-  }
-  if (args.empty()) return usageerror("no command");
-  const std::string cmd = args[0];
-  auto want = [&](std::size_t n) { return args.size() == n + 1; };
-
-  if (cmd == "new") {
-    if (!want(1)) return usageerror("new takes the folder to write the world into");
-    std::error_code ec;
-    if (!force && fs::exists(args[1]) && !fs::is_empty(args[1], ec)) {
-      say(args[1] + " is not empty (use --force to write into it)");
-      return 1;
-    }
-    // The tilesets show the game's own sheets: the installed ones, or the build's.
-    std::string sheetsdir = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
-    std::string error;
-    if (!writestarter(args[1], sheetsdir, &error, thistool())) {
-      say(error);
-      return 1;
-    }
-    return 0;
-  }
-  if (cmd == "play") {
-    if (!want(1)) return usageerror("play takes the source folder");
-    if ((playing.cell < 0) != (atcol < 0)) return usageerror("--cell and --at go together");
-    playing.col = atcol;
-    playing.row = atrow;
-    if (!issource(args[1])) {
-      say(args[1] + " holds no " + worldjson);
-      return 1;
-    }
-    auto w = newworld();
-    if (!checkedworld(args[1], *w, force)) return 1;
-    if (playing.cell >= 0) {
-      const Cell& c = w->cells[playing.cell];
-      std::string at = "cell " + std::to_string(playing.cell);
-      if (blank(c) || cellarea(c) == 0) {
-        say(at + " is not a cell of this world (world.json names no map for it)");
-        return 1;
-      }
-      if (playing.col >= c.width || playing.row >= cellarea(c) / c.width) {
-        say("tile (" + std::to_string(playing.col) + ", " + std::to_string(playing.row) +
-            ") is outside " + at + ", which is " + std::to_string(c.width) + " x " +
-            std::to_string(c.height) + " tiles");
-        return 1;
-      }
-    }
-    std::string error;
-    int status = play(*w, playing, &error);
-    if (status < 0) {
-      say(error);
-      return 1;
-    }
-    return status;
-  }
-  if (cmd == "compile") {
-    if (!want(2)) return usageerror("compile takes SOURCE and OUTDIR");
-    if (!issource(args[1])) {
-      say(args[1] + " holds no " + worldjson);
-      return 1;
-    }
-    auto w = newworld();
-    if (!checkedworld(args[1], *w, force)) return 1;
-    std::error_code ec;
-    fs::create_directories(args[2], ec);
-    std::string error;
-    if (!writedata(args[2], *w, &error)) {
-      say(error);
-      return 1;
-    }
-    return 0;
-  }
-  if (cmd == "decompile") {
-    if (!want(2)) return usageerror("decompile takes DATADIR and SOURCE");
-    std::error_code ec;
-    if (!force && fs::exists(args[2]) && !fs::is_empty(args[2], ec)) {
-      say(args[2] + " is not empty (use --force to write into it)");
-      return 1;
-    }
-    auto w = newworld();
-    if (!readdatafolder(args[1], *w)) return 1;
-    std::string error;
-    if (!decompile(*w, args[2], sheetsgiven ? sheets : args[1], &error, thistool())) {
-      say(error);
-      return 1;
-    }
-    return 0;
-  }
-  if (cmd == "tiled") {
-    if (!want(1)) return usageerror("tiled takes the source folder");
-    if (!issource(args[1])) {
-      say(args[1] + " holds no " + worldjson);
-      return 1;
-    }
-    std::string sheetsdir = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
-    std::string error;
-    if (!writetiledfiles(args[1], sheetsdir, thistool(), &error)) {
-      say(error);
-      return 1;
-    }
-    return 0;
-  }
-  if (cmd == "check") {
-    if (!want(1)) return usageerror("check takes one folder");
-    if (!fs::is_directory(args[1])) {
-      say(args[1] + " is not a folder");
-      return 1;
-    }
-    std::vector<Problem> ps = issource(args[1]) ? checksource(args[1]) : checkdata(args[1]);
-    print(ps);
-    std::fflush(stdout);
-    std::size_t warnings = 0;
-    for (const Problem& p : ps) warnings += p.warning ? 1 : 0;
-    std::size_t faults = ps.size() - warnings;
-    if (faults > 0)
-      std::fprintf(stderr, "zedoza-world: %zu problem%s\n", faults, faults == 1 ? "" : "s");
-    if (warnings > 0)
-      std::fprintf(stderr, "zedoza-world: %zu warning%s\n", warnings, warnings == 1 ? "" : "s");
-    // Where nothing else would be said (a command run from the map editor shows only what
-    // it prints).
-    if (summary && ps.empty()) std::printf("zedoza-world: %s: no problems found\n", printable(args[1]).c_str());
-    return faults == 0 ? 0 : 1;  // warnings alone leave the world usable
-  }
-  if (cmd == "preview") {
-    if (!want(2)) return usageerror("preview takes PATH and OUTDIR");
-    auto w = newworld();
-    if (!readworld(args[1], *w)) return 1;
-    PreviewOptions o;
-    // The game's own sheets unless told: the installed ones, or the build's.
-    o.sheets = sheetsgiven ? sheets : plat::desktop::gamefiles(plat::desktop::programfolder());
-    o.labels = labels;
-    std::vector<std::string> written;
-    std::string error;
-    if (!preview(*w, args[2], o, &written, &error)) {
-      say(error);
-      return 1;
-    }
-    for (const std::string& f : written) std::printf("%s\n", printable(f).c_str());
-    return 0;
-  }
-  return usageerror("unknown command " + cmd);
+  Options o;
+  int status = options(argc, argv, &o);
+  if (status >= 0) return status;
+  if (o.args.empty()) return usageerror("no command");
+  for (const Command& c : commands)
+    if (o.args[0] == c.name) return o.args.size() == c.folders + 1 ? c.run(o) : usageerror(c.wrongcount);
+  return usageerror("unknown command " + o.args[0]);
 }
