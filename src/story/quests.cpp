@@ -15,37 +15,36 @@ namespace game {
 
 namespace {
 
-constexpr int STATEMENTS = 25;
-constexpr int STATEMENTLEN = 300;
+constexpr const lang::Language& L = lang::quest;
 constexpr int ENTRYPAD = 400;      // a quest entry is padded with spaces to this length
+static_assert(ENTRYPAD >= L.length, "an entry holds the text of a whole statement");
 constexpr int ACTIVE = 1000;       // slots of activeQuests
 
-// The condition of an "if" statement; a keyword that is none of the five or a number that
+// The condition of an "if" statement; a word that names no condition or a number that
 // cannot be read is false.
-int condition(const char* st) {
-  int at = afterspace(st, 3, STATEMENTLEN);
+int condition(const lang::Command& c, const char* st) {
   int32_t n = 0;
-  if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
-  if (hasword(st, 3, "gold")) return data.Players.gold == n;
-  if (hasword(st, 3, "cell")) return world.CurCell == n;
-  if (hasword(st, 3, "item")) return hasItem(n);
-  if (hasword(st, 3, "sleep")) return world.sleeped == n;
-  if (hasword(st, 3, "dead")) return inrange(n, npcs) && people.NPCs[n].health <= 0;
+  if (!lang::conditionnumber(c, st, L.length, &n)) return 0;
+  const lang::Condition* cond = lang::conditionof(L, c, st);
+  if (!cond) return 0;
+  switch (cond->test) {
+    case lang::Test::gold: return data.Players.gold == n;
+    case lang::Test::cell: return world.CurCell == n;
+    case lang::Test::item: return hasItem(n);
+    case lang::Test::sleep: return world.sleeped == n;
+    case lang::Test::dead: return inrange(n, npcs) && people.NPCs[n].health <= 0;
+    case lang::Test::quest:  // the topic scripts' own
+    case lang::Test::noquest:
+    case lang::Test::mqst: return 0;
+  }
   return 0;
 }
 
-// The single digit in column `col`, or -1 when it holds none.
-int digitat(const char* st, int col) {
-  return st[col] >= '0' && st[col] <= '9' ? st[col] - '0' : -1;
-}
-
-void addentry(const char* st) {
+void addentry(const lang::Command& c, const char* st) {
   char text[ENTRYPAD + 1];
   std::memset(text, ' ', ENTRYPAD);
   text[ENTRYPAD] = 0;
-  int k = 0;
-  for (int col = 9; col < STATEMENTLEN && st[col] != ';' && st[col] != 0; ++col)
-    text[k++] = st[col];
+  std::memcpy(text, st + c.column, lang::textend(L, c, st) - c.column);
   updatejournal(text);
   open_journal(pageof(data.Players.journalCount - 1));
 }
@@ -59,9 +58,9 @@ void transport() {
   if (world.scroll) destroy_bitmap(world.scroll);
   world.scroll = nullptr;
   world.oldcell = world.CurCell;
-  data.Players.posX = 265;  // tile (3, 6)
-  data.Players.posY = 505;
-  world.CurCell = 12;
+  data.Players.posX = lang::TRANSCOL * TILE + 25;
+  data.Players.posY = lang::TRANSROW * TILE + 25;
+  world.CurCell = lang::TRANSCELL;
   loadcell();
   placeview();
 }
@@ -70,32 +69,48 @@ void transport() {
 
 void quests_script(int q) {
   if (!inrange(q, QUESTS)) return;
-  char st[STATEMENTS][STATEMENTLEN + 1];
-  int n = splitstatements<STATEMENTS, STATEMENTLEN>(story.Quests[q].script,
-                                                    sizeof story.Quests[q].script, st);
+  char st[L.statements][L.length + 1];
+  int n = splitstatements<L.statements, L.length>(story.Quests[q].script,
+                                                  sizeof story.Quests[q].script, st);
   int gate = 1;
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
-    if (hasword(s, 0, "if")) {
-      if (gate == 1) gate = condition(s);
-    } else if (hasword(s, 0, "stage")) {
-      gate = data.Players.questStages[q] == digitat(s, 6) ? 1 : 0;
-    } else if (hasword(s, 0, "addentry")) {
-      if (gate == 1) addentry(s);
-    } else if (hasword(s, 0, "setstage")) {
-      if (gate == 1) {
-        int d = digitat(s, 9);
-        if (d >= 0) data.Players.questStages[q] = d;
-        reloaddoors();
-      }
-    } else if (hasword(s, 0, "trans")) {
-      if (gate == 1) transport();
+    const lang::Command* c = lang::commandof(L, s);
+    if (!c) continue;
+    switch (c->op) {
+      case lang::Op::when:
+        if (gate == 1) gate = condition(*c, s);
+        break;
+      case lang::Op::stage:
+        gate = data.Players.questStages[q] == lang::digitof(*c, s) ? 1 : 0;
+        break;
+      case lang::Op::addentry:
+        if (gate == 1) addentry(*c, s);
+        break;
+      case lang::Op::setstage:
+        if (gate == 1) {
+          int d = lang::digitof(*c, s);
+          if (d >= 0) data.Players.questStages[q] = d;
+          reloaddoors();
+        }
+        break;
+      case lang::Op::trans:
+        if (gate == 1) transport();
+        break;
+      case lang::Op::display:  // the topic scripts' own
+      case lang::Op::otherwise:
+      case lang::Op::addgold:
+      case lang::Op::addquest:
+      case lang::Op::ss:
+        break;
     }
   }
 }
 
 void finish_quest(int q) {
-  if (q >= 3 && q <= 8) story.mqStage = q - 2;  // the chapters of the main quest
+  // The chapters of the main quest.
+  if (q >= lang::MAINFIRST && q < lang::MAINFIRST + lang::MAINSTAGES)
+    story.mqStage = q - lang::MAINFIRST + 1;
 }
 
 void quest_check() {

@@ -19,10 +19,7 @@ namespace game {
 
 namespace {
 
-constexpr int STATEMENTS = 16;
-constexpr int STATEMENTLEN = 200;
-constexpr int DISPLAYEND = 99;     // last column a display text may come from
-constexpr int TOPICENTRY = 190;    // longest journal entry a topic script writes
+constexpr const lang::Language& L = lang::topic;
 constexpr int QUESTSLOTS = 100;    // activeQuests slots the conditions and "ss" look at
 
 void blankline(char* line) {
@@ -36,18 +33,23 @@ bool questlisted(int32_t q) {
   return false;
 }
 
-// The condition of an "if" statement; a keyword that is none of the six or a number that
+// The condition of an "if" statement; a word that names no condition or a number that
 // cannot be read is false.
-int condition(const char* st) {
-  int at = afterspace(st, 3, STATEMENTLEN);
+int condition(const lang::Command& c, const char* st) {
   int32_t n = 0;
-  if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
-  if (hasword(st, 3, "gold")) return data.Players.gold == n;
-  if (hasword(st, 3, "dead")) return inrange(n, npcs) && people.NPCs[n].health <= 0;
-  if (hasword(st, 3, "quest")) return questlisted(n);
-  if (hasword(st, 3, "item")) return hasItem(n);
-  if (hasword(st, 3, "noquest")) return !questlisted(n);
-  if (hasword(st, 3, "mqst")) return story.mqStage == n;
+  if (!lang::conditionnumber(c, st, L.length, &n)) return 0;
+  const lang::Condition* cond = lang::conditionof(L, c, st);
+  if (!cond) return 0;
+  switch (cond->test) {
+    case lang::Test::gold: return data.Players.gold == n;
+    case lang::Test::dead: return inrange(n, npcs) && people.NPCs[n].health <= 0;
+    case lang::Test::quest: return questlisted(n);
+    case lang::Test::item: return hasItem(n);
+    case lang::Test::noquest: return !questlisted(n);
+    case lang::Test::mqst: return story.mqStage == n;
+    case lang::Test::cell:  // the quest scripts' own
+    case lang::Test::sleep: return 0;
+  }
   return 0;
 }
 
@@ -69,12 +71,11 @@ void waitforclick(Draw draw) {
   plat::rest(75);
 }
 
-void display(const char* st) {
+void display(const lang::Command& c, const char* st) {
   blankline(dialogue.answer);
-  int col = 8;
-  for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col)
-    dialogue.answer[col - 8] = st[col];
-  dialogue.lengthresp = col;
+  int end = lang::textend(L, c, st);
+  std::memcpy(dialogue.answer, st + c.column, end - c.column);
+  dialogue.lengthresp = end;
   char shown[sizeof dialogue.answer];
   std::memcpy(shown, dialogue.answer, sizeof shown);
   auto draw = [&shown] {
@@ -93,33 +94,33 @@ void display(const char* st) {
   dialogue.lengthresp = 0;
 }
 
-// The amount of "addgold": the digit in column 8 times ten for each '0' right after it (at
-// most 19). A column 8 that is not a digit pays nothing.
-long long goldamount(const char* st) {
-  if (st[8] < '0' || st[8] > '9') return 0;
-  long long amount = st[8] - '0';
-  for (int col = 9, zeros = 0; zeros < 19 && st[col] == '0'; ++col, ++zeros) {
+// The amount of "addgold": the digit in its column times ten for each '0' right after it
+// (at most 19). A column that holds no digit pays nothing.
+long long goldamount(const lang::Command& c, const char* st) {
+  int digit = lang::digitof(c, st);
+  if (digit < 0) return 0;
+  long long amount = digit;
+  for (int col = c.column + 1, zeros = 0; zeros < 19 && st[col] == '0'; ++col, ++zeros) {
     if (amount > INT32_MAX) break;  // already more than any purse holds
     amount *= 10;
   }
   return amount;
 }
 
-void addgold(const char* st) {
-  long long sum = static_cast<long long>(data.Players.gold) + goldamount(st);
+void addgold(const lang::Command& c, const char* st) {
+  long long sum = static_cast<long long>(data.Players.gold) + goldamount(c, st);
   data.Players.gold = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
 }
 
-void addentry(const char* st) {
-  char text[TOPICENTRY + 1] = {};
-  for (int col = 9, k = 0; k < TOPICENTRY && st[col] != ';' && st[col] != 0; ++col, ++k)
-    text[k] = st[col];
+void addentry(const lang::Command& c, const char* st) {
+  char text[L.length + 1] = {};
+  std::memcpy(text, st + c.column, lang::textend(L, c, st) - c.column);
   updatejournal(text);
 }
 
-void addquest(const char* st) {
+void addquest(const lang::Command& c, const char* st) {
   int32_t q = 0;
-  readint(st, 9, STATEMENTLEN, &q);  // no readable number: quest 0
+  readint(st, c.column, L.length, &q);  // no readable number: quest 0
   // A full list or a number that names no quest adds nothing.
   if (!inrange(q, QUESTS) || !inrange(data.Players.questCount, 1000)) return;
   data.Players.activeQuests[data.Players.questCount++] = q;
@@ -128,10 +129,10 @@ void addquest(const char* st) {
 }
 
 // Returns 0 when the world file could not be read again (the run ends).
-int setstage(const char* st) {
+int setstage(const lang::Command& c, const char* st) {
   int32_t q = 0, s = 0;
-  int at = afterspace(st, 3, STATEMENTLEN);
-  if (readint(st, 3, STATEMENTLEN, &q) && at >= 0 && readint(st, at, STATEMENTLEN, &s) &&
+  int at = afterspace(st, c.column, L.length);
+  if (readint(st, c.column, L.length, &q) && at >= 0 && readint(st, at, L.length, &s) &&
       inrange(q, QUESTS) && questlisted(q))
     data.Players.questStages[q] = s;
   if (!readworldfile(world.Cells, world.Doors, goods.Chests)) {
@@ -145,31 +146,45 @@ int setstage(const char* st) {
 
 void doscript(int topic) {
   if (!inrange(topic, topicnums)) return;
-  char st[STATEMENTS][STATEMENTLEN + 1];
-  int n = splitstatements<STATEMENTS, STATEMENTLEN>(story.scripts[topic], SCRIPTLEN, st);
+  char st[L.statements][L.length + 1];
+  int n = splitstatements<L.statements, L.length>(story.scripts[topic], SCRIPTLEN, st);
   story.doit = 1;
   int32_t gate = 1;
   dialogue.lengthresp = 0;  // a script that shows nothing leaves no pause behind
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
-    if (hasword(s, 0, "display")) {
-      if (story.doit == 1) display(s);
-    } else if (hasword(s, 0, "if")) {
-      if (gate == 1) story.doit = gate = condition(s);
-    } else if (hasword(s, 0, "else")) {
-      gate = gate == 3 ? 0 : 1;
-      story.doit = story.doit == 1 ? 0 : 1;
-    } else if (hasword(s, 0, "addgold")) {
-      if (story.doit == 1) {
-        addgold(s);
-        gate = 3;
-      }
-    } else if (hasword(s, 0, "addentry")) {
-      if (story.doit == 1) addentry(s);
-    } else if (hasword(s, 0, "addquest")) {
-      if (story.doit == 1) addquest(s);
-    } else if (hasword(s, 0, "ss")) {
-      if (story.doit == 1 && !setstage(s)) return;
+    const lang::Command* c = lang::commandof(L, s);
+    if (!c) continue;
+    switch (c->op) {
+      case lang::Op::display:
+        if (story.doit == 1) display(*c, s);
+        break;
+      case lang::Op::when:
+        if (gate == 1) story.doit = gate = condition(*c, s);
+        break;
+      case lang::Op::otherwise:
+        gate = gate == 3 ? 0 : 1;
+        story.doit = story.doit == 1 ? 0 : 1;
+        break;
+      case lang::Op::addgold:
+        if (story.doit == 1) {
+          addgold(*c, s);
+          gate = 3;
+        }
+        break;
+      case lang::Op::addentry:
+        if (story.doit == 1) addentry(*c, s);
+        break;
+      case lang::Op::addquest:
+        if (story.doit == 1) addquest(*c, s);
+        break;
+      case lang::Op::ss:
+        if (story.doit == 1 && !setstage(*c, s)) return;
+        break;
+      case lang::Op::stage:  // the quest scripts' own
+      case lang::Op::setstage:
+      case lang::Op::trans:
+        break;
     }
   }
   quest_check();

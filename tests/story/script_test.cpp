@@ -166,6 +166,26 @@ TEST(Statements, EachFilledRowIsZeroPastItsText) {
   }
 }
 
+// The fuzz targets' dictionary holds every word of both languages, so that the fuzzer
+// writes the commands and conditions a new row adds.
+TEST(Statements, TheFuzzDictionaryHoldsEveryWordOfTheLanguages) {
+  std::FILE* f = std::fopen(ZEDOZA_SOURCE_DIR "/fuzz/scripts.dict", "r");
+  ASSERT_NE(f, nullptr);
+  std::string dict;
+  for (int ch; (ch = std::fgetc(f)) != EOF;) dict += static_cast<char>(ch);
+  std::fclose(f);
+  auto listed = [&](const char* word) {
+    for (const char* end : {" ", ";"})
+      if (dict.find("\n\"" + std::string(word) + end + "\"") != std::string::npos) return true;
+    return false;
+  };
+  for (const lang::Language* l : {&lang::topic, &lang::quest}) {
+    for (int i = 0; i < l->commandcount; ++i) EXPECT_TRUE(listed(l->commands[i].word)) << l->commands[i].word;
+    for (int i = 0; i < l->conditioncount; ++i)
+      EXPECT_TRUE(listed(l->conditions[i].word)) << l->conditions[i].word;
+  }
+}
+
 TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   run("display Hello there; ", "100 click 500 500\n");
   EXPECT_EQ(headless::frames(), 1);

@@ -1,6 +1,7 @@
 // The checker: a small world that passes it, and each fault, made in that world, found with
 // its file, place and message; faults in a source come with the source's file and line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -284,6 +285,29 @@ TEST_F(CheckTest, EachFaultIsFoundWithItsPlace) {
     bool found = false;
     for (const std::string& l : got) found = found || l.find(c.message) != std::string::npos;
     EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:\n" << toolkittest::joined(got);
+  }
+}
+
+// A statement ends where its text ends: the game reads it from a row that is zero past its
+// text, and so does the checker. An "if" of two characters has no condition in column 3,
+// whatever the memory after its text last held; the checker once read the string's spare
+// bytes there. Small blocks are freed first with a condition's word where a one-statement
+// list would hold column 3, so that reading past the text finds one.
+TEST(ScriptAnalysis, AStatementShorterThanItsColumnsHasNothingThere) {
+  for (bool questscript : {false, true}) {
+    SCOPED_TRACE(questscript ? "a quest script" : "a topic script");
+    void* (*volatile allocate)(std::size_t) = std::malloc;
+    void (*volatile release)(void*) = std::free;
+    void* blocks[16];
+    for (void*& b : blocks) {
+      b = allocate(40);
+      std::memset(b, ' ', 40);
+      std::memcpy(static_cast<char*>(b) + 16, "if gold 1;", 10);  // a string's own bytes
+    }
+    for (void* b : blocks) release(b);
+    std::vector<std::string> got = scriptproblems("if", 2, questscript);
+    std::string all = toolkittest::joined(got);
+    EXPECT_NE(all.find("statement 1 'if': unknown condition; known: gold, "), std::string::npos) << all;
   }
 }
 

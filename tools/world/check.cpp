@@ -25,8 +25,11 @@ namespace {
 
 // --- scripts ---
 
+namespace lang = game::lang;
+
 struct ScriptRef {
-  char kind;   // 'N' NPC (dead), 'I' item, 'Q' quest, 'M' main-quest stage, 'C' cell
+  lang::Ref ref;     // what the number names
+  const char* word;  // the word of the statement's condition or command
   int32_t n;
   int statement;
 };
@@ -65,18 +68,20 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // Column i of a statement, or NUL past its end.
 char col(const std::string& s, std::size_t i) { return i < s.size() ? s[i] : 0; }
 
-// The number of an "if" condition: keyword from column 3 to the next space, then the
-// number. false when none can be read.
-bool condnumber(const std::string& s, int32_t* n) {
-  int at = game::afterspace(s.c_str(), 3, static_cast<int>(s.size()));
-  return at >= 0 && game::readint(s.c_str(), at, static_cast<int>(s.size()), n);
+// The words of a table, as a list: "gold, dead, quest".
+template <class Row>
+std::string wordlist(const Row* rows, int n) {
+  std::string list;
+  for (int i = 0; i < n; ++i) list += (i ? ", " : "") + std::string(rows[i].word);
+  return list;
 }
 
-template <int COUNT, int LEN>
+template <const lang::Language& L>
 std::vector<std::string> split(const char* text, std::size_t size) {
-  auto st = std::make_unique<char[][LEN + 1]>(COUNT);
-  char (&arr)[COUNT][LEN + 1] = *reinterpret_cast<char (*)[COUNT][LEN + 1]>(st.get());
-  int n = game::splitstatements<COUNT, LEN>(text, static_cast<int>(size), arr);
+  auto st = std::make_unique<char[][L.length + 1]>(L.statements);
+  char (&arr)[L.statements][L.length + 1] =
+      *reinterpret_cast<char (*)[L.statements][L.length + 1]>(st.get());
+  int n = game::splitstatements<L.statements, L.length>(text, static_cast<int>(size), arr);
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) out.emplace_back(arr[i]);
   return out;
@@ -90,7 +95,7 @@ struct Written {
   std::size_t endat = std::string::npos;  // the space of a "; " end mark
 };
 
-Written written(const char* text, std::size_t n, std::size_t size, bool quest) {
+Written written(const lang::Language& L, const char* text, std::size_t n, std::size_t size) {
   Written r;
   std::size_t pos = 0;
   while (pos < n) {
@@ -108,18 +113,18 @@ Written written(const char* text, std::size_t n, std::size_t size, bool quest) {
       r.endat = pos;
       break;
     }
-    if (pos == n && quest && n < size) r.ended = true;  // a NUL ends a quest script
+    if (pos == n && L.nulend && n < size) r.ended = true;  // a NUL ends the script
   }
   return r;
 }
 
 // What the script's end mark, its number of statements and their lengths make the game
 // leave out.
-void limits(ScriptInfo& info, const Written& r, const char* text, std::size_t n, bool quest) {
-  const int LIMIT = quest ? 25 : 16, LEN = quest ? 300 : 200;
+void limits(const lang::Language& L, ScriptInfo& info, const Written& r, const char* text,
+            std::size_t n) {
   if (!r.ended)
-    info.problems.push_back(quest ? "has no end mark: finish it with ';' and a space or the end of the text"
-                                  : "has no end mark: finish it with '; '");
+    info.problems.push_back(L.nulend ? "has no end mark: finish it with ';' and a space or the end of the text"
+                                     : "has no end mark: finish it with '; '");
   if (r.ended && r.endat != std::string::npos) {
     std::string rest(text + r.endat + 1, n - r.endat - 1);
     if (rest.find_first_not_of(' ') != std::string::npos)
@@ -128,130 +133,121 @@ void limits(ScriptInfo& info, const Written& r, const char* text, std::size_t n,
                               " (no space may follow a ';' inside a script)");
   }
   const auto& raw = r.statements;
-  if (static_cast<int>(raw.size()) > LIMIT)
+  if (static_cast<int>(raw.size()) > L.statements)
     info.problems.push_back("has " + std::to_string(raw.size()) + " statements; only the first " +
-                            std::to_string(LIMIT) + " run");
+                            std::to_string(L.statements) + " run");
   for (std::size_t k = 0; k < raw.size(); ++k)
-    if (raw[k].second > static_cast<std::size_t>(LEN))
+    if (raw[k].second > static_cast<std::size_t>(L.length))
       info.problems.push_back(stmtname(static_cast<int>(k), std::string(text + raw[k].first, raw[k].second)) +
                               " is " + std::to_string(raw[k].second) +
-                              " characters long; the game cuts statements at " + std::to_string(LEN));
+                              " characters long; the game cuts statements at " + std::to_string(L.length));
 }
 
 // One statement of a script as the game runs it: its number, where it starts in the
-// script's bytes, and what is told about it.
+// script's bytes, its command's row, and what is told about it.
 struct Statement {
   ScriptInfo& info;
   const std::string& s;
+  const std::string& row;  // the statement as the game holds it, zero past its text
+  const lang::Command& c;
   int i;
   std::size_t at;
   void bad(const std::string& why) const { info.problems.push_back(stmtname(i, s) + ": " + why); }
-  bool has(const char* w) const { return game::hasword(s.c_str(), 0, w); }
-  // The argument from column `col` up to its ';'.
-  std::string arg(std::size_t col) const {
-    std::size_t semi = s.find(';', col);
-    return col < s.size() ? s.substr(col, (semi == std::string::npos ? s.size() : semi) - col)
-                          : std::string();
+  int len() const { return static_cast<int>(s.size()); }
+  // The argument from its column up to its ';'.
+  std::string arg() const {
+    std::size_t from = c.column, semi = s.find(';', from);
+    return from < s.size() ? s.substr(from, (semi == std::string::npos ? s.size() : semi) - from)
+                           : std::string();
   }
+  // Its digit (Arg::digit), -1 when it has none.
+  int digitarg() const { return digit(col(s, c.column)) ? col(s, c.column) - '0' : -1; }
 };
 
 // An "if" statement: its condition, and what its number refers to.
-void condition(const Statement& st, bool quest) {
-  ScriptInfo& info = st.info;
-  const std::string& s = st.s;
-  static const char* const topickeys[] = {"gold", "dead", "quest", "item", "noquest", "mqst"};
-  static const char* const questkeys[] = {"gold", "cell", "item", "sleep", "dead"};
-  const char* key = nullptr;
-  for (const char* k2 : quest ? std::vector<const char*>(questkeys, questkeys + 5)
-                              : std::vector<const char*>(topickeys, topickeys + 6))
-    if (!key && game::hasword(s.c_str(), 3, k2)) key = k2;
+void condition(const lang::Language& L, const Statement& st) {
+  const lang::Condition* cond = lang::conditionof(L, st.c, st.row.c_str());
   int32_t num = 0;
-  if (!key) {
-    st.bad(std::string("unknown condition; known: ") +
-           (quest ? "gold, cell, item, sleep, dead" : "gold, dead, quest, item, noquest, mqst"));
-    return;
-  }
-  if (!condnumber(s, &num)) {
+  if (!cond) {
+    st.bad("unknown condition; known: " + wordlist(L.conditions, L.conditioncount));
+  } else if (!lang::conditionnumber(st.c, st.s.c_str(), st.len(), &num)) {
     st.bad("the condition has no number, so it is always false");
-    return;
-  }
-  std::string k2 = key;
-  if (k2 == "dead") info.refs.push_back({'N', num, st.i});
-  if (k2 == "item") info.refs.push_back({'I', num, st.i});
-  if (k2 == "quest" || k2 == "noquest") info.refs.push_back({'Q', num, st.i});
-  if (k2 == "mqst") info.refs.push_back({'M', num, st.i});
-  if (k2 == "cell") info.refs.push_back({'C', num, st.i});
-  if (k2 == "sleep" && num != 0 && num != 1) st.bad("sleep is 1 or 0; this is never true");
-}
-
-// A statement of a quest script but "if"; *block is the stage of the block it is in.
-void queststatement(const Statement& st, int* block) {
-  ScriptInfo& info = st.info;
-  const std::string& s = st.s;
-  if (st.has("stage")) {
-    if (!digit(col(s, 6)) || col(s, 7) != ';') st.bad("stage takes one digit (0 to 9) in column 6");
-    *block = digit(col(s, 6)) ? col(s, 6) - '0' : -2;
-  } else if (st.has("addentry")) {
-    info.texts.push_back(st.arg(9));
-    info.entries.push_back({st.at, st.i, st.arg(9)});
-  } else if (st.has("setstage")) {
-    if (!digit(col(s, 9)) || col(s, 10) != ';')
-      st.bad("setstage takes one digit (0 to 9) in column 9");
-    if (digit(col(s, 9))) info.moves.push_back({*block, col(s, 9) - '0'});
-  } else if (st.has("trans")) {
-    info.trans = true;
-  } else {
-    st.bad("unknown statement; known: if, stage, addentry, setstage, trans");
+  } else if (cond->ref == lang::Ref::flag) {
+    if (num != 0 && num != 1) st.bad(std::string(cond->word) + " is 1 or 0; this is never true");
+  } else if (cond->ref != lang::Ref::none) {
+    st.info.refs.push_back({cond->ref, cond->word, num, st.i});
   }
 }
 
-// A statement of a topic script but "if".
-void topicstatement(const Statement& st) {
-  ScriptInfo& info = st.info;
-  const std::string& s = st.s;
-  if (st.has("display")) {
-    std::string t = st.arg(8);
-    if (t.size() > 92) st.bad("shows only 92 characters of its " + std::to_string(t.size()));
-    info.texts.push_back(t);
-    info.displays.push_back({st.at, st.i, t.substr(0, 92)});
-  } else if (st.has("else")) {
-  } else if (st.has("addgold")) {
-    std::string a = st.arg(8);
-    std::size_t z = 1;
-    while (z < a.size() && a[z] == '0') ++z;
-    if (a.empty() || !digit(a[0]))
-      st.bad("pays nothing: the amount starts with a digit");
-    else if (z < a.size())
-      st.bad("pays " + a.substr(0, z) + ", not " + a + ": write one digit followed by zeros");
-  } else if (st.has("addentry")) {
-    std::string t = st.arg(9);
-    if (t.size() > 190) st.bad("writes only 190 characters of its " + std::to_string(t.size()));
-    info.texts.push_back(t);
-    info.entries.push_back({st.at, st.i, t});
-  } else if (st.has("addquest")) {
-    int32_t q = 0;
-    if (!game::readint(s.c_str(), 9, static_cast<int>(s.size()), &q))
-      st.bad("has no quest number, so it starts quest 0");
-    info.addquests.push_back(q);
-    info.refs.push_back({'Q', q, st.i});
-  } else if (st.has("ss")) {
-    int32_t q = 0, stage = 0;
-    int at = game::afterspace(s.c_str(), 3, static_cast<int>(s.size()));
-    if (!game::readint(s.c_str(), 3, static_cast<int>(s.size()), &q) || at < 0 ||
-        !game::readint(s.c_str(), at, static_cast<int>(s.size()), &stage)) {
-      st.bad("needs a quest and a stage (ss Q S); without them it only reloads the world");
-    } else {
-      info.setstages.push_back({q, stage});
-      info.refs.push_back({'Q', q, st.i});
-    }
+// A "display" or an "addentry": its text, and what of it the game keeps.
+void textarg(const Statement& st) {
+  std::string t = st.arg();
+  const bool shown = st.c.op == lang::Op::display;
+  if (st.c.limit > 0 && t.size() > static_cast<std::size_t>(st.c.limit))
+    st.bad((shown ? "shows only " : "writes only ") + std::to_string(st.c.limit) +
+           " characters of its " + std::to_string(t.size()));
+  st.info.texts.push_back(t);
+  if (shown)
+    st.info.displays.push_back({st.at, st.i, t.substr(0, st.c.limit)});
+  else
+    st.info.entries.push_back({st.at, st.i, t});
+}
+
+// An "addgold": the game pays the first digit and the zeros right after it.
+void gold(const Statement& st) {
+  std::string a = st.arg();
+  std::size_t z = 1;
+  while (z < a.size() && a[z] == '0') ++z;
+  if (a.empty() || !digit(a[0]))
+    st.bad("pays nothing: the amount starts with a digit");
+  else if (z < a.size())
+    st.bad("pays " + a.substr(0, z) + ", not " + a + ": write one digit followed by zeros");
+}
+
+// An "addquest" and an "ss": the quest they name, and the stage "ss" sets.
+void queststart(const Statement& st) {
+  int32_t q = 0;
+  if (!game::readint(st.s.c_str(), st.c.column, st.len(), &q))
+    st.bad("has no quest number, so it starts quest 0");
+  st.info.addquests.push_back(q);
+  st.info.refs.push_back({st.c.ref, st.c.word, q, st.i});
+}
+void queststage(const Statement& st) {
+  int32_t q = 0, stage = 0;
+  int at = game::afterspace(st.s.c_str(), st.c.column, st.len());
+  if (!game::readint(st.s.c_str(), st.c.column, st.len(), &q) || at < 0 ||
+      !game::readint(st.s.c_str(), at, st.len(), &stage)) {
+    st.bad("needs a quest and a stage (" + std::string(st.c.word) +
+           " Q S); without them it only reloads the world");
   } else {
-    st.bad("unknown statement; known: display, if, else, addgold, addentry, addquest, ss");
+    st.info.setstages.push_back({q, stage});
+    st.info.refs.push_back({st.c.ref, st.c.word, q, st.i});
+  }
+}
+
+// One statement by its command; *block is the stage of the quest block it is in.
+void statement(const lang::Language& L, const Statement& st, int* block) {
+  if (st.c.arg == lang::Arg::digit && (st.digitarg() < 0 || col(st.s, st.c.column + 1) != ';'))
+    st.bad(std::string(st.c.word) + " takes one digit (0 to 9) in column " + std::to_string(st.c.column));
+  switch (st.c.op) {
+    case lang::Op::when: condition(L, st); break;
+    case lang::Op::display:
+    case lang::Op::addentry: textarg(st); break;
+    case lang::Op::otherwise: break;
+    case lang::Op::addgold: gold(st); break;
+    case lang::Op::addquest: queststart(st); break;
+    case lang::Op::ss: queststage(st); break;
+    case lang::Op::stage: *block = st.digitarg() >= 0 ? st.digitarg() : -2; break;
+    case lang::Op::setstage:
+      if (st.digitarg() >= 0) st.info.moves.push_back({*block, st.digitarg()});
+      break;
+    case lang::Op::trans: st.info.trans = true; break;
   }
 }
 
 // A block of a quest script that writes an entry or carries the player must move the quest
-// on, or it does so again in every frame.
-void repeatingblocks(ScriptInfo& info) {
+// on, or it does so again in every frame. (A language without blocks has none to find.)
+void repeatingblocks(const lang::Language& L, ScriptInfo& info) {
   int blk = -1;
   bool pending = false;
   std::string what;
@@ -264,41 +260,54 @@ void repeatingblocks(ScriptInfo& info) {
   };
   for (std::size_t k = 0; k < info.statements.size(); ++k) {
     const std::string& s = info.statements[k];
-    if (game::hasword(s.c_str(), 0, "if")) continue;
-    if (game::hasword(s.c_str(), 0, "stage")) {
-      close();
-      blk = digit(col(s, 6)) ? col(s, 6) - '0' : -2;
-    } else if (game::hasword(s.c_str(), 0, "addentry") || game::hasword(s.c_str(), 0, "trans")) {
-      if (!pending) {
-        pending = true;
-        at = static_cast<int>(k);
-        what = game::hasword(s.c_str(), 0, "trans") ? "carries the player away" : "writes its entry";
-      }
-    } else if (game::hasword(s.c_str(), 0, "setstage")) {
-      if (digit(col(s, 9)) && col(s, 9) - '0' != blk) pending = false;
+    const lang::Command* c = lang::commandof(L, s.c_str());
+    if (!c) continue;
+    switch (c->op) {
+      case lang::Op::stage:
+        close();
+        blk = digit(col(s, c->column)) ? col(s, c->column) - '0' : -2;
+        break;
+      case lang::Op::addentry:
+      case lang::Op::trans:
+        if (!pending) {
+          pending = true;
+          at = static_cast<int>(k);
+          what = c->op == lang::Op::trans ? "carries the player away" : "writes its entry";
+        }
+        break;
+      case lang::Op::setstage:
+        if (digit(col(s, c->column)) && col(s, c->column) - '0' != blk) pending = false;
+        break;
+      default:
+        break;
     }
   }
   close();
 }
 
-ScriptInfo analyse(const char* text, std::size_t size, bool quest) {
+template <const lang::Language& L>
+ScriptInfo analyse(const char* text, std::size_t size) {
   ScriptInfo info;
   std::size_t n = strnlen(text, size);
   if (n == 0) return info;
-  limits(info, written(text, n, size, quest), text, n, quest);
-  info.statements = quest ? split<25, 300>(text, size) : split<16, 200>(text, size);
+  limits(L, info, written(L, text, n, size), text, n);
+  info.statements = split<L>(text, size);
   int block = -1;
   std::size_t at = 0;  // where the statement starts: statements follow each other
   for (std::size_t k = 0; k < info.statements.size(); at += info.statements[k].size(), ++k) {
-    const Statement st{info, info.statements[k], static_cast<int>(k), at};
-    if (st.has("if"))
-      condition(st, quest);
-    else if (quest)
-      queststatement(st, &block);
-    else
-      topicstatement(st);
+    const std::string& s = info.statements[k];
+    // Its columns are read as the game reads them: zero past its text.
+    std::string row = s;
+    row.resize(L.length + 1, 0);
+    const lang::Command* c = lang::commandof(L, row.c_str());
+    if (c) {
+      statement(L, Statement{info, s, row, *c, static_cast<int>(k), at}, &block);
+    } else {
+      info.problems.push_back(stmtname(static_cast<int>(k), s) + ": unknown statement; known: " +
+                              wordlist(L.commands, L.commandcount));
+    }
   }
-  if (quest) repeatingblocks(info);
+  repeatingblocks(L, info);
   return info;
 }
 
@@ -782,7 +791,7 @@ void Checker::scripts() {
   for (int q = 0; q < RECORDS; ++q) {
     if (blank(w_.quests[q])) continue;
     ScriptInfo& info = questinfo_[q];
-    info = analyse(w_.quests[q].script, sizeof w_.quests[q].script, true);
+    info = analyse<lang::quest>(w_.quests[q].script, sizeof w_.quests[q].script);
     for (const std::string& p : info.problems) report(K_QUEST, q, named(K_QUEST, q), "the script " + p);
   }
   for (int t = 0; t < RECORDS; ++t) refs(K_TOPIC, t, topics_[t]);
@@ -799,7 +808,7 @@ void Checker::topicscript(int t) {
   if (blank(tp) && !script) return;
   std::string place = named(K_TOPIC, t);
   ScriptInfo& info = topics_[t];
-  info = analyse(w_.scripts[t], sizeof w_.scripts[t], false);
+  info = analyse<lang::topic>(w_.scripts[t], sizeof w_.scripts[t]);
   for (const std::string& p : info.problems) report(K_TOPIC, t, place, "the script " + p);
   for (const ScriptInfo::Display& d : info.displays) {
     game::AnswerLine lines[2];
@@ -840,8 +849,8 @@ void Checker::refs(Kind k, int id, const ScriptInfo& info) {
   std::string place = named(k, id);
   for (const ScriptRef& r : info.refs) {
     std::string st = stmtname(r.statement, info.statements[r.statement]) + ": ";
-    switch (r.kind) {
-      case 'N':
+    switch (r.ref) {
+      case lang::Ref::npc:
         if (r.n < 0 || r.n >= RECORDS)
           report(k, id, place, st + "NPC " + std::to_string(r.n) + " is outside 0..999");
         else if (npcempty(r.n))
@@ -849,7 +858,7 @@ void Checker::refs(Kind k, int id, const ScriptInfo& info) {
         else if (!placedany_.count(r.n))
           report(k, id, place, st + "NPC " + std::to_string(r.n) + " is placed nowhere, so it never dies");
         break;
-      case 'I':
+      case lang::Ref::item:
         if (r.n < 0 || r.n >= RECORDS)
           report(k, id, place, st + "item " + std::to_string(r.n) + " is outside 0..999");
         else if (itemempty(r.n))
@@ -858,21 +867,25 @@ void Checker::refs(Kind k, int id, const ScriptInfo& info) {
           report(k, id, place, st + "item " + std::to_string(r.n) +
                                    " is in no chest, stock or body and cannot be made: nobody can carry it");
         break;
-      case 'Q':
+      case lang::Ref::quest:
         if (r.n == 0) break;  // "quest 0" tests for a free slot
         if (r.n < 0 || r.n >= RECORDS)
           report(k, id, place, st + "quest " + std::to_string(r.n) + " is outside 0..999");
         else if (questempty(r.n))
           report(k, id, place, st + "quest " + std::to_string(r.n) + " has an empty record");
         break;
-      case 'M':
-        if (r.n < 0 || r.n > 6)
-          report(k, id, place, st + "the main-quest stage runs from 0 to 6; mqst " +
+      case lang::Ref::mainstage:
+        if (r.n < 0 || r.n > lang::MAINSTAGES)
+          report(k, id, place, st + "the main-quest stage runs from 0 to " +
+                                   std::to_string(lang::MAINSTAGES) + "; " + r.word + " " +
                                    std::to_string(r.n) + " is never true");
         break;
-      case 'C':
+      case lang::Ref::cell:
         if (!cellused(r.n) || cellarea(w_.cells[r.n]) == 0)
           report(k, id, place, st + "cell " + std::to_string(r.n) + " is no cell of the world");
+        break;
+      case lang::Ref::none:
+      case lang::Ref::flag:
         break;
     }
   }
@@ -937,7 +950,9 @@ void Checker::quests() {
     }
     std::string place = named(K_QUEST, q);
     if (!started_.count(q)) {
-      report(K_QUEST, q, place, "nothing starts it (no topic says addquest " + std::to_string(q) + ")");
+      report(K_QUEST, q, place,
+             "nothing starts it (no topic says " +
+                 std::string(lang::wordof(lang::topic, lang::Op::addquest)) + " " + std::to_string(q) + ")");
       continue;
     }
     // The stages it can reach: its start, the stages topics set, and every setstage of a
@@ -984,12 +999,13 @@ void Checker::quests() {
     }
   }
   if (trans) {
-    const Cell& c = w_.cells[12];
-    if (const char* why = unstandable(c, 3, 6)) {
+    const Cell& c = w_.cells[lang::TRANSCELL];
+    if (const char* why = unstandable(c, lang::TRANSCOL, lang::TRANSROW)) {
       Problem p;
-      p.file = src_ ? src_->of(K_CELL, 12).file : filenames[WORLDFILE];
-      p.place = "trans";
-      p.text = std::string("carries the player to cell 12 tile (3, 6), which ") + why;
+      p.file = src_ ? src_->of(K_CELL, lang::TRANSCELL).file : filenames[WORLDFILE];
+      p.place = lang::wordof(lang::quest, lang::Op::trans);
+      p.text = "carries the player to cell " + std::to_string(lang::TRANSCELL) + " tile (" +
+               std::to_string(lang::TRANSCOL) + ", " + std::to_string(lang::TRANSROW) + "), which " + why;
       out_.push_back(p);
     }
   }
@@ -1003,8 +1019,9 @@ void Checker::reach() {
   Reach r = reachfrom(w_, rules, {0, 0});
   bool trans = false;
   for (int q = 0; q < RECORDS; ++q) trans = trans || questinfo_[q].trans;
-  if (trans && !unstandable(w_.cells[12], 3, 6)) {
-    Reach more = reachfrom(w_, rules, {12, 6 * w_.cells[12].width + 3});
+  const Cell& to = w_.cells[lang::TRANSCELL];
+  if (trans && !unstandable(to, lang::TRANSCOL, lang::TRANSROW)) {
+    Reach more = reachfrom(w_, rules, {lang::TRANSCELL, lang::TRANSROW * to.width + lang::TRANSCOL});
     for (int c = 0; c < RECORDS; ++c)
       for (std::size_t t = 0; t < more.tiles[c].size(); ++t)
         if (more.tiles[c][t]) {
@@ -1041,6 +1058,7 @@ void Checker::reach() {
 void Checker::landings() {
   bool trans = false;
   for (int q = 0; q < RECORDS; ++q) trans = trans || questinfo_[q].trans;
+  const char* transword = lang::wordof(lang::quest, lang::Op::trans);
   std::set<std::pair<std::string, int>> told;  // (how, hostile tile): an edge's tiles once
   for (const Landing& l : worldkit::landings(w_)) {
     if (l.kind == Landing::TRANS && !trans) continue;
@@ -1049,7 +1067,7 @@ void Checker::landings() {
     std::string how = l.kind == Landing::START       ? "a new game starts"
                       : l.kind == Landing::DOOR      ? named(K_DOOR, l.from) + " leads"
                       : l.kind == Landing::QUESTDOOR ? "the quest door, for quest " + std::to_string(l.from) + ", leads"
-                      : l.kind == Landing::TRANS     ? "trans carries the player"
+                      : l.kind == Landing::TRANS     ? std::string(transword) + " carries the player"
                                                      : "crossing the edge from " + cellplace(l.from) + " leads";
     const Cell& c = w_.cells[l.at.cell];
     for (int t : hostilesnear(w_, l.at.cell, l.at.tile)) {
@@ -1083,7 +1101,7 @@ std::vector<Problem> checkworld(const World& w, const SourceMap* source) {
 }
 
 std::vector<std::string> scriptproblems(const char* text, std::size_t size, bool quest) {
-  return analyse(text, size, quest).problems;
+  return quest ? analyse<lang::quest>(text, size).problems : analyse<lang::topic>(text, size).problems;
 }
 
 std::vector<Problem> checkdata(const std::string& dir) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "story/statements.h"
 #include "worldwalk.h"
 
 namespace worldkit {
@@ -210,7 +211,9 @@ std::vector<Landing> landings(const World& w) {
   for (const QuestDoorRow& q : questdoorrows())
     if (inside(w.cells[q.cell], q.col, q.row))
       add(Landing::QUESTDOOR, q.cell, q.row * w.cells[q.cell].width + q.col, q.quest);
-  if (inside(w.cells[12], 3, 6)) add(Landing::TRANS, 12, 6 * w.cells[12].width + 3, -1);
+  const Cell& to = w.cells[game::lang::TRANSCELL];
+  if (inside(to, game::lang::TRANSCOL, game::lang::TRANSROW))
+    add(Landing::TRANS, game::lang::TRANSCELL, game::lang::TRANSROW * to.width + game::lang::TRANSCOL, -1);
   WalkRules r = staticrules(w);
   for (int c = 0; c < RECORDS; ++c) {
     const Cell& cell = w.cells[c];

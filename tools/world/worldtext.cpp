@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "story/statements.h"
+
 namespace worldkit {
 
 namespace {
@@ -128,7 +130,8 @@ bool readablescript(const char* field, std::size_t size, bool blocks, ScriptForm
     at = end;
   }
   for (const std::string& s : statements) {
-    bool opens = s.compare(0, 5, "stage") == 0;
+    const game::lang::Command* c = game::lang::commandof(game::lang::quest, s.c_str());
+    bool opens = c && c->op == game::lang::Op::stage;
     if (!blocks || f.lines.empty() || opens)
       f.lines.push_back(s);
     else
