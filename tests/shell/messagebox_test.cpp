@@ -21,7 +21,7 @@ namespace {
 
 const char* const badslot = "Bad File number, try again";
 
-// The panel and its two text places (tools/art/places.h).
+// The panel and its two text places (shell/places.h).
 constexpr int PANELX0 = 272, PANELY0 = 309, PANELX1 = 751, PANELY1 = 458;
 constexpr int TEXTX0 = 296, TEXTX1 = 727, TEXTY0 = 333, TEXTY1 = 392;
 
