@@ -24,10 +24,10 @@ void enter(int cell) {
   if (cell == benchworld::BIGCELL) {
     benchworld::enterbigcell();
   } else {
-    CurCell = cell;
-    Players.posX = Players.posY = 25;
+    world.CurCell = cell;
+    data.Players.posX = data.Players.posY = 25;
     loadcell();
-    x = y = 0;
+    world.x = world.y = 0;
   }
   for (int k = 0; k < 50; ++k) frame();
   playing = cell;
@@ -44,12 +44,12 @@ bool setup(bool, const std::string&) {
 // it (the frame the backdrop shows there), and the copy of the back buffer that presenting
 // it makes.
 void copies() {
-  blit(scroll, buffer, x, y, 360, 50, 640, 560);
-  blit(backdrop, buffer, 0, 0, 0, 0, 1024, 50);
-  blit(backdrop, buffer, 0, 610, 0, 610, 1024, 158);
-  blit(backdrop, buffer, 0, 50, 0, 50, 360, 560);
-  blit(backdrop, buffer, 1000, 50, 1000, 50, 24, 560);
-  plat::present(buffer);
+  blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  blit(shell.backdrop, shell.buffer, 0, 0, 0, 0, 1024, 50);
+  blit(shell.backdrop, shell.buffer, 0, 610, 0, 610, 1024, 158);
+  blit(shell.backdrop, shell.buffer, 0, 50, 0, 50, 360, 560);
+  blit(shell.backdrop, shell.buffer, 1000, 50, 1000, 50, 24, 560);
+  plat::present(shell.buffer);
 }
 
 void BM_FrameBaseline(benchmark::State& state) {
@@ -69,7 +69,7 @@ void frames(benchmark::State& state, int cell) {
       return;
     }
   }
-  if (CurCell != cell) state.SkipWithError("the player left the cell");
+  if (world.CurCell != cell) state.SkipWithError("the player left the cell");
 }
 
 void BM_Frame(benchmark::State& state) { frames(state, benchworld::BIGCELL); }

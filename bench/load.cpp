@@ -27,7 +27,7 @@ struct Sink {
 std::size_t bytes = 0;  // of all the files
 
 bool setup(bool, const std::string&) {
-  files = {game::FileName, "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd", "Magic.ovd", "Quests.ovd"};
+  files = {game::data.FileName, "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd", "Magic.ovd", "Quests.ovd"};
   constexpr std::size_t page = 4096;
   for (const std::string& f : files) {
     struct stat st;

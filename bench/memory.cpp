@@ -153,10 +153,10 @@ bool play(int frames, Walker& walker, int* cellchanges) {
     if (f % WINDOW == 0) newwindow();
     int key = walker.next();
     for (int k : {KEY_D, KEY_S, KEY_A, KEY_W}) headless::set_key(k, k == key);
-    Players.health = Players.maxHealth;  // the walk is not about dying
-    int before = CurCell;
+    data.Players.health = data.Players.maxHealth;  // the walk is not about dying
+    int before = world.CurCell;
     if (frame() != 0) return false;
-    if (CurCell != before) ++*cellchanges;
+    if (world.CurCell != before) ++*cellchanges;
   }
   for (int k : {KEY_D, KEY_S, KEY_A, KEY_W}) headless::set_key(k, false);
   return true;
@@ -202,7 +202,7 @@ int run(int frames, int cells) {
   report("frames_total", frames);
   report("walk_cell_changes", changes);  // in the counted frames
   report("frames_allocations", static_cast<long>(allocations));
-  report("journal_entries", Players.journalCount);
+  report("journal_entries", data.Players.journalCount);
   report("framesall_rss_kib", benchworld::vmrss());
   report("framesall_hwm_kib", benchworld::vmhwm());
 
@@ -220,18 +220,18 @@ int run(int frames, int cells) {
   int worstcell = -1;
   for (int k = 0; k < cells; ++k) {
     if (k % WINDOW == 0) newwindow();
-    oldcell = CurCell;
-    CurCell = buildable[static_cast<std::size_t>(k) % buildable.size()];
-    Players.posX = Players.posY = 25;
+    world.oldcell = world.CurCell;
+    world.CurCell = buildable[static_cast<std::size_t>(k) % buildable.size()];
+    data.Players.posX = data.Players.posY = 25;
     loadcell();
     placeview();
-    Players.health = Players.maxHealth;
+    data.Players.health = data.Players.maxHealth;
     if (frame() != 0) return 1;
     if (k < CELLSFIRST) {
       long over = benchworld::vmrss() - benchworld::held().total();
       if (over > worst || worstcell < 0) {
         worst = over;
-        worstcell = CurCell;
+        worstcell = world.CurCell;
       }
     }
     // Every cell has been built at least once by now: any later rise would be growth.
@@ -256,7 +256,7 @@ int run(int frames, int cells) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
-  std::string world;
+  std::string worlddir;
   int frames = 100000, cells = 1000;
   static const option longopts[] = {{"world", required_argument, nullptr, 'w'},
                                     {"frames", required_argument, nullptr, 'f'},
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     const int c = getopt_long(argc, argv, "-:", longopts, nullptr);
     if (c == -1 && optind == argc) break;
     if (c == 'w') {
-      world = optarg;
+      worlddir = optarg;
     } else if (c == 'f') {
       frames = std::atoi(optarg);
     } else if (c == 'c') {
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
   }
   benchworld::Scratch scratch;
   bool defaultworld = false;
-  std::string dir = benchworld::enterworld(world, scratch, false, &defaultworld);
+  std::string dir = benchworld::enterworld(worlddir, scratch, false, &defaultworld);
   std::printf("world %s\n", defaultworld ? dir.c_str() : "synthetic");
   try {
     int status = run(frames, cells);
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
   } catch (const headless::ScriptEnd&) {
     std::fflush(stdout);
     std::fprintf(stderr, "bench-memory: the game stayed in a screen (CurCell %d)\n",
-                 static_cast<int>(CurCell));
+                 static_cast<int>(game::world.CurCell));
     return 1;
   }
 }

@@ -57,24 +57,25 @@ bool setup(bool, const std::string&) {
 // frame copied into it, and the static and activator frames that show something drawn
 // with their mask.
 void BM_LoadCellBaseline(benchmark::State& state) {
-  const Cell& c = Cells[benchworld::BIGCELL];
+  const Cell& c = world.Cells[benchworld::BIGCELL];
   const int w = c.width, size = c.width * c.height;
   for (auto _ : state) {
-    blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
-    plat::present(buffer);
-    clear_to_color(buffer, 0);
+    blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+    plat::present(shell.buffer);
+    clear_to_color(shell.buffer, 0);
     BITMAP* b = create_bitmap(w * TILE, c.height * TILE);
     for (int n = 0; n < size; ++n) {
       int f = c.tileMap[n];
-      blit(tiles, b, f % 4 * TILE, f / 4 * TILE, n % w * TILE, n / w * TILE, TILE, TILE);
+      blit(shell.tiles, b, f % 4 * TILE, f / 4 * TILE, n % w * TILE, n / w * TILE, TILE, TILE);
     }
     for (int n = 0; n < size; ++n) {
       int s = c.staticMap[n], a = c.activatorMap[n];
       if (s > 0)
-        masked_blit(statics, b, s % 4 * TILE, s / 4 * TILE, n % w * TILE, n / w * TILE, TILE, TILE);
-      if (a > 0 && !isplacement(a))
-        masked_blit(activators, b, a % 4 * TILE, a / 4 * TILE, n % w * TILE, n / w * TILE, TILE,
+        masked_blit(shell.statics, b, s % 4 * TILE, s / 4 * TILE, n % w * TILE, n / w * TILE, TILE,
                     TILE);
+      if (a > 0 && !isplacement(a))
+        masked_blit(shell.activators, b, a % 4 * TILE, a / 4 * TILE, n % w * TILE, n / w * TILE,
+                    TILE, TILE);
     }
     destroy_bitmap(b);
   }
@@ -83,7 +84,7 @@ BENCHMARK(BM_LoadCellBaseline)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCell(benchmark::State& state) {
   for (auto _ : state) {
-    CurCell = benchworld::BIGCELL;
+    world.CurCell = benchworld::BIGCELL;
     loadcell();
   }
 }
@@ -128,7 +129,7 @@ void BM_LoadBaseline(benchmark::State& state) {
       return;
     }
     ::close(fd);
-    CurCell = benchworld::BIGCELL;
+    world.CurCell = benchworld::BIGCELL;
     loadcell();
   }
 }
@@ -152,10 +153,10 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
 // --- scripts and quests ---
 
 void tenquests() {
-  Players.questCount = benchworld::QUESTCOUNT;
+  data.Players.questCount = benchworld::QUESTCOUNT;
   for (int k = 0; k < benchworld::QUESTCOUNT; ++k) {
-    Players.activeQuests[k] = benchworld::FIRSTQUEST + k;
-    Players.questStages[benchworld::FIRSTQUEST + k] = 1 + k % 4;
+    data.Players.activeQuests[k] = benchworld::FIRSTQUEST + k;
+    data.Players.questStages[benchworld::FIRSTQUEST + k] = 1 + k % 4;
   }
 }
 
@@ -163,12 +164,12 @@ void tenquests() {
 // check it ends with (ten active quests); what it changed is put back after each run.
 void BM_DoScript(benchmark::State& state) {
   tenquests();
-  const int32_t gold = Players.gold, entries = Players.journalCount;
+  const int32_t gold = data.Players.gold, entries = data.Players.journalCount;
   for (auto _ : state) {
     doscript(benchworld::SCRIPTTOPIC);
-    Players.gold = gold;
-    Players.journalCount = entries;
-    Players.questCount = benchworld::QUESTCOUNT;
+    data.Players.gold = gold;
+    data.Players.journalCount = entries;
+    data.Players.questCount = benchworld::QUESTCOUNT;
   }
 }
 BENCHMARK(BM_DoScript)->Unit(benchmark::kMicrosecond);
@@ -179,7 +180,7 @@ void BM_QuestCheck(benchmark::State& state) {
     quest_check();
     benchmark::ClobberMemory();
   }
-  if (Players.questCount != benchworld::QUESTCOUNT) state.SkipWithError("a quest moved on");
+  if (data.Players.questCount != benchworld::QUESTCOUNT) state.SkipWithError("a quest moved on");
 }
 BENCHMARK(BM_QuestCheck)->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,12 @@
 # Every writable global of the game library and the headless backend is one the fuzz targets
-# keep and put back (fuzz/restore.cpp), or one listed below as needing no putting back: a
-# global added to the game without a line in restore.cpp would let one input leak into the
-# next. Run by ctest: cmake -DNM=... -DCHECK=zedoza-restore-check -DLIBS="a;b" -P this file.
+# keep and put back (fuzz/restore.cpp keeps each folder's state whole: a field added to a
+# state is kept with it), or one listed below as needing no putting back: a global added to
+# the game outside its folder's state would let one input leak into the next. Run by ctest:
+# cmake -DNM=... -DCHECK=zedoza-restore-check -DLIBS="a;b" -P this file.
 set(unchanging
   # constant tables that hold addresses (so they lie in writable data)
-  skillnames website creditline password welcome blocking arrows blocks offers classes lines
-  firstpictures laterpictures races sounds sexsheets named
-  # scratch records cleared before every use, and the text of a broken invariant (written
-  # before it is read)
-  empty scratch brokentext
+  skillnames website creditline password welcome blocking arrows offers classes lines
+  firstpictures laterpictures races sounds sexsheets named saveblocks
   # the headless backend's state, kept whole by headless::save_state()
   s)
 execute_process(COMMAND ${CHECK} --names OUTPUT_VARIABLE kept RESULT_VARIABLE rc)

@@ -200,10 +200,10 @@ std::string askwords(int type) {
   std::string words;
   int found = 0;
   for (int k = 0; k < game::topicnums && found < 2; ++k) {
-    if (game::Topics[k].npcType != type || !game::Topics[k].name[0]) continue;
+    if (game::dialogue.Topics[k].npcType != type || !game::dialogue.Topics[k].name[0]) continue;
     std::string w;
-    for (int i = 0; i < 4 && game::Topics[k].name[i]; ++i) {
-      char ch = game::Topics[k].name[i];
+    for (int i = 0; i < 4 && game::dialogue.Topics[k].name[i]; ++i) {
+      char ch = game::dialogue.Topics[k].name[i];
       if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) w += ch;
     }
     if (w.empty()) continue;
@@ -222,9 +222,9 @@ void talktopeople(int most) {
   for (int n = 0; n < tiles && most > 0; ++n) {
     if (!game::isplacement(c.activatorMap[n]) || n % w == 0) continue;
     --most;
-    game::Players.posX = (n % w - 1) * game::TILE + 25;
-    game::Players.posY = (n / w) * game::TILE + 25;
-    game::Players.direction = 1;
+    game::data.Players.posX = (n % w - 1) * game::TILE + 25;
+    game::data.Players.posY = (n / w) * game::TILE + 25;
+    game::data.Players.direction = 1;
     game::placeview();
     std::string talk = "0 tap SPACE 60\n" + askwords(game::npcat(c.refMap[n]).type) +
                        "+300 type barter\n+20 tap ENTER 20\n+400 click 420 200 40\n"
@@ -243,6 +243,18 @@ void talktopeople(int most) {
 
 }  // namespace
 
+namespace {
+
+// The player on tile (1, 1) of cell c, or on its first column or row when the cell is only
+// one tile wide or tall (a buildable cell has at least one of each).
+void standinside(int c) {
+  const game::Cell& cell = game::world.Cells[c];
+  game::data.Players.posX = 25 + 80 * (cell.width > 1 ? 1 : 0);
+  game::data.Players.posY = 25 + 80 * (cell.height > 1 ? 1 : 0);
+}
+
+}  // namespace
+
 void tour(int total) {
   int cells = 0;
   for (int c = 0; c < game::CELLS; ++c) cells += game::buildable(c);
@@ -250,10 +262,9 @@ void tour(int total) {
   int each = total / cells < 2 ? 2 : total / cells;
   for (int c = 0; c < game::CELLS; ++c) {
     if (!game::buildable(c)) continue;
-    game::CurCell = c;
-    game::Players.posX = 105;  // tile (1, 1)
-    game::Players.posY = 105;
-    game::x = game::y = 0;
+    game::world.CurCell = c;
+    standinside(c);
+    game::world.x = game::world.y = 0;
     // Enter closes a message box the cell opens (one that cannot be built whole).
     script("50 tap ENTER 40\n+200 tap ENTER 40\n+300 end\n");
     try {
@@ -265,9 +276,10 @@ void tour(int total) {
     headless::clear_script();
     game::startplay();  // the cell's track, as when play starts after the main menu
     talktopeople(2);
-    if (game::CurCell != c || !game::scroll) continue;  // the talk took the player elsewhere
-    game::Players.posX = game::Players.posY = 105;
-    game::x = game::y = 0;
+    if (game::world.CurCell != c || !game::world.scroll)
+      continue;  // the talk took the player elsewhere
+    standinside(c);
+    game::world.x = game::world.y = 0;
     play(each);
   }
 }

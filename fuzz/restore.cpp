@@ -43,10 +43,13 @@ namespace {
 // A piece of memory kept whole. Pages wholly inside it (when there are enough) are mapped
 // copy-on-write from a memory file holding their kept bytes; the ends are copied.
 struct Region {
-  std::string name;
-  unsigned char* at;
-  std::size_t size;
-  bool picture;  // a BITMAP* or SAMPLE* (fingerprinted by what it points to)
+  std::string name;        // the state it is part of, or whose pixels it holds
+  std::size_t offset = 0;  // where it starts in that state (a state is cut around the
+                           // tables a target copies whole)
+  unsigned char* at = nullptr;
+  std::size_t size = 0;
+  bool picture = false;  // every word a BITMAP* or SAMPLE* (fingerprinted by what it points to)
+  bool whole = false;  // copied, not mapped (copywhole())
   std::vector<unsigned char> copy;  // the bytes outside the mapped pages
   unsigned char* pages = nullptr;
   std::size_t pagebytes = 0;
@@ -54,7 +57,7 @@ struct Region {
 };
 
 std::vector<Region> regions;
-std::set<const void*> wholes;  // copywhole()
+std::vector<Table> wholes;  // copywhole()
 bool kept = false;
 headless::SavedState* backend = nullptr;
 
@@ -98,78 +101,54 @@ struct timespec foldertime;
 
 const std::size_t PAGE = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
+Region region(const std::string& name, std::size_t offset, void* at, std::size_t size,
+              bool picture, bool whole) {
+  Region r;
+  r.name = name;
+  r.offset = offset;
+  r.at = static_cast<unsigned char*>(at);
+  r.size = size;
+  r.picture = picture;
+  r.whole = whole;
+  return r;
+}
+
 void add(const char* name, void* at, std::size_t size, bool picture = false) {
-  regions.push_back({name, static_cast<unsigned char*>(at), size, picture, {}});
+  regions.push_back(region(name, 0, at, size, picture, false));
 }
 
-#define KEEP(v) add(#v, &game::v, sizeof game::v)
-#define KEEPPIC(v) add(#v, &game::v, sizeof game::v, true)
+// The regions cut around the tables that copywhole() named, each such table a region of
+// its own.
+void cutwholes() {
+  for (const Table& t : wholes) {
+    const unsigned char* a = static_cast<const unsigned char*>(t.at);
+    for (std::size_t k = 0; k < regions.size(); ++k) {
+      Region r = regions[k];
+      if (a < r.at || a + t.size > r.at + r.size || r.picture) continue;
+      std::size_t from = static_cast<std::size_t>(a - r.at), to = from + t.size;
+      std::vector<Region> pieces;
+      if (from > 0) pieces.push_back(region(r.name, r.offset, r.at, from, false, r.whole));
+      pieces.push_back(region(r.name, r.offset + from, r.at + from, t.size, false, true));
+      if (to < r.size)
+        pieces.push_back(region(r.name, r.offset + to, r.at + to, r.size - to, false, r.whole));
+      regions.erase(regions.begin() + static_cast<long>(k));
+      regions.insert(regions.begin() + static_cast<long>(k), pieces.begin(), pieces.end());
+      break;
+    }
+  }
+}
 
+// Each folder's state is kept whole: a field added to a state is kept with it.
 void listglobals() {
-  using namespace game;
-  // data
-  KEEP(Players); KEEP(FileName); KEEP(UsedCells); KEEP(UsedDoors); KEEP(UsedChests);
-  KEEP(UsedArray); KEEP(UsedObjects); KEEP(UsedNpcs); KEEP(UsedTopics); KEEP(UsedSpells);
-  KEEP(UsedQuests); KEEP(savefault);
-  // world
-  KEEP(Cells); KEEP(Doors); KEEP(Horses); KEEP(Activators); KEEP(CurCell); KEEP(oldcell);
-  KEEPPIC(scroll); KEEP(map); KEEP(statmap); KEEP(actmap); KEEP(x); KEEP(y); KEEP(xpos);
-  KEEP(ypos); KEEP(playingmus); KEEP(xtile); KEEP(ytile); KEEP(curtile); KEEP(tile);
-  KEEP(tltile); KEEP(trtile); KEEP(tutile); KEEP(tdtile); KEEP(sltile); KEEP(srtile);
-  KEEP(sutile); KEEP(sdtile); KEEP(altile); KEEP(artile); KEEP(autile); KEEP(adtile);
-  KEEP(aalt); KEEP(aart); KEEP(aaut); KEEP(aadt); KEEP(curact); KEEP(facing); KEEP(facingx);
-  KEEP(facingy); KEEP(spritedir); KEEP(sitting); KEEP(blockon); KEEP(blocktimer);
-  KEEP(attacktimer); KEEP(screenmessage); KEEP(scounter); KEEP(hours); KEEP(minutes);
-  KEEP(pm); KEEP(timecount); KEEP(minerest); KEEP(pwrd); KEEP(sleeped);
-  // people
-  KEEP(NPCs); KEEP(Peoples); KEEP(Spells); KEEP(attackcount); KEEP(pdamage); KEEP(hitdie);
-  KEEP(blockdiet); KEEP(blockdie); KEEP(agnum); KEEP(clevel); KEEP(counter); KEEP(npcturn);
-  KEEP(fallen); KEEP(fallencount);
-  // dialogue
-  KEEP(Topics); KEEP(greeting); KEEP(intext); KEEP(answer); KEEP(shownanswer);
-  KEEP(verbr); KEEP(objectr); KEEP(chnum); KEEP(goodbye); KEEP(lengthresp); KEEP(found);
-  // items
-  KEEP(Items); KEEP(Chests); KEEP(Inventorys); KEEP(wepnums); KEEP(ammonums);
-  KEEP(useditems); KEEP(chestnum); KEEP(gnum); KEEPPIC(inventor);
-  // story
-  KEEP(Quests); KEEP(scripts); KEEP(journal); KEEP(linex); KEEP(liney); KEEPPIC(entrys);
-  KEEP(doit); KEEP(mqStage); KEEP(Welcomes);
-  // shell: pictures, sounds, settings
-  KEEPPIC(buffer); KEEPPIC(loading); KEEPPIC(tiles); KEEPPIC(statics); KEEPPIC(barter);
-  KEEPPIC(spellsk); KEEPPIC(activators); KEEPPIC(peoplepx); KEEPPIC(blood);
-  KEEPPIC(options); KEEPPIC(craft); KEEPPIC(shields); KEEPPIC(spellhit); KEEPPIC(spells);
-  KEEPPIC(loada); KEEPPIC(backdrop); KEEPPIC(pointer); KEEPPIC(pause); KEEPPIC(sleep);
-  KEEPPIC(slider); KEEPPIC(things); KEEPPIC(chest); KEEPPIC(statbar); KEEPPIC(block);
-  KEEPPIC(menu); KEEPPIC(noyes); KEEPPIC(mainbutt); KEEPPIC(igbutt); KEEPPIC(chara);
-  KEEPPIC(ammo); KEEPPIC(book); KEEPPIC(steal); KEEPPIC(ui); KEEPPIC(guy); KEEPPIC(msgpanel);
-  KEEPPIC(msgunder);
-  KEEPPIC(avatar); KEEPPIC(sword); KEEPPIC(heads); KEEPPIC(equips); KEEPPIC(stream);
-  KEEPPIC(quorvellogo); KEEPPIC(sfx); KEEPPIC(music); KEEPPIC(splash);
-  KEEP(speed); KEEP(volume); KEEP(musicvol); KEEP(difficulty); KEEP(pan); KEEP(pitch);
-  KEEP(first); KEEP(begining); KEEP(sheetsex); KEEP(screenframe);
-  // what source files keep to themselves
-  struct Hidden {
-    const char* name;
-    HiddenState s;
-    bool picture;
-  };
-  for (const Hidden& h : {Hidden{"rngstate", hiddenrng(), false},
-                          Hidden{"image", hiddensaveimage(), false},
-                          Hidden{"trader", hiddenbarter(), false},
-                          Hidden{"shown", hiddenchest(), false},
-                          Hidden{"healthsheet", hiddenassets(), true}})
-    add(h.name, h.s.at, h.s.size, h.picture);
+  game::eachstate([](const char* name, void* at, std::size_t size) { add(name, at, size); });
 }
-
-#undef KEEP
-#undef KEEPPIC
 
 void keepregion(Region& r) {
   r.copy.assign(r.at, r.at + r.size);
   std::uintptr_t a = reinterpret_cast<std::uintptr_t>(r.at), e = a + r.size;
   std::uintptr_t pa = (a + PAGE - 1) / PAGE * PAGE, pe = e / PAGE * PAGE;
   if (pe <= pa || pe - pa < 4 * PAGE) return;  // small: copied whole
-  if (wholes.count(r.at)) return;
+  if (r.whole) return;
   if (r.fd < 0) {
     r.fd = memfd_create("zedoza-kept", 0);
     if (r.fd < 0) return;
@@ -412,6 +391,7 @@ void keep() {
   static std::size_t globals = 0;
   if (regions.empty()) {
     listglobals();
+    cutwholes();
     globals = regions.size();
   }
   // Pictures and sounds that exist now are kept (and their pixels); later ones are not.
@@ -491,8 +471,8 @@ void writeinput(const char* name, const void* data, std::size_t size) {
   patches[name] = std::move(p);
 }
 
-void copywhole(std::initializer_list<const void*> tables) {
-  for (const void* t : tables) wholes.insert(t);
+void copywhole(std::initializer_list<Table> tables) {
+  wholes.insert(wholes.end(), tables.begin(), tables.end());
 }
 
 bool writeover(const char* name, const void* data, std::size_t size) {
@@ -510,33 +490,80 @@ bool writeover(const char* name, const void* data, std::size_t size) {
 }
 
 std::vector<std::string> keptnames() {
-  if (regions.empty()) listglobals();
+  std::vector<Region> was;
+  was.swap(regions);
+  listglobals();
   std::vector<std::string> out;
-  for (const Region& r : regions)
-    if (r.name.rfind("pixels of ", 0) != 0) out.push_back(r.name);
+  for (const Region& r : regions) out.push_back(r.name);
+  regions.swap(was);
   return out;
 }
 
+namespace {
+
+// The words of the states that hold a picture or a sound: the handles the game visits
+// (eachpicture(), eachsound()), found anew for each fingerprint.
+std::set<const void*> handles;
+
+void findhandles() {
+  handles.clear();
+  game::eachpicture([](BITMAP*& b) { handles.insert(&b); });
+  game::eachsound([](SAMPLE*& s) { handles.insert(&s); });
+}
+
+// A handle by what it points to: one kept by its address, one made since by its size and
+// pixels (or length), any other word by itself.
+uint64_t handlevalue(const unsigned char* at) {
+  void* p;
+  std::memcpy(&p, at, sizeof p);
+  BITMAP* b = static_cast<BITMAP*>(p);
+  SAMPLE* s = static_cast<SAMPLE*>(p);
+  return livebitmaps.count(b)   ? hashpicture(b)
+         : livesamples.count(s) ? (keptsamples.count(s) ? reinterpret_cast<std::uintptr_t>(s)
+                                                        : hashbytes(&s->len, sizeof s->len))
+                                : reinterpret_cast<std::uintptr_t>(p);
+}
+
+// Bytes [from, to) of a region, its handles by what they point to.
+uint64_t hashpart(const Region& r, std::size_t from, std::size_t to) {
+  uint64_t h = 0;
+  if (r.picture) {
+    for (std::size_t k = from; k + sizeof(void*) <= to; k += sizeof(void*)) {
+      uint64_t v = handlevalue(r.at + k);
+      h = hashbytes(&v, sizeof v, h);
+    }
+    return h;
+  }
+  const unsigned char* at = r.at + from;
+  for (auto it = handles.lower_bound(at); it != handles.end() && *it < r.at + to; ++it) {
+    const unsigned char* hp = static_cast<const unsigned char*>(*it);
+    h = hashbytes(at, static_cast<std::size_t>(hp - at), h);
+    uint64_t v = handlevalue(hp);
+    h = hashbytes(&v, sizeof v, h);
+    at = hp + sizeof(void*);
+  }
+  return hashbytes(at, static_cast<std::size_t>(r.at + to - at), h);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, uint64_t>> fingerprint() {
   std::vector<std::pair<std::string, uint64_t>> out;
+  findhandles();
+  // A state in parts of 64 KB, each named by its bytes, so that a difference says where.
+  constexpr std::size_t PART = 65536;
   for (const Region& r : regions) {
-    uint64_t h = 0;
-    if (r.picture) {
-      for (std::size_t k = 0; k + sizeof(void*) <= r.size; k += sizeof(void*)) {
-        void* p;
-        std::memcpy(&p, r.at + k, sizeof p);
-        BITMAP* b = static_cast<BITMAP*>(p);
-        SAMPLE* s = static_cast<SAMPLE*>(p);
-        uint64_t v = livebitmaps.count(b)   ? hashpicture(b)
-                     : livesamples.count(s) ? (keptsamples.count(s) ? reinterpret_cast<std::uintptr_t>(s)
-                                                                    : hashbytes(&s->len, sizeof s->len))
-                                            : reinterpret_cast<std::uintptr_t>(p);
-        h = hashbytes(&v, sizeof v, h);
-      }
-    } else {
-      h = hashbytes(r.at, r.size);
+    if (r.size <= PART && r.offset == 0) {
+      out.emplace_back(r.name, hashpart(r, 0, r.size));
+      continue;
     }
-    out.emplace_back(r.name, h);
+    for (std::size_t k = 0; k < r.size;) {
+      std::size_t end = std::min(r.size, (r.offset + k) / PART * PART + PART - r.offset);
+      out.emplace_back(r.name + " bytes " + std::to_string(r.offset + k) + ".." +
+                           std::to_string(r.offset + end - 1),
+                       hashpart(r, k, end));
+      k = end;
+    }
   }
   uint64_t h = 0;
   for (const std::string& m : headless::messages()) h = hashbytes(m.data(), m.size(), h + 1);

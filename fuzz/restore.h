@@ -1,15 +1,13 @@
 // Every run of a fuzz target starts from one state, kept once after the world, the pictures
-// and the sounds are loaded, and put back before each input: every global of the game
-// (the tables, counters, flags and picture and sound pointers of each folder's globals.cpp,
-// the state source files keep to themselves: the random generator, the save image, the
-// barter and container screens' choices), the pixels of every picture made by then, the
-// headless backend's state (clock, input script, recording, logs, frame count), the files
-// of the working folder; pictures and sounds made since are freed (pictures into a pool,
-// for the next picture of the same size).
+// and the sounds are loaded, and put back before each input: the game's state (each
+// folder's state object whole: its tables, counters, flags and picture and sound handles),
+// the pixels of every picture made by then, the headless backend's state (clock, input
+// script, recording, logs, frame count), the files of the working folder; pictures and
+// sounds made since are freed (pictures into a pool, for the next picture of the same size).
 //
-// Tables of more than a few pages are mapped copy-on-write from a memory file of their kept
-// bytes; putting them back lets the touched pages go, so an input pays only for the pages
-// it touched (but for those a target names to copywhole()).
+// The pages of a state (but its first and last) are mapped copy-on-write from a memory file
+// of their kept bytes; putting them back lets the touched pages go, so an input pays only
+// for the pages it touched (but for the tables a target names to copywhole()).
 #pragma once
 
 #include <cstddef>
@@ -26,11 +24,15 @@ void keep();
 // Puts the kept state back.
 void putback();
 
-// Names tables (by their first byte) that every input of a target writes whole, such as
-// those a save load fills: keep() copies them instead of mapping them, and putback() copies
-// them back. Writing a mapped page costs a fault and a page's copy, and letting it go a
-// system call: for a table written whole, a plain copy is several times cheaper.
-void copywhole(std::initializer_list<const void*> tables);
+// Names tables of the game's state that every input of a target writes whole, such as those
+// a save load fills: keep() copies them instead of mapping them, and putback() copies them
+// back. Writing a mapped page costs a fault and a page's copy, and letting it go a system
+// call: for a table written whole, a plain copy is several times cheaper.
+struct Table {
+  const void* at;
+  std::size_t size;
+};
+void copywhole(std::initializer_list<Table> tables);
 
 // Names a file of the working folder that a target writes in place (putback() writes it
 // again as kept, or removes it).
@@ -43,8 +45,8 @@ void writeinput(const char* name, const void* data, std::size_t size);
 // file in a memory file system keeps its pages), then cut to that length. false on an error.
 bool writeover(const char* name, const void* data, std::size_t size);
 
-// The names of the globals kept (as the source names them), for the check that none is
-// missed.
+// The names of the globals kept (as the source names them: each folder's state object),
+// for the check that none is missed.
 std::vector<std::string> keptnames();
 
 // A hash of each part of the state (its name, its hash), for showing that an input leaves

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   fuzz::enter();
 
   const std::size_t cell = sizeof(game::Cell), cells = 12 + 16 * cell,
-                    doors = 12 + sizeof game::Cells;
+                    doors = 12 + sizeof game::world.Cells;
   seed("world", "cells-0-15-doors-chests", part(refworld::World, cells, doors));
   seed("world", "cells-0-2", part(refworld::World, 12 + 3 * cell));
   seed("world", "counts", part(refworld::World, 12));

@@ -74,7 +74,7 @@ struct Split {
 Split split(int file) {
   switch (file) {
     case refworld::World:
-      return {12 + 16 * sizeof(Cell), 12 + sizeof Cells};
+      return {12 + 16 * sizeof(Cell), 12 + sizeof world.Cells};
     case refworld::Talk:
       return {4 + 16 * 360, 4 + 360 * 1000};
     default:
@@ -93,17 +93,17 @@ void cleartables(int file) {
 }
 
 // Writes the input as data file `file` (split as above); the file's length.
-std::size_t writedatafile(int file, const uint8_t* data, std::size_t size) {
+std::size_t writedatafile(int file, const uint8_t* input, std::size_t size) {
   Split s = split(file);
   wrote(refworld::filename(file));
   std::FILE* f = std::fopen(refworld::filename(file), "wb");
   if (!f) std::abort();
   std::size_t head = size < s.head ? size : s.head;
-  (void)std::fwrite(data, 1, head, f);
+  (void)std::fwrite(input, 1, head, f);
   std::size_t length = head;
   if (size > head) {
     (void)std::fseek(f, static_cast<long>(s.tail), SEEK_SET);  // the gap reads as zeros
-    (void)std::fwrite(data + head, 1, size - head, f);
+    (void)std::fwrite(input + head, 1, size - head, f);
     length = s.tail + (size - head);
   }
   std::fclose(f);
@@ -123,7 +123,7 @@ bool zero(const unsigned char* p, std::size_t n) {
 // The tables hold exactly the file's bytes, and zeros after them (looked at for up to 64 KB
 // past the file's end: the rest of a table no read reached). A counter is read only whole,
 // so one that the file cuts stays 0.
-void checktables(const char* target, int file, const uint8_t* data, std::size_t size,
+void checktables(const char* target, int file, const uint8_t* input, std::size_t size,
                  std::size_t length) {
   Split s = split(file);
   std::size_t head = size < s.head ? size : s.head;
@@ -132,9 +132,9 @@ void checktables(const char* target, int file, const uint8_t* data, std::size_t 
     std::size_t from, to;
     const uint8_t* bytes;  // null: zeros
   };
-  const Piece pieces[] = {{0, head, data},
+  const Piece pieces[] = {{0, head, input},
                           {head, size > head ? s.tail : head, nullptr},
-                          {size > head ? s.tail : head, length, data + head}};
+                          {size > head ? s.tail : head, length, input + head}};
   std::size_t at = 0;
   for (const Block& b : blocks(file)) {
     const unsigned char* p = static_cast<const unsigned char*>(b.p);
@@ -166,10 +166,10 @@ void datasetup(int file) {
 const char* const datanames[] = {"world", "objects", "people", "talk", "magic", "quests"};
 
 template <int FILE>
-void datarun(const uint8_t* data, std::size_t size) {
-  std::size_t length = writedatafile(FILE, data, size);
+void datarun(const uint8_t* input, std::size_t size) {
+  std::size_t length = writedatafile(FILE, input, size);
   if (!loadmap()) fail(datanames[FILE], "the files would not load");
-  checktables(datanames[FILE], FILE, data, size, length);
+  checktables(datanames[FILE], FILE, input, size, length);
   if (FILE == refworld::Objects) assignItemFrames();
   if (FILE == refworld::World)
     for (int c = 0; c < 16; ++c) (void)buildable(c);  // the cells the input holds
@@ -183,11 +183,11 @@ void datasetupfor() {
 // The deep target: the selector picks the file.
 void playsetup() { datasetup(-1); }
 
-void playrun(const uint8_t* data, std::size_t size) {
+void playrun(const uint8_t* input, std::size_t size) {
   if (size < 1) return;
-  int file = data[0] % refworld::Banner;
+  int file = input[0] % refworld::Banner;
   cleartables(file);
-  writedatafile(file, data + 1, size - 1);
+  writedatafile(file, input + 1, size - 1);
   if (!loadmap()) return;
   if (init() != 1) return;
   tour(60);
@@ -204,19 +204,10 @@ void playrun(const uint8_t* data, std::size_t size) {
 //   bit 2: the file is cut to the length in the 4 bytes after the mode byte (modulo the
 //   full size + 2, so a file one byte too long is possible too).
 
-constexpr long HEADER = 200, MARKAT = 100, CHECKAT = 112;
+constexpr long HEADER = SAVEHEADER, MARKAT = 100, CHECKAT = 112;
 
-const long blocksizes[] = {HEADER,
-                           sizeof(Player),
-                           sizeof NPCs,
-                           sizeof(Inventory),
-                           sizeof Chests,
-                           4,
-                           4,
-                           4,
-                           sizeof minerest,
-                           sizeof journal,
-                           4};
+// Block 0 is the header, block b > 0 the save's block b - 1.
+long blocksize(int b) { return b == 0 ? HEADER : saveblocks[b - 1].size; }
 
 uint32_t get32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -282,17 +273,17 @@ int gamecell = 2;
 void startgame() {
   begin();
   if (!startworld()) std::abort();
-  Players.questCount = 2;
-  Players.activeQuests[0] = 1;
-  Players.activeQuests[1] = 2;
-  Players.gold = 77;
+  data.Players.questCount = 2;
+  data.Players.activeQuests[0] = 1;
+  data.Players.activeQuests[1] = 2;
+  data.Players.gold = 77;
   for (const char* entry : welcome) updatejournal(entry);
-  CurCell = gamecell;
-  Players.posX = gamecell == 2 ? 105 : 265;
-  Players.posY = gamecell == 2 ? 185 : 265;
+  world.CurCell = gamecell;
+  data.Players.posX = gamecell == 2 ? 105 : 265;
+  data.Players.posY = gamecell == 2 ? 185 : 265;
   loadcell();
   startplay();  // the cell's track, as when play starts after the main menu
-  begining = 0;  // and play is under way: a load builds its cell with the cell's track
+  shell.begining = 0;  // and play is under way: a load builds its cell with the cell's track
 }
 
 void savesetup() {
@@ -314,16 +305,19 @@ void savesetup() {
   // Every input's file is written over this one, which keeps its pages.
   writefile("Save3.svg", refsave.data(), refsave.size());
   // A load writes these whole (the file's image, then the tables it holds).
-  copywhole({hiddensaveimage().at, NPCs, Chests, journal});
+  copywhole({{data.image, sizeof data.image},
+             {people.NPCs, sizeof people.NPCs},
+             {goods.Chests, sizeof goods.Chests},
+             {story.journal, sizeof story.journal}});
   // The game as kept, which every input starts from (and a refused file must leave).
   before.take();
 }
 
 // What a load must change, so that a load that changed nothing is seen.
 void disturb() {
-  Players.gold ^= 1;
-  mqStage ^= 1;
-  Players.posX ^= 64;
+  data.Players.gold ^= 1;
+  story.mqStage ^= 1;
+  data.Players.posX ^= 64;
 }
 
 // The fast target: the slot is read and applied as the load screen does once its digit is
@@ -338,8 +332,8 @@ void savefile() {
     if (const char* d = before.differs(false)) fail("save", "a refused save changed the game", d);
     return;
   }
-  if (!inrange(CurCell, CELLS) || !inrange(Inventorys.count, PACK + 1) ||
-      !inrange(Players.journalCount, JOURNAL + 1))
+  if (!inrange(world.CurCell, CELLS) || !inrange(goods.Inventorys.count, PACK + 1) ||
+      !inrange(data.Players.journalCount, JOURNAL + 1))
     fail("save", "a loaded save left a count or an index outside its table");
   after.take();
   const unsigned char* saved = saveimage();
@@ -348,30 +342,30 @@ void savefile() {
   if (const char* d = after.differs(false)) fail("save", "a saved game loaded differently", d);
 }
 
-void saverun(const char* target, int frames, const uint8_t* data, std::size_t size) {
+void saverun(const char* target, int frames, const uint8_t* input, std::size_t size) {
   if (size < 1) return;
   static std::vector<uint8_t> image;
   static std::vector<bool> changed(PIECES);
   image.resize(SAVESIZE);
   std::memcpy(image.data(), refsave.data(), SAVESIZE);
   changed.assign(PIECES, false);
-  uint8_t mode = data[0];
+  uint8_t mode = input[0];
   std::size_t at = 1;
   long length = SAVESIZE;
   if ((mode & 4) && size >= 5) {
-    length = static_cast<long>(get32(data + 1) % (SAVESIZE + 2));
+    length = static_cast<long>(get32(input + 1) % (SAVESIZE + 2));
     at = 5;
   }
   while (at + 6 <= size) {
-    int block = data[at] % 11;
+    int block = input[at] % (SAVEBLOCKS + 1);
     long start = 0;
-    for (int b = 0; b < block; ++b) start += blocksizes[b];
-    long offset = start + static_cast<long>(get32(data + at + 1) % blocksizes[block]);
-    std::size_t n = data[at + 5];
+    for (int b = 0; b < block; ++b) start += blocksize(b);
+    long offset = start + static_cast<long>(get32(input + at + 1) % blocksize(block));
+    std::size_t n = input[at + 5];
     at += 6;
     for (std::size_t k = 0; k < n && at < size && offset < SAVESIZE; ++k) {
       if (offset >= HEADER) changed[(offset - HEADER) / PIECE] = true;
-      image[offset++] = data[at++];
+      image[offset++] = input[at++];
     }
   }
   if (mode & 2) std::memset(&image[MARKAT], 0, 8);
@@ -405,10 +399,10 @@ void saverun(const char* target, int frames, const uint8_t* data, std::size_t si
   // A game saved seated loads with the player standing on a free tile, which need not be
   // the one they sat down from: they stand up first, as Space does, so the game saved is
   // one that a load gives back as it was.
-  if (sitting == 1) {
-    sitting = 0;
-    Players.posX = facingx;
-    Players.posY = facingy;
+  if (world.sitting == 1) {
+    world.sitting = 0;
+    data.Players.posX = world.facingx;
+    data.Players.posY = world.facingy;
     changefacing();
   }
   after.take();
@@ -437,8 +431,8 @@ void savedeepsetup() {
   savesetup();
 }
 
-void savefast(const uint8_t* data, std::size_t size) { saverun("save", 0, data, size); }
-void savedeep(const uint8_t* data, std::size_t size) { saverun("save-play", 40, data, size); }
+void savefast(const uint8_t* input, std::size_t size) { saverun("save", 0, input, size); }
+void savedeep(const uint8_t* input, std::size_t size) { saverun("save-play", 40, input, size); }
 
 // --- the scripts ---
 //
@@ -489,41 +483,41 @@ void scriptsetup() {
   // The screens the commands open draw into a small back buffer: the game clips every
   // drawing to it, and what they show decides nothing here (clearing and drawing the whole
   // screen on every frame took most of each input).
-  destroy_bitmap(buffer);
-  buffer = create_bitmap(16, 16);
-  if (!buffer) std::abort();
-  CurCell = 1;
-  Players.posX = Players.posY = 105;
+  destroy_bitmap(shell.buffer);
+  shell.buffer = create_bitmap(16, 16);
+  if (!shell.buffer) std::abort();
+  world.CurCell = 1;
+  data.Players.posX = data.Players.posY = 105;
   loadcell();
 }
 
-void scriptrun(const uint8_t* data, std::size_t size) {
+void scriptrun(const uint8_t* input, std::size_t size) {
   if (size < 1 + STATE) return;
-  bool quest = data[0] & 1;
-  Reader r{data + 1};
-  Players.gold = r.i32();
-  Players.questCount = r.i16();
-  for (int k = 0; k < 4; ++k) Players.activeQuests[k] = r.i16();
+  bool quest = input[0] & 1;
+  Reader r{input + 1};
+  data.Players.gold = r.i32();
+  data.Players.questCount = r.i16();
+  for (int k = 0; k < 4; ++k) data.Players.activeQuests[k] = r.i16();
   for (int k = 0; k < 4; ++k) {
-    int32_t q = Players.activeQuests[k];
+    int32_t q = data.Players.activeQuests[k];
     int stage = r.u8() % 12;
-    if (inrange(q, QUESTS)) Players.questStages[q] = stage;
+    if (inrange(q, QUESTS)) data.Players.questStages[q] = stage;
   }
-  Players.journalCount = r.i16();
-  mqStage = r.u8() % 8;
+  data.Players.journalCount = r.i16();
+  story.mqStage = r.u8() % 8;
   (void)r.u8();  // the cell: the script runs in the cellar, built once
-  sleeped = r.u8() & 1;
+  world.sleeped = r.u8() & 1;
   int item = r.i16();
   if (item) addItem(item);
   int dead = r.u8() % 8;
-  NPCs[dead].health = 0;
+  people.NPCs[dead].health = 0;
   int topic = r.i16();
   int q = r.i16();
   int stagecount = r.u8() % 12;
-  Players.posX = 25 + 80 * (r.u8() % 8);
-  Players.posY = 25 + 80 * (r.u8() % 7);
+  data.Players.posX = 25 + 80 * (r.u8() % 8);
+  data.Players.posY = 25 + 80 * (r.u8() % 7);
 
-  const uint8_t* text = data + 1 + STATE;
+  const uint8_t* text = input + 1 + STATE;
   std::size_t len = size - 1 - STATE;
   if (len > SCRIPTLEN) len = SCRIPTLEN;
   script(clicks);
@@ -531,14 +525,14 @@ void scriptrun(const uint8_t* data, std::size_t size) {
   try {
     if (!quest) {
       int t = inrange(topic, topicnums) ? topic : 0;
-      std::memset(scripts[t], 0, SCRIPTLEN);
-      std::memcpy(scripts[t], text, len);
+      std::memset(story.scripts[t], 0, SCRIPTLEN);
+      std::memcpy(story.scripts[t], text, len);
       doscript(topic);
     } else {
       int n = inrange(q, QUESTS) ? q : 0;
-      std::memset(Quests[n].script, 0, sizeof Quests[n].script);
-      std::memcpy(Quests[n].script, text, len);
-      Quests[n].stageCount = stagecount;
+      std::memset(story.Quests[n].script, 0, sizeof story.Quests[n].script);
+      std::memcpy(story.Quests[n].script, text, len);
+      story.Quests[n].stageCount = stagecount;
       quests_script(q);
       quest_check();
     }
@@ -555,8 +549,8 @@ void recordingsetup() {
   begin();
 }
 
-void recordingrun(const uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+void recordingrun(const uint8_t* input, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(input), size);
   std::vector<rec::Event> events;
   std::string error;
   if (!rec::parse(text, &events, &error)) {
@@ -583,13 +577,13 @@ void recordingrun(const uint8_t* data, std::size_t size) {
 // long without a frame. 150 frames take some thousands.
 constexpr unsigned long long CALLS = 200000;
 
-void recordingdeep(const uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+void recordingdeep(const uint8_t* input, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(input), size);
   std::vector<rec::Event> events;
   std::string error;
   if (!rec::parse(text, &events, &error)) return;
   if (!events.empty() && events.back().call > CALLS) return;
-  writefile("fuzz.rec", data, size);
+  writefile("fuzz.rec", input, size);
   if (!headless::load_recording("fuzz.rec", &error)) return;
   headless::set_frame_limit(150);
   headless::start();
@@ -637,10 +631,10 @@ void setup(const Target& t) {
   keep();
 }
 
-void runinput(const Target& t, const uint8_t* data, std::size_t size) {
+void runinput(const Target& t, const uint8_t* input, std::size_t size) {
   putback();
   enter();
-  t.run(data, size);
+  t.run(input, size);
 }
 
 }  // namespace fuzz

@@ -75,7 +75,7 @@ void place(Cell& c, int col, int row, int npc, bool body = false) {
 }
 
 void person(int npc, const char* name, int type, int hostility) {
-  NPC& p = NPCs[npc];
+  NPC& p = people.NPCs[npc];
   std::memset(&p, 0, sizeof p);
   setname(p.name, sizeof p.name, name);
   p.health = 30;
@@ -87,7 +87,7 @@ void person(int npc, const char* name, int type, int hostility) {
 }
 
 void bigcell() {
-  Cell& c = Cells[BIGCELL];
+  Cell& c = world.Cells[BIGCELL];
   clearcell(c, BIGW, BIGH, "The Great Hall of Benches");
   c.west = MIDCELL;
   int npc = FIRSTPERSON, hostile = 0;
@@ -139,7 +139,7 @@ void bigcell() {
 }
 
 void startcell() {
-  Cell& c = Cells[STARTCELL];
+  Cell& c = world.Cells[STARTCELL];
   clearcell(c, 10, 8, "Bench House");
   c.east = MIDCELL;
   place(c, 1, 0, 1);  // the merchant, east of the start tile
@@ -149,12 +149,12 @@ void startcell() {
   c.refMap[2 * 10 + 8] = 2;
   c.staticMap[6 * 10 + 2] = 3;
   person(1, "Merchant Olm", npctype::merchant, 0);
-  for (int k = 0; k < 20; ++k) NPCs[1].items[k] = 1 + k;
+  for (int k = 0; k < 20; ++k) people.NPCs[1].items[k] = 1 + k;
   person(2, "Maid Ressa", 1, 0);
 }
 
 void midcell() {
-  Cell& c = Cells[MIDCELL];
+  Cell& c = world.Cells[MIDCELL];
   clearcell(c, 12, 10, "Bench Road");
   c.east = BIGCELL;
   for (int k = 0; k < 5; ++k) {
@@ -166,7 +166,7 @@ void midcell() {
 
 void items() {
   for (int id = 1; id <= 40; ++id) {
-    Item& it = Items[id];
+    Item& it = goods.Items[id];
     char name[40];
     std::snprintf(name, sizeof name, "Bench item %d", id);
     setname(it.name, sizeof it.name, name);
@@ -179,10 +179,10 @@ void items() {
       default: it.type = itemtype::plain; it.subtype = 1; it.frame = 0; break;
     }
   }
-  UsedObjects = 41;
-  for (int k = 0; k < 10; ++k) Chests[1].items[k] = 1 + k;
-  for (int k = 0; k < 5; ++k) Chests[2].items[k] = 11 + k;
-  UsedChests = 3;
+  data.UsedObjects = 41;
+  for (int k = 0; k < 10; ++k) goods.Chests[1].items[k] = 1 + k;
+  for (int k = 0; k < 5; ++k) goods.Chests[2].items[k] = 11 + k;
+  data.UsedChests = 3;
 }
 
 void topics() {
@@ -200,18 +200,18 @@ void topics() {
        "from the well and paid me for it.;if quest 12;addquest 20;"},
   };
   for (const Row& r : rows) {
-    setname(Topics[r.topic].name, sizeof Topics[r.topic].name, r.name);
-    Topics[r.topic].npcType = r.npctype;
-    setname(scripts[r.topic], sizeof scripts[r.topic], r.script);
+    setname(dialogue.Topics[r.topic].name, sizeof dialogue.Topics[r.topic].name, r.name);
+    dialogue.Topics[r.topic].npcType = r.npctype;
+    setname(story.scripts[r.topic], sizeof story.scripts[r.topic], r.script);
   }
-  UsedTopics = SCRIPTTOPIC + 1;
+  data.UsedTopics = SCRIPTTOPIC + 1;
 }
 
 // Quest scripts that test the world in every block and, as in the game's own quests, stay
 // at their stage while the conditions do not hold.
 void quests() {
   for (int q = 0; q < FIRSTQUEST + QUESTCOUNT + 1; ++q) {
-    Quest& quest = Quests[q];
+    Quest& quest = story.Quests[q];
     std::memset(&quest, 0, sizeof quest);
     quest.stageCount = 9;
     char text[sizeof quest.script];
@@ -225,19 +225,19 @@ void quests() {
                   q);
     setname(quest.script, sizeof quest.script, text);
   }
-  UsedQuests = FIRSTQUEST + QUESTCOUNT + 1;
+  data.UsedQuests = FIRSTQUEST + QUESTCOUNT + 1;
 }
 
 void spells() {
   const char* names[6] = {"Fire Dart", "Mend", "Spark", "Calm", "Heal", "Ice Shard"};
   for (int s = 0; s < 6; ++s) {
-    setname(Spells[s].name, sizeof Spells[s].name, names[s]);
-    Spells[s].graphic = s % 4;
-    Spells[s].kind = s % 2 ? 2 : 1;
-    Spells[s].magnitude = 5 + s;
-    Spells[s].target = s % 2 ? 1 : 2;
+    setname(people.Spells[s].name, sizeof people.Spells[s].name, names[s]);
+    people.Spells[s].graphic = s % 4;
+    people.Spells[s].kind = s % 2 ? 2 : 1;
+    people.Spells[s].magnitude = 5 + s;
+    people.Spells[s].target = s % 2 ? 1 : 2;
   }
-  UsedSpells = 6;
+  data.UsedSpells = 6;
 }
 
 // A flat panel picture.
@@ -266,14 +266,14 @@ void sheet(const char* file, int fw, int fh, int frames, int r, int g) {
 }  // namespace
 
 void filltables() {
-  UsedCells = 3;
-  UsedDoors = 2;
-  Doors[1] = Door{2, 2, STARTCELL};
+  data.UsedCells = 3;
+  data.UsedDoors = 2;
+  world.Doors[1] = Door{2, 2, STARTCELL};
   startcell();
   midcell();
   bigcell();
   person(BOUNTYGUARD, "Guard Captain", npctype::guard, 0);
-  UsedNpcs = 120;
+  data.UsedNpcs = 120;
   items();
   topics();
   quests();
@@ -327,7 +327,7 @@ std::string enterworld(const std::string& dir, const Scratch& scratch, bool synt
                        bool* defaultworld) {
   namespace fs = std::filesystem;
   std::string use = dir;
-  *defaultworld = !synthetic && !dir.empty() && fs::exists(dir + "/" + FileName);
+  *defaultworld = !synthetic && !dir.empty() && fs::exists(dir + "/" + data.FileName);
   if (!*defaultworld) {
     use = scratch.path();
     if (!makefolder(use)) {
@@ -359,7 +359,7 @@ bool bringup() {
 }
 
 void makeplayer() {
-  Player& p = Players;
+  Player& p = data.Players;
   setname(p.name, sizeof p.name, "Bench");
   setname(p.raceName, sizeof p.raceName, "Human");
   setname(p.className, sizeof p.className, "Knight");
@@ -387,13 +387,13 @@ void makeplayer() {
 }
 
 void enterbigcell() {
-  CurCell = BIGCELL;
-  Players.posX = 3 * TILE + 25;
-  Players.posY = 3 * TILE + 25;
+  world.CurCell = BIGCELL;
+  data.Players.posX = 3 * TILE + 25;
+  data.Players.posY = 3 * TILE + 25;
   loadcell();
-  x = y = 0;
-  speed = 0;
-  begining = 0;
+  world.x = world.y = 0;
+  shell.speed = 0;
+  shell.begining = 0;
 }
 
 namespace {
@@ -469,15 +469,15 @@ void untouched(void* table, std::size_t size) {
 }  // namespace
 
 void untouchedtables() {
-  untouched(Cells, sizeof Cells);
-  untouched(Doors, sizeof Doors);
-  untouched(Chests, sizeof Chests);
-  untouched(Items, sizeof Items);
-  untouched(NPCs, sizeof NPCs);
-  untouched(Topics, sizeof Topics);
-  untouched(scripts, sizeof scripts);
-  untouched(Spells, sizeof Spells);
-  untouched(Quests, sizeof Quests);
+  untouched(world.Cells, sizeof world.Cells);
+  untouched(world.Doors, sizeof world.Doors);
+  untouched(goods.Chests, sizeof goods.Chests);
+  untouched(goods.Items, sizeof goods.Items);
+  untouched(people.NPCs, sizeof people.NPCs);
+  untouched(dialogue.Topics, sizeof dialogue.Topics);
+  untouched(story.scripts, sizeof story.scripts);
+  untouched(people.Spells, sizeof people.Spells);
+  untouched(story.Quests, sizeof story.Quests);
 }
 
 Held held() {

@@ -1,7 +1,8 @@
 // Game data: the six data files and their load order, the player record, the save files,
 // and the helpers every subsystem shares (checked table access, the random generator).
 //
-// Owns: Players, the editor's counters, FileName, loadmap(), savegame()/loadgame().
+// Owns: its state `data` (the player, the editor's counters, the world file's name, the
+// random generator, the save image), loadmap(), savegame()/loadgame().
 #pragma once
 
 #include <cstddef>
@@ -54,9 +55,15 @@ enum Skill {
 // The label of each skill on the statistics page, by skill number.
 extern const char* const skillnames[SKILLS];
 
+// The direction of a step, as Player.direction holds it (every step, edge, strike and shot
+// of the player and of the people takes it).
+namespace heading {
+constexpr int east = 1, west = 2, south = 3, north = 4;
+}
+
 struct Player {
   int32_t posX, posY;        // position in the current cell, map pixels
-  int32_t direction;         // 1 east, 2 west, 3 south, 4 north
+  int32_t direction;         // a heading: 1 east, 2 west, 3 south, 4 north
   int32_t reserved12, reserved16;
   int32_t headFrame, torsoFrame, legsFrame, feetFrame;  // worn equipment frames
   int32_t weaponFrame;       // 0 = bare hands; item record wepnums[weaponFrame]
@@ -134,9 +141,6 @@ static_assert(offsetof(Player, activeQuests) == 4568);
 static_assert(offsetof(Player, questStages) == 8568);
 static_assert(offsetof(Player, bounty) == 12568);
 
-// The player: zero at program start; start-up, creation and loading fill it.
-extern Player Players;
-
 // Attribute modifier: value / 4 truncated, minus 6.
 inline int32_t attributemod(int32_t value) { return value / 4 - 6; }
 // Sets each of the player's six modifiers from its attribute.
@@ -150,14 +154,6 @@ inline void setattributemods(Player& p) {
 }
 
 // --- the data files ---
-
-// Name of the world file; every reader of the world file opens the name held here.
-extern char FileName[14];
-
-// The editor's counts of slots in use, kept as read (any value). Only UsedNpcs and
-// UsedTopics drive behaviour, and only through a bound check.
-extern int32_t UsedCells, UsedDoors, UsedChests, UsedArray;
-extern int32_t UsedObjects, UsedNpcs, UsedTopics, UsedSpells, UsedQuests;
 
 // Reads the six data files into their tables in their order. 1 when all were read; 0 when
 // one could not be opened (its message has been shown). A short file fills what it can.
@@ -183,6 +179,18 @@ void notfoundmessage(const char* file);
 // --- save files (ten slots "Save0.svg" .. "Save9.svg") ---
 
 constexpr long SAVESIZE = 976792;
+constexpr long SAVEHEADER = 200;  // the header's bytes; the blocks follow it
+// One block of a save after its header: what it is called (in the tests' and the fuzz
+// targets' reports), where it lies in the game's state and how many bytes it holds.
+struct SaveBlock {
+  const char* name;
+  void* at;
+  long size;
+};
+// The blocks of a save after its header, in file order (docs/save-file.md): saving writes
+// them, loading reads them back, and whatever checks what a load gave walks them.
+constexpr int SAVEBLOCKS = 10;
+extern const SaveBlock saveblocks[SAVEBLOCKS];
 // The save screen and the load screen list the ten slots with what each holds (read from
 // the files when the screen opens); a digit key chooses a slot, Escape leaves.
 // The save screen: a slot written, or nothing when the player left it with Escape.
@@ -207,38 +215,64 @@ int loadslot(int digit);
 // loadslot() does from a slot's file (false, nothing changed, when they are refused).
 const unsigned char* saveimage();
 bool loadimage(const unsigned char* bytes, long size);
-// For tests only (null in the game): called at each step of writing a slot, 0..3 after each
-// quarter of the file, 4 once it is flushed, 5 after the backup, 6 after the rename. A true
-// from steps 0..5 makes the save fail there.
-extern bool (*savefault)(int step);
 
 // --- the one random generator ---
-
-// State that a source file keeps to itself, where it lies and how big it is: for whoever
-// must put every global back as it was (the fuzz targets, between inputs).
-struct HiddenState {
-  void* at;
-  std::size_t size;
-};
-HiddenState hiddenrng();        // the random generator's state
-HiddenState hiddensaveimage();  // the save screens' file image
-HiddenState hiddenbarter();     // the merchant of the barter screen
-HiddenState hiddenchest();      // the stock a container screen shows
-HiddenState hiddenassets();     // the picture sheet being cut at start-up
 
 // Seeds the generator (start-up, combat, casting and the cell builder seed it with the
 // seam's time in seconds).
 void seedrnd(unsigned seed);
 // A non-negative pseudo-random number, 0..32767.
 int rnd();
-// rnd() mod n with truncating division; a negative n acts as its absolute value and 0
-// gives 0 (so a divisor the data made zero never faults).
-int rndmod(int n);
 
 // --- settings (in memory for one run; see README) ---
 
 // The game's web-site address, shown in the "not found" messages.
 extern const char* const website;
+
+// --- each folder's state ---
+//
+// A folder's state is one struct in its header, with the start value of each field as its
+// default, and one object of it (`data` here; `world`, `people`, ... in the others). A field
+// without a default starts at zero: the tables have none, since they start at zero as every
+// static object does and an initialiser would write their megabytes at start-up (a page of
+// a table that is never written is never made resident). So a state is only ever a static
+// object: never one on the stack, and never a temporary.
+
+// Copies n bytes from `from` over `to` a page of `to` at a time, only the pages that differ:
+// a page of zeros never written stays untouched.
+void copydiffering(void* to, const void* from, std::size_t n);
+// Puts a folder's state back to its program-start value, as `state = T()` would at program
+// start: from a second object of the state, made as the first was and never written, and
+// writing only the pages that differ (resetall() does it for every folder).
+template <class T>
+void restart(T& state) {
+  static const T fresh;
+  copydiffering(&state, &fresh, sizeof(T));
+}
+
+// --- the state of this folder ---
+
+struct DataState {
+  DataState();
+  // The player: zero at program start; start-up, creation and loading fill it.
+  Player Players;
+  // Name of the world file; every reader of the world file opens the name held here.
+  char FileName[14] = "ZEDOZA.ovd";
+  // The editor's counts of slots in use, kept as loadmap() read them (any value). Only
+  // UsedNpcs and UsedTopics drive behaviour, and only through a bound check.
+  int32_t UsedCells = 0, UsedDoors = 0, UsedChests = 0, UsedArray = 0;
+  int32_t UsedObjects = 0, UsedNpcs = 0, UsedTopics = 0, UsedSpells = 0, UsedQuests = 0;
+  // The random generator's state: seedrnd() sets it, rnd() steps it.
+  unsigned rngstate = 1;
+  // One image of a save file: what saving writes, and a file read before it is applied
+  // (savefile.cpp; the slot lists of the save and load screens read each slot into it).
+  unsigned char image[SAVESIZE];
+  // For tests only (null in the game): called at each step of writing a slot, 0..3 after
+  // each quarter of the file, 4 once it is flushed, 5 after the backup, 6 after the rename.
+  // A true from steps 0..5 makes the save fail there.
+  bool (*savefault)(int step) = nullptr;
+};
+extern DataState data;
 
 // Resets every global of this subsystem to its program-start value.
 void resetdata();

@@ -1,5 +1,7 @@
-// Definitions of the game-data globals and their program-start values.
+// The game-data state and its program-start values, and the constant tables.
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "data/data.h"
 
@@ -11,21 +13,26 @@ const char* const skillnames[SKILLS] = {
     "Consumer",    "Alchemy",  "Enchant", "Craft",      "Rider",    "Cook",        "Lumberjack",
     "Mine",        "Fisher",   "Grapple", "Stitch",     "Scribe",   "Use Rope"};
 
-Player Players;
-char FileName[14] = "ZEDOZA.ovd";
-int32_t UsedCells, UsedDoors, UsedChests, UsedArray;
-int32_t UsedObjects, UsedNpcs, UsedTopics, UsedSpells, UsedQuests;
-
 const char* const website = "https://zedoza.example.org";
 
-bool (*savefault)(int step) = nullptr;
+// Defined here, not in the header, so that the state is made when the program starts (its
+// few defaults written then) rather than laid out whole in the program file.
+DataState::DataState() = default;
+DataState data;
+static_assert(std::is_trivially_copyable_v<DataState>, "a state is copied as bytes");
 
-void resetdata() {
-  std::memset(&Players, 0, sizeof Players);
-  std::strcpy(FileName, "ZEDOZA.ovd");
-  UsedCells = UsedDoors = UsedChests = UsedArray = 0;
-  UsedObjects = UsedNpcs = UsedTopics = UsedSpells = UsedQuests = 0;
-  savefault = nullptr;
+void copydiffering(void* to, const void* from, std::size_t n) {
+  constexpr std::size_t PAGE = 4096;
+  unsigned char* t = static_cast<unsigned char*>(to);
+  const unsigned char* f = static_cast<const unsigned char*>(from);
+  for (std::size_t done = 0; done < n;) {
+    std::size_t piece = PAGE - reinterpret_cast<std::uintptr_t>(t + done) % PAGE;
+    if (piece > n - done) piece = n - done;
+    if (std::memcmp(t + done, f + done, piece) != 0) std::memcpy(t + done, f + done, piece);
+    done += piece;
+  }
 }
+
+void resetdata() { restart(data); }
 
 }  // namespace game

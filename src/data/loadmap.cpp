@@ -83,21 +83,21 @@ void notfoundmessage(const char* file) {
 }
 
 int readworldfile(Cell* cells, Door* doors, Chest* chests) {
-  std::FILE* f = opendata(FileName);
+  std::FILE* f = opendata(data.FileName);
   if (!f) return 0;
-  readcount(f, &UsedCells);
-  readcount(f, &UsedDoors);
-  readcount(f, &UsedChests);
+  readcount(f, &data.UsedCells);
+  readcount(f, &data.UsedDoors);
+  readcount(f, &data.UsedChests);
   readblock(f, cells, sizeof(Cell) * CELLS);
   readblock(f, doors, sizeof(Door) * DOORS);
   readblock(f, chests, sizeof(Chest) * CHESTS);
-  readcount(f, &UsedArray);
+  readcount(f, &data.UsedArray);
   std::fclose(f);
   return 1;
 }
 
 int loadmap() {
-  if (!readworldfile(Cells, Doors, Chests)) {
+  if (!readworldfile(world.Cells, world.Doors, goods.Chests)) {
     notfoundmessage("Zedoza.ovd");  // spelt so whatever FileName holds
     return 0;
   }
@@ -107,8 +107,8 @@ int loadmap() {
     notfoundmessage("OBJECTS.ovd");
     return 0;
   }
-  readcount(f, &UsedObjects);
-  readblock(f, Items, sizeof Items);
+  readcount(f, &data.UsedObjects);
+  readblock(f, goods.Items, sizeof goods.Items);
   std::fclose(f);
 
   f = opendata("PEOPLE.ovd");
@@ -116,8 +116,8 @@ int loadmap() {
     notfoundmessage("PEOPLE.ovd");
     return 0;
   }
-  readcount(f, &UsedNpcs);
-  readblock(f, NPCs, sizeof NPCs);
+  readcount(f, &data.UsedNpcs);
+  readblock(f, people.NPCs, sizeof people.NPCs);
   std::fclose(f);
 
   f = opendata("TALK.ovd");
@@ -125,9 +125,9 @@ int loadmap() {
     erroropening();
     return 0;
   }
-  readcount(f, &UsedTopics);
-  readblock(f, Topics, sizeof Topics);
-  readblock(f, scripts, sizeof scripts);
+  readcount(f, &data.UsedTopics);
+  readblock(f, dialogue.Topics, sizeof dialogue.Topics);
+  readblock(f, story.scripts, sizeof story.scripts);
   std::fclose(f);
 
   f = opendata("Magic.ovd");
@@ -135,8 +135,8 @@ int loadmap() {
     erroropening();
     return 0;
   }
-  readcount(f, &UsedSpells);
-  readblock(f, Spells, sizeof Spells);
+  readcount(f, &data.UsedSpells);
+  readblock(f, people.Spells, sizeof people.Spells);
   std::fclose(f);
 
   f = opendata("Quests.ovd");
@@ -144,22 +144,22 @@ int loadmap() {
     erroropening();
     return 0;
   }
-  readcount(f, &UsedQuests);
-  readblock(f, Quests, sizeof Quests);
+  readcount(f, &data.UsedQuests);
+  readblock(f, story.Quests, sizeof story.Quests);
   std::fclose(f);
   readwelcome();
   return 1;
 }
 
 void readwelcome() {
-  Welcomes = Welcome{-1, {}};
+  story.Welcomes = Welcome{-1, {}};
   // Missing (or not a regular file of a sane size): the world gives no entries of its own.
   std::FILE* f = opendata("Welcome.ovd");
   if (!f) return;
-  readcount(f, &Welcomes.count);
-  readblock(f, Welcomes.entries, sizeof Welcomes.entries);
+  readcount(f, &story.Welcomes.count);
+  readblock(f, story.Welcomes.entries, sizeof story.Welcomes.entries);
   std::fclose(f);
-  if (Welcomes.count > WELCOMES) Welcomes.count = WELCOMES;
+  if (story.Welcomes.count > WELCOMES) story.Welcomes.count = WELCOMES;
 }
 
 }  // namespace game

@@ -4,22 +4,11 @@
 
 namespace game {
 
-namespace {
-unsigned rngstate = 1;
-}
-
-void seedrnd(unsigned seed) { rngstate = seed; }
-HiddenState hiddenrng() { return {&rngstate, sizeof rngstate}; }
+void seedrnd(unsigned seed) { data.rngstate = seed; }
 
 int rnd() {
-  rngstate = rngstate * 214013u + 2531011u;
-  return static_cast<int>((rngstate >> 16) & 0x7fff);
-}
-
-int rndmod(int n) {
-  if (n == 0) return 0;
-  int r = rnd();
-  return r % n;
+  data.rngstate = data.rngstate * 214013u + 2531011u;
+  return static_cast<int>((data.rngstate >> 16) & 0x7fff);
 }
 
 }  // namespace game

@@ -25,35 +25,31 @@
 
 namespace game {
 
+const SaveBlock saveblocks[SAVEBLOCKS] = {
+    {"player", &data.Players, sizeof data.Players},                     // 200
+    {"NPCs", people.NPCs, sizeof people.NPCs},                          // 12772
+    {"inventory", &goods.Inventorys, sizeof goods.Inventorys},          // 344772
+    {"chests", goods.Chests, sizeof goods.Chests},                      // 352776
+    {"cell", &world.CurCell, sizeof world.CurCell},                     // 472776
+    {"view x", &world.x, sizeof world.x},                               // 472780
+    {"view y", &world.y, sizeof world.y},                               // 472784
+    {"mines", world.minerest, sizeof world.minerest},                   // 472788
+    {"journal", story.journal, sizeof story.journal},                   // 476788
+    {"main-quest stage", &story.mqStage, sizeof story.mqStage},         // 976788
+};
+
 namespace {
 
 // --- the layout ---
 
 constexpr char headertext[] = "Warning: Don't edit this file. It will become corrupted.";
-constexpr long HEADER = 200;
+constexpr long HEADER = SAVEHEADER;
 // Our mark in the header bytes that readers ignore: a name, a version and a CRC-32 of
 // everything after the header. A file without the mark is read as before.
 constexpr long MARKAT = 100, VERSIONAT = 108, CHECKAT = 112;
 constexpr char mark[8] = {'Z', 'D', 'Z', 'S', 'A', 'V', 'E', 0};
 constexpr uint32_t VERSION = 1;
 
-// The blocks after the header, in file order.
-struct Block {
-  void* data;
-  long size;
-};
-const Block blocks[] = {
-    {&Players, sizeof Players},        // 200
-    {NPCs, sizeof NPCs},               // 12772
-    {&Inventorys, sizeof Inventorys},  // 344772
-    {Chests, sizeof Chests},           // 352776
-    {&CurCell, sizeof CurCell},        // 472776
-    {&x, sizeof x},                    // 472780
-    {&y, sizeof y},                    // 472784
-    {minerest, sizeof minerest},       // 472788
-    {journal, sizeof journal},         // 476788
-    {&mqStage, sizeof mqStage},        // 976788
-};
 constexpr long CURCELLAT = 472776;
 static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
                       sizeof(Chest) * CHESTS == CURCELLAT,
@@ -61,9 +57,6 @@ static_assert(HEADER + sizeof(Player) + sizeof(NPC) * npcs + sizeof(Inventory) +
 static_assert(CURCELLAT + 12 + 4 * CELLS + JOURNAL * ENTRYLEN + 4 == SAVESIZE,
               "a save file is 976792 bytes");
 static_assert(sizeof headertext == 57, "the header text and its NUL");
-
-// One image of a save file, for writing and for checking a file before it is applied.
-unsigned char image[SAVESIZE];
 
 // CRC-32 (the common one: reflected, polynomial 0xEDB88320), as zlib computes it: several
 // bytes a step, a save's megabyte in a fraction of a millisecond.
@@ -88,16 +81,16 @@ uint32_t get32(const unsigned char* p) {
 }
 
 void buildimage() {
-  std::memset(image, 0, HEADER);
-  std::memcpy(image, headertext, sizeof headertext);
+  std::memset(data.image, 0, HEADER);
+  std::memcpy(data.image, headertext, sizeof headertext);
   long at = HEADER;
-  for (const Block& b : blocks) {
-    std::memcpy(image + at, b.data, static_cast<std::size_t>(b.size));
+  for (const SaveBlock& b : saveblocks) {
+    std::memcpy(data.image + at, b.at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
-  std::memcpy(image + MARKAT, mark, sizeof mark);
-  put32(image + VERSIONAT, VERSION);
-  put32(image + CHECKAT, crc32(image + HEADER, SAVESIZE - HEADER));
+  std::memcpy(data.image + MARKAT, mark, sizeof mark);
+  put32(data.image + VERSIONAT, VERSION);
+  put32(data.image + CHECKAT, crc32(data.image + HEADER, SAVESIZE - HEADER));
 }
 
 // An image that begins with the header text, and if it carries our mark, of our version and
@@ -105,24 +98,25 @@ void buildimage() {
 // disk lost a block, a file of some other program) is not a save, and reading it as an older
 // save without the mark would load whatever it holds.
 bool imagewhole() {
-  if (std::memcmp(image, headertext, sizeof headertext) != 0) return false;
-  if (std::memcmp(image + MARKAT, mark, sizeof mark) != 0) return true;  // written before the mark
-  return get32(image + VERSIONAT) == VERSION &&
-         get32(image + CHECKAT) == crc32(image + HEADER, SAVESIZE - HEADER);
+  if (std::memcmp(data.image, headertext, sizeof headertext) != 0) return false;
+  if (std::memcmp(data.image + MARKAT, mark, sizeof mark) != 0)
+    return true;  // written before the mark
+  return get32(data.image + VERSIONAT) == VERSION &&
+         get32(data.image + CHECKAT) == crc32(data.image + HEADER, SAVESIZE - HEADER);
 }
 
 // An image that may be applied: whole, and its cell one of the world's.
 bool imageloads() {
   if (!imagewhole()) return false;
   int32_t cell;
-  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  std::memcpy(&cell, data.image + CURCELLAT, sizeof cell);
   return inrange(cell, CELLS);
 }
 
 // The sex of the player in the image.
 int32_t imagesex() {
   int32_t sex;
-  std::memcpy(&sex, image + HEADER + offsetof(Player, sex), sizeof sex);
+  std::memcpy(&sex, data.image + HEADER + offsetof(Player, sex), sizeof sex);
   return sex;
 }
 
@@ -140,8 +134,8 @@ bool sheetsforimage() {
 
 void copyblocks() {
   long at = HEADER;
-  for (const Block& b : blocks) {
-    std::memcpy(b.data, image + at, static_cast<std::size_t>(b.size));
+  for (const SaveBlock& b : saveblocks) {
+    std::memcpy(b.at, data.image + at, static_cast<std::size_t>(b.size));
     at += b.size;
   }
 }
@@ -153,12 +147,12 @@ void terminate(char (&text)[N]) {
 
 // What later code uses as a table index or a length is brought inside its table.
 void sanitize() {
-  Player& p = Players;
+  Player& p = data.Players;
   p.knownSpellCount = clampto(p.knownSpellCount, 1000);
   p.questCount = clampto(p.questCount, 1000);
   p.journalCount = clampto(p.journalCount, JOURNAL);
   p.factionCount = clampto(p.factionCount, 10);
-  Inventorys.count = clampto(Inventorys.count, PACK);
+  goods.Inventorys.count = clampto(goods.Inventorys.count, PACK);
   if (!inrange(p.race, 5)) p.race = 0;
   if (!inrange(p.weaponFrame, 256)) p.weaponFrame = 0;
   if (!inrange(p.ammoFrame, 250)) p.ammoFrame = 0;
@@ -166,23 +160,23 @@ void sanitize() {
   // play keeps them (a position far outside made the figure's screen place overflow). A cell
   // that cannot be built is shown as an empty 640 x 560 view.
   int cols, rows;
-  playedtiles(CurCell, &cols, &rows);
+  playedtiles(world.CurCell, &cols, &rows);
   long long w = static_cast<long long>(cols) * TILE, h = static_cast<long long>(rows) * TILE;
   p.posX = clampto(p.posX, static_cast<int>(w - 1));
   p.posY = clampto(p.posY, static_cast<int>(h - 1));
-  x = clampto(x, static_cast<int>(w - 1));
-  y = clampto(y, static_cast<int>(h - 1));
+  world.x = clampto(world.x, static_cast<int>(w - 1));
+  world.y = clampto(world.y, static_cast<int>(h - 1));
   // The view shows the player's tile, as play keeps it: a view saved elsewhere showed the
   // cell without them. It is then centred on them as far as the cell allows, in whole
   // tiles, as after passing an edge.
   long long px = p.posX - 25LL, py = p.posY - 25LL;
-  if (px < x || py < y || px + TILE > x + 640LL || py + TILE > y + 560LL) {
+  if (px < world.x || py < world.y || px + TILE > world.x + 640LL || py + TILE > world.y + 560LL) {
     int col = clampto(px / TILE, cols - 1), row = clampto(py / TILE, rows - 1);
-    x = clampto((col - 4LL) * TILE, (cols > 8 ? cols - 8 : 0) * TILE);
-    y = clampto((row - 3LL) * TILE, (rows > 7 ? rows - 7 : 0) * TILE);
+    world.x = clampto((col - 4LL) * TILE, (cols > 8 ? cols - 8 : 0) * TILE);
+    world.y = clampto((row - 3LL) * TILE, (rows > 7 ? rows - 7 : 0) * TILE);
   }
   // A countdown below 0 would count on down past the int range: the ore is ready.
-  for (int32_t& m : minerest)
+  for (int32_t& m : world.minerest)
     if (m < 0) m = 0;
   // Gold and a bounty are counts of coins: a hand-edited file's debt of either is none.
   if (p.gold < 0) p.gold = 0;
@@ -190,7 +184,7 @@ void sanitize() {
   terminate(p.name);
   terminate(p.raceName);
   terminate(p.className);
-  for (auto& entry : journal) terminate(entry);
+  for (auto& entry : story.journal) terminate(entry);
 }
 
 // Puts the game in the image in place, brought inside the tables. The player of a loaded
@@ -200,7 +194,7 @@ void sanitize() {
 void applyimage() {
   copyblocks();
   sanitize();
-  sitting = 0;
+  world.sitting = 0;
   standfallen();
   standonfreetile();
 }
@@ -212,7 +206,7 @@ void slotname(char (&name)[16], int digit) {
   std::snprintf(name, sizeof name, "Save%c.svg", static_cast<char>('0' + digit % 10));
 }
 
-bool fault(int step) { return savefault && savefault(step); }
+bool fault(int step) { return data.savefault && data.savefault(step); }
 
 // Opens a file for reading only if it is a plain file: the open does not wait (a FIFO by
 // the slot's name would block it until a writer came), and anything but a regular file is
@@ -252,7 +246,7 @@ Read readsave(const char* name, long long* modified = nullptr) {
   if (fd < 0) return errno == ENOENT ? Read::missing : Read::refused;
   struct stat st;
   if (modified && ::fstat(fd, &st) == 0) *modified = st.st_mtime;
-  long n = readsome(fd, image, SAVESIZE);
+  long n = readsome(fd, data.image, SAVESIZE);
   unsigned char more;
   bool longer = n == SAVESIZE && readsome(fd, &more, 1) != 0;
   ::close(fd);
@@ -356,7 +350,7 @@ bool writeslot(int digit) {
   constexpr long quarter = SAVESIZE / 4;
   for (int part = 0; part < 4 && ok; ++part) {
     long from = part * quarter, to = part == 3 ? SAVESIZE : from + quarter;
-    ok = writeall(fd, image + from, to - from) && !fault(part);
+    ok = writeall(fd, data.image + from, to - from) && !fault(part);
   }
   // The file is dated by the game's clock, which a replay of a recorded session and a
   // headless run read as the run that made them did: the slot lists show the same dates.
@@ -393,10 +387,10 @@ int readslot(int digit) {
 // --- the screens ---
 
 bool loadpanel() {
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("saveg.bmp");
-  if (!ui) messagebox("Bitmap not found");
-  return ui != nullptr;
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("saveg.bmp");
+  if (!shell.ui) messagebox("Bitmap not found");
+  return shell.ui != nullptr;
 }
 
 // The slots in the order of the keyboard's number row, as the panel lists them.
@@ -444,18 +438,19 @@ void readrow(int digit, SlotRow& row) {
     else cut(row.name, backup ? "damaged (backup available)" : "damaged");
     return;
   }
-  const unsigned char* p = image + HEADER;
-  cut(row.name, reinterpret_cast<const char*>(p + offsetof(Player, name)), sizeof Players.name);
+  const unsigned char* p = data.image + HEADER;
+  cut(row.name, reinterpret_cast<const char*>(p + offsetof(Player, name)),
+      sizeof data.Players.name);
   cut(row.klass, reinterpret_cast<const char*>(p + offsetof(Player, className)),
-      sizeof Players.className);
+      sizeof data.Players.className);
   int32_t level, cell;
   std::memcpy(&level, p + offsetof(Player, level), sizeof level);
-  std::memcpy(&cell, image + CURCELLAT, sizeof cell);
+  std::memcpy(&cell, data.image + CURCELLAT, sizeof cell);
   char number[16];
   std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
   // A number too long for its column is not shown cut short: it would show another number.
   cut(row.level, std::strlen(number) < sizeof row.level ? number : "?");
-  if (const Cell* c = slot(Cells, cell)) cut(row.place, c->name, sizeof c->name);
+  if (const Cell* c = slot(world.Cells, cell)) cut(row.place, c->name, sizeof c->name);
   std::tm when;
   const std::time_t t = static_cast<std::time_t>(modified);
   if (modified >= 0 && ::localtime_r(&t, &when)) {
@@ -471,14 +466,14 @@ void readrows(SlotRow (&rows)[10]) {
 
 // White text (textout_ex: the library's textprintf_ex takes heap memory on every call).
 void writetext(int tx, int ty, const char* text) {
-  if (text) textout_ex(buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
+  if (text) textout_ex(shell.buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
 }
 
 // The panel with "Save" and the slot once one is chosen, what each slot holds, and what
 // Escape does.
 void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
-  if (buffer) {
-    draw_sprite(buffer, ui, 312, 134);
+  if (shell.buffer) {
+    draw_sprite(shell.buffer, shell.ui, 312, 134);
     char save[8] = "Save";
     if (digit >= 0) save[4] = static_cast<char>('0' + digit);
     writetext(318, 160, save);
@@ -493,7 +488,7 @@ void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
     }
     writetext(ESCAPEX, ESCAPEY, escape);
   }
-  plat::present(buffer);
+  plat::present(shell.buffer);
 }
 
 // Waits for a digit key (1..9 then 0 tested, the last one down wins); -1 when Escape is down
@@ -534,12 +529,12 @@ int loadslot(int digit) {
 
 const unsigned char* saveimage() {
   buildimage();
-  return image;
+  return data.image;
 }
 
 bool loadimage(const unsigned char* bytes, long size) {
   if (size != SAVESIZE) return false;
-  if (bytes != image) std::memcpy(image, bytes, SAVESIZE);
+  if (bytes != data.image) std::memcpy(data.image, bytes, SAVESIZE);
   if (!imageloads() || !sheetsforimage()) return false;
   applyimage();
   return true;
@@ -567,11 +562,9 @@ int loadgame(const char* escape, bool* gaveup) {
   if (digit < 0) return 0;
   if (gaveup) *gaveup = false;
   if (loadslot(digit) == 0) return 0;
-  plat::stop(music[0]);
+  plat::stop(shell.music[0]);
   loadcell();
   return 1;
 }
-
-HiddenState hiddensaveimage() { return {image, sizeof image}; }
 
 }  // namespace game

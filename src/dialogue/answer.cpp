@@ -32,15 +32,16 @@ int wrapanswer(const char* text, AnswerLine* out, int max) {
 }
 
 int drawanswer(const char* text, int cleartop) {
-  if (!buffer) return 0;
-  rectfill(buffer, ANSWERLEFT - 2, cleartop, ANSWERRIGHT, 758, makecol(0, 0, 0));
+  if (!shell.buffer) return 0;
+  rectfill(shell.buffer, ANSWERLEFT - 2, cleartop, ANSWERRIGHT, 758, makecol(0, 0, 0));
   AnswerLine lines[ANSWERMAXLINES];
   int n = wrapanswer(text, lines, ANSWERMAXLINES);
   int white = makecol(255, 255, 255);
   for (int k = 0; k < n; ++k) {
     char line[ANSWERCOLUMNS + 1] = {};
     std::memcpy(line, text + lines[k].from, static_cast<std::size_t>(lines[k].length));
-    textprintf_ex(buffer, font, ANSWERLEFT, ANSWERTOP + k * ANSWERLINE, white, -1, "%s", line);
+    textprintf_ex(shell.buffer, font, ANSWERLEFT, ANSWERTOP + k * ANSWERLINE, white, -1, "%s",
+                  line);
   }
   return n;
 }

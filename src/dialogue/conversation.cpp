@@ -26,19 +26,21 @@ void blankline(char* line) {
 }
 
 void setanswer(const char* text, int pause) {
-  std::strncpy(answer, text, sizeof answer - 1);
-  answer[sizeof answer - 1] = 0;
-  lengthresp = pause;
+  std::strncpy(dialogue.answer, text, sizeof dialogue.answer - 1);
+  dialogue.answer[sizeof dialogue.answer - 1] = 0;
+  dialogue.lengthresp = pause;
 }
 
 int white() { return makecol(255, 255, 255); }
 
-void text(int tx, int ty, const char* s) { textprintf_ex(buffer, font, tx, ty, white(), -1, "%s", s); }
+void text(int tx, int ty, const char* s) {
+  textprintf_ex(shell.buffer, font, tx, ty, white(), -1, "%s", s);
+}
 
 const char* greetingfor(const NPC& n) {
   if (n.type == npctype::beggar) return "Some change for a poor beggar?";
   if (n.type == npctype::guard && npcat(BOUNTYGUARD).hostility == 2)
-    return Players.gold < Players.bounty
+    return data.Players.gold < data.Players.bounty
                ? "You've broken the law, and do not have your bounty. I must kill you."
                : "You've broken the law. I'm forced to take your bounty gold.";
   if (n.disposition <= 29) return "What is it now?";
@@ -47,9 +49,10 @@ const char* greetingfor(const NPC& n) {
 }
 
 void drawpanel(const NPC& n) {
-  if (BITMAP* figure = avatar[spritedir & 7])
-    draw_sprite(buffer, figure, Players.posX - x + 360, Players.posY - y + 50);
-  rectfill(buffer, 43, 65, 213, 730, makecol(0, 0, 0));
+  if (BITMAP* figure = shell.avatar[world.spritedir & 7])
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360,
+                data.Players.posY - world.y + 50);
+  rectfill(shell.buffer, 43, 65, 213, 730, makecol(0, 0, 0));
   static const char* const lines[] = {"To ask something",      "Type 'ask (topic)'",
                                       "or 'barter' to trade",  "or 'bribe $' to bribe",
                                       "Available Topics:",     "-------------------"};
@@ -59,10 +62,10 @@ void drawpanel(const NPC& n) {
     ly += 10;
   }
   for (int t = 0; t < PANELTOPICS; ++t) {
-    if (Topics[t].npcType != n.type) continue;
+    if (dialogue.Topics[t].npcType != n.type) continue;
     // A name that fills its whole field is shown up to the field's end.
-    char name[sizeof Topics[t].name + 1] = {};
-    std::memcpy(name, Topics[t].name, sizeof Topics[t].name);
+    char name[sizeof dialogue.Topics[t].name + 1] = {};
+    std::memcpy(name, dialogue.Topics[t].name, sizeof dialogue.Topics[t].name);
     text(45, ly, name);
     ly += 10;
   }
@@ -72,8 +75,8 @@ void drawpanel(const NPC& n) {
 // once it has been read and folded). Only the typed line's row is cleared: the answer under
 // it stays until the next answer replaces it.
 void drawlines(const char* line) {
-  rectfill(buffer, 358, 630, 1000, ANSWERTOP - 1, makecol(0, 0, 0));
-  text(360, 620, greeting);
+  rectfill(shell.buffer, 358, 630, 1000, ANSWERTOP - 1, makecol(0, 0, 0));
+  text(360, 620, dialogue.greeting);
   text(360, 630, line);
 }
 
@@ -81,23 +84,23 @@ void drawlines(const char* line) {
 // as play shows them, the health and mana bars, the player and the panel, then the lines. Drawn when the conversation
 // begins and whenever a screen it opened (the journal, the barter) has drawn over it.
 void drawwhole(const NPC& n, const char* line) {
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
   drawnpc(NOBODY);
-  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
+  if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
   statbars();  // the frame over the view covers the bars: health and mana stay in sight
   drawpanel(n);
   // From the answer's top down, as it is left once an answer has been shown.
-  rectfill(buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
+  rectfill(shell.buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
   drawlines(line);
-  drawanswer(shownanswer, ANSWERTOP);
+  drawanswer(dialogue.shownanswer, ANSWERTOP);
 }
 
 void drawline(const NPC& n, plat::Repaint& repaint) {
   if (repaint.due(0, 0))
-    drawwhole(n, intext);
+    drawwhole(n, dialogue.intext);
   else
-    drawlines(intext);
-  plat::present(buffer);
+    drawlines(dialogue.intext);
+  plat::present(shell.buffer);
 }
 
 bool typable(int c, int count) {
@@ -111,12 +114,12 @@ void readline(const NPC& n, plat::Repaint& repaint) {
     drawline(n, repaint);
     int k = plat::readkey();
     int sc = (k >> 8) & 0xff, c = k & 0xff;
-    if (sc == KEY_ENTER || sc == KEY_ESC || chnum >= LINEMAX) break;
+    if (sc == KEY_ENTER || sc == KEY_ESC || dialogue.chnum >= LINEMAX) break;
     if (sc == KEY_BACKSPACE) {
       // The removed character goes back to padding, so it cannot reach the object.
-      if (chnum > 0) intext[--chnum] = ' ';
-    } else if (typable(c, chnum)) {
-      intext[chnum++] = static_cast<char>(c);
+      if (dialogue.chnum > 0) dialogue.intext[--dialogue.chnum] = ' ';
+    } else if (typable(c, dialogue.chnum)) {
+      dialogue.intext[dialogue.chnum++] = static_cast<char>(c);
     }
     drawline(n, repaint);
   }
@@ -125,43 +128,49 @@ void readline(const NPC& n, plat::Repaint& repaint) {
 void splitline() {
   int f = -1, l = -1;
   for (int i = 0; i <= SPLITEND; ++i)
-    if (intext[i] == ' ') {
+    if (dialogue.intext[i] == ' ') {
       if (f < 0) f = i;
       l = i;
     }
-  if (f < 0) f = l = chnum;  // cannot happen: the line always ends in a space
-  int verblen = f < static_cast<int>(sizeof verbr) - 1 ? f : static_cast<int>(sizeof verbr) - 1;
-  std::memcpy(verbr, intext, verblen);
-  verbr[verblen] = 0;
+  if (f < 0) f = l = dialogue.chnum;  // cannot happen: the line always ends in a space
+  int verblen = f < static_cast<int>(sizeof dialogue.verbr) - 1
+                    ? f
+                    : static_cast<int>(sizeof dialogue.verbr) - 1;
+  std::memcpy(dialogue.verbr, dialogue.intext, verblen);
+  dialogue.verbr[verblen] = 0;
   int objlen = l - f;
   if (objlen < 0) objlen = 0;
-  if (objlen > static_cast<int>(sizeof objectr) - 1) objlen = sizeof objectr - 1;
-  std::memcpy(objectr, intext + f + 1, objlen);
-  objectr[objlen] = 0;
+  if (objlen > static_cast<int>(sizeof dialogue.objectr) - 1) objlen = sizeof dialogue.objectr - 1;
+  std::memcpy(dialogue.objectr, dialogue.intext + f + 1, objlen);
+  dialogue.objectr[objlen] = 0;
 }
 
-bool verbis(const char* word) { return std::strncmp(verbr, word, std::strlen(word)) == 0; }
-bool objectis(const char* start) { return std::strncmp(objectr, start, std::strlen(start)) == 0; }
+bool verbis(const char* word) { return std::strncmp(dialogue.verbr, word, std::strlen(word)) == 0; }
+bool objectis(const char* start) {
+  return std::strncmp(dialogue.objectr, start, std::strlen(start)) == 0;
+}
 
 void ask(const NPC& n, plat::Repaint& repaint, const char* typed) {
-  found = 0;
+  dialogue.found = 0;
   for (int t = 0; t <= lasttopic(); ++t) {
-    if (Topics[t].npcType != n.type || std::memcmp(Topics[t].name, objectr, 4) != 0) continue;
+    if (dialogue.Topics[t].npcType != n.type ||
+        std::memcmp(dialogue.Topics[t].name, dialogue.objectr, 4) != 0)
+      continue;
     // A topic asked before may have opened the journal: this one's texts go over the
     // conversation, not over the book.
     if (repaint.due(0, 0)) drawwhole(n, typed);
     doscript(t);
     repaint.touch();  // its quest check may have opened the journal over the conversation
-    found = 1;
+    dialogue.found = 1;
   }
-  if (!found) setanswer("Sorry, I've never heard of that [Bad Topic]", 20);
+  if (!dialogue.found) setanswer("Sorry, I've never heard of that [Bad Topic]", 20);
 }
 
 void barterwith(const NPC& n, plat::Repaint& repaint) {
   if (n.type == npctype::merchant) {
     barternow();
     repaint.touch();  // the barter screen has drawn over the conversation
-    goodbye = 1;
+    dialogue.goodbye = 1;
   } else {
     setanswer("Sorry, I am not a merchant.", 20);
   }
@@ -183,10 +192,10 @@ void bribe(NPC& n) {
                                  {"1000 ", 1000, 20, "Wow, nicely done.", 15}};
   for (const Offer& o : offers) {
     if (!objectis(o.object)) continue;
-    if (Players.gold < o.gold) {
+    if (data.Players.gold < o.gold) {
       setanswer("You can not pay what you do not have.:(", 24);
     } else {
-      Players.gold -= o.gold;
+      data.Players.gold -= o.gold;
       raiseby(n.disposition, o.disposition);
       setanswer(o.thanks, o.pause);
     }
@@ -197,20 +206,20 @@ void bribe(NPC& n) {
 
 void join() {
   int p = seenpc();
-  int32_t faction = inrange(p, CELLPEOPLE) ? npcof(Peoples[p]).faction : 0;
+  int32_t faction = inrange(p, CELLPEOPLE) ? npcof(people.Peoples[p]).faction : 0;
   // Ten faction slots: an eleventh faction is refused like a person without one.
-  if (faction == 0 || !inrange(Players.factionCount, FACTIONS)) {
+  if (faction == 0 || !inrange(data.Players.factionCount, FACTIONS)) {
     setanswer("Sorry, I'm not aware of what you want to join", 45);
     return;
   }
-  Players.factions[Players.factionCount++] = faction;
+  data.Players.factions[data.Players.factionCount++] = faction;
   setanswer("Welcome to the guild", 18);
 }
 
 }  // namespace
 
 void toupper() {
-  for (char& c : intext)
+  for (char& c : dialogue.intext)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
@@ -220,16 +229,16 @@ namespace {
 void takeline(int npc, plat::Repaint& repaint) {
   NPC& n = npcat(npc);
   plat::reinstall_keyboard();  // drops the talk key and anything typed before this line
-  chnum = 0;
+  dialogue.chnum = 0;
   readline(n, repaint);
-  intext[chnum] = ' ';
-  char typed[sizeof intext];  // the line as the screen shows it
-  std::memcpy(typed, intext, sizeof typed);
+  dialogue.intext[dialogue.chnum] = ' ';
+  char typed[sizeof dialogue.intext];  // the line as the screen shows it
+  std::memcpy(typed, dialogue.intext, sizeof typed);
   toupper();
   splitline();
   if (plat::key(KEY_ESC)) {
     while (plat::key(KEY_ESC)) plat::pace();
-    goodbye = 1;  // the line is still carried out
+    dialogue.goodbye = 1;  // the line is still carried out
   }
   if (verbis("ASK")) {
     ask(n, repaint, typed);
@@ -238,7 +247,7 @@ void takeline(int npc, plat::Repaint& repaint) {
   } else if (verbis("BRIBE")) {
     bribe(n);
   } else if (verbis("BYE") || verbis("EXIT") || verbis("CYA") || verbis("GOODBYE")) {
-    goodbye = 1;
+    dialogue.goodbye = 1;
   } else if (verbis("JOIN")) {
     join();
   } else {
@@ -254,24 +263,24 @@ void getinputtext(int npc) {
 }
 
 void conversation(int npc) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   NPC& n = npcat(npc);
-  goodbye = 0;
-  blankline(answer);
-  blankline(intext);
-  std::strncpy(greeting, greetingfor(n), sizeof greeting - 1);
-  greeting[sizeof greeting - 1] = 0;
-  blankline(shownanswer);
+  dialogue.goodbye = 0;
+  blankline(dialogue.answer);
+  blankline(dialogue.intext);
+  std::strncpy(dialogue.greeting, greetingfor(n), sizeof dialogue.greeting - 1);
+  dialogue.greeting[sizeof dialogue.greeting - 1] = 0;
+  blankline(dialogue.shownanswer);
   plat::Repaint repaint;  // the whole picture is drawn as the first line is read
-  while (goodbye == 0 && !plat::key(KEY_ESC)) {
+  while (dialogue.goodbye == 0 && !plat::key(KEY_ESC)) {
     takeline(npc, repaint);
-    std::memcpy(shownanswer, answer, sizeof shownanswer);
-    if (repaint.due(0, 0)) drawwhole(n, intext);  // a screen the line opened drew over it
-    drawanswer(answer, 628);
-    plat::present(buffer);
-    blankline(answer);
-    blankline(intext);
-    if (goodbye == 0) plat::rest(70 * lengthresp);
+    std::memcpy(dialogue.shownanswer, dialogue.answer, sizeof dialogue.shownanswer);
+    if (repaint.due(0, 0)) drawwhole(n, dialogue.intext);  // a screen the line opened drew over it
+    drawanswer(dialogue.answer, 628);
+    plat::present(shell.buffer);
+    blankline(dialogue.answer);
+    blankline(dialogue.intext);
+    if (dialogue.goodbye == 0) plat::rest(70 * dialogue.lengthresp);
     plat::pace();
   }
   plat::waitkeyrelease(KEY_ESC);  // the Escape that ends it must not open the in-game menu

@@ -1,6 +1,6 @@
 // Dialogue: topic records and the typed conversation.
 //
-// Owns: Topics and the conversation's lines and flags.
+// Owns: its state `dialogue` (Topics and the conversation's lines and flags).
 #pragma once
 
 #include <cstddef>
@@ -17,8 +17,6 @@ struct Topic {
 static_assert(sizeof(Topic) == 360, "Topic record is a file format");
 static_assert(offsetof(Topic, npcType) == 356);
 
-extern Topic Topics[topicnums];
-
 // The last topic record the ask command may search: UsedTopics, at most 999; -1 (no topic at
 // all) when the count is negative.
 int lasttopic();
@@ -26,17 +24,6 @@ int lasttopic();
 // --- the conversation's state ---
 
 constexpr int BLANKLINE = 86;   // the blank line is 86 spaces
-extern char greeting[128];
-extern char intext[256];        // the line being typed
-extern char answer[256];        // the answer shown after a line
-extern char shownanswer[256];   // the answer last shown: it stays under the next line until
-                                // the next answer (the conversation writes it)
-extern char verbr[32];          // verb of the last line, upper case
-extern char objectr[100];       // object of the last line, upper case
-extern int32_t chnum;           // characters typed on the current line
-extern int32_t goodbye;         // 1 ends the conversation after the current line
-extern int32_t lengthresp;      // answer display time, in units of 70 ms
-extern int32_t found;           // the ask command ran at least one topic
 
 // The answer area: answers are drawn from (ANSWERLEFT, ANSWERTOP), one line every
 // ANSWERLINE pixels, and never past x = ANSWERRIGHT: a wider text wraps at its spaces.
@@ -57,6 +44,29 @@ void conversation(int npc);
 void getinputtext(int npc);
 void toupper();                 // folds a-z of intext to upper case
 
+// --- the state of the dialogue (one object, `dialogue`) ---
+
+struct DialogueState {
+  DialogueState();
+
+  Topic Topics[topicnums];  // from Topics.ovd, read by loadmap()
+
+  // The conversation (conversation.cpp writes them all).
+  char greeting[128];      // the greeting of the person spoken to
+  char intext[256];        // the line being typed
+  char answer[256];        // the answer shown after a line
+  // The answer last shown: it stays under the next line until the next answer.
+  char shownanswer[256];
+  char verbr[32];          // the verb of the last line, upper case
+  char objectr[100];       // the object of the last line, upper case
+  int32_t chnum = 0;       // characters typed on the current line
+  int32_t goodbye = 0;     // 1 ends the conversation after the current line
+  int32_t lengthresp = 0;  // the answer's display time, in units of 70 ms (scripts set it)
+  int32_t found = 0;       // the ask command ran at least one topic
+};
+extern DialogueState dialogue;
+
+// Puts the dialogue's state back to its program-start value.
 void resetdialogue();
 
 }  // namespace game

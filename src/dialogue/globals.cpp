@@ -1,26 +1,18 @@
-// Definitions of the topic table and the conversation's globals.
-#include <cstring>
+// The dialogue's state, and the last topic the ask command searches.
+#include <type_traits>
 
 #include "dialogue/dialogue.h"
 
 namespace game {
 
-Topic Topics[topicnums];
+// Defined here, not in the header, so that the state is made when the program starts (its
+// few defaults written then) rather than laid out whole in the program file.
+DialogueState::DialogueState() = default;
+DialogueState dialogue;
+static_assert(std::is_trivially_copyable_v<DialogueState>, "a state is copied as bytes");
 
-char greeting[128];
-char intext[256];
-char answer[256];
-char shownanswer[256];
-char verbr[32];
-char objectr[100];
-int32_t chnum, goodbye, lengthresp, found;
+int lasttopic() { return data.UsedTopics < 0 ? -1 : clampto(data.UsedTopics, topicnums - 1); }
 
-int lasttopic() { return UsedTopics < 0 ? -1 : clampto(UsedTopics, topicnums - 1); }
-
-void resetdialogue() {
-  std::memset(Topics, 0, sizeof Topics);
-  greeting[0] = intext[0] = answer[0] = shownanswer[0] = verbr[0] = objectr[0] = 0;
-  chnum = goodbye = lengthresp = found = 0;
-}
+void resetdialogue() { restart(dialogue); }
 
 }  // namespace game

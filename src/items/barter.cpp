@@ -12,17 +12,15 @@ namespace {
 
 using namespace kit;
 
-int trader = -1;  // NPC record of the merchant on screen; -1 while no screen is open
-
 // The Peoples slot of a live person with an NPC record, or -1.
 int liveperson(int person) {
   if (!inrange(person, CELLPEOPLE)) return -1;
-  const People& p = Peoples[person];
+  const People& p = people.Peoples[person];
   if (p.state != 1 || !inrange(p.npc, npcs)) return -1;
   return p.npc;
 }
 
-int32_t* stock() { return NPCs[trader].items; }
+int32_t* stock() { return people.NPCs[goods.trader].items; }
 
 // The slot of the cell under x in a panel whose left edge is `left`: the last column whose
 // left edge lies left of x (a point right of the grid's last column counts for that
@@ -43,38 +41,38 @@ struct Offer {
   int slot = -1;  // its slot in the pack (sale) or in the stock (purchase)
 };
 
-void line(int ty, const char* s) { text(buffer, 320, ty, white(), s); }
+void line(int ty, const char* s) { text(shell.buffer, 320, ty, white(), s); }
 
 }  // namespace
 
 void rebarter() {
   int found = liveperson(seenpc());
-  if (found >= 0) trader = found;
-  if (trader < 0) return;
-  replace(inventor, buildItemGrid(Inventorys));
-  useditems = lastUsedSlot(stock());
-  replace(guy, buildItemGrid(stock(), false));
-  if (!inventor || !guy) gridfailed();
+  if (found >= 0) goods.trader = found;
+  if (goods.trader < 0) return;
+  replace(goods.inventor, buildItemGrid(goods.Inventorys));
+  goods.useditems = lastUsedSlot(stock());
+  replace(goods.wares, buildItemGrid(stock(), false));
+  if (!goods.inventor || !goods.wares) gridfailed();
 }
 
 void barternow() { barterwith(seenpc()); }
 
 void barterwith(int person) {
-  trader = liveperson(person);
-  if (trader < 0) {
+  goods.trader = liveperson(person);
+  if (goods.trader < 0) {
     showmessage("There is nobody here to trade with");
     return;
   }
-  replace(barter, loadpicture("barter.bmp"));
-  if (!barter) {
-    trader = -1;
+  replace(shell.barter, loadpicture("barter.bmp"));
+  if (!shell.barter) {
+    goods.trader = -1;
     showmessage("Cannot trade: barter.bmp is missing");
     return;
   }
-  replace(inventor, buildItemGrid(Inventorys));
-  useditems = lastUsedSlot(stock());
-  replace(guy, buildItemGrid(stock(), false));
-  bool ok = inventor && guy;
+  replace(goods.inventor, buildItemGrid(goods.Inventorys));
+  goods.useditems = lastUsedSlot(stock());
+  replace(goods.wares, buildItemGrid(stock(), false));
+  bool ok = goods.inventor && goods.wares;
   if (!ok) gridfailed();
 
   int poff = 0, moff = 0;
@@ -87,12 +85,12 @@ void barterwith(int person) {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     bool draw = repaint.due(mx, my);
     if (draw) {
-      clear_to_color(buffer, black());
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, black());
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       mapview(560);
-      sprite(buffer, barter, 300, 100);
-      part(inventor, buffer, poff, 0, 304, 104, 180, 240);
-      part(guy, buffer, moff, 0, 485, 104, 180, 240);
+      sprite(shell.buffer, shell.barter, 300, 100);
+      part(goods.inventor, shell.buffer, poff, 0, 304, 104, 180, 240);
+      part(goods.wares, shell.buffer, moff, 0, 485, 104, 180, 240);
     }
 
     char s[200];
@@ -109,20 +107,20 @@ void barterwith(int person) {
         sale = Offer();
       } else if (plat::key(KEY_Y) && !full) {
         repaint.touch();
-        Players.gold = held(static_cast<long long>(Players.gold) + it.value);
+        data.Players.gold = held(static_cast<long long>(data.Players.gold) + it.value);
         putIntoContainer(stock(), sale.id);
         removeItemAt(sale.slot);
         checkeq(sale.id);
         sale = Offer();
         rebarter();
-        if (!inventor || !guy) break;
+        if (!goods.inventor || !goods.wares) break;
       }
     }
     if (buy.id) {
       const Item& it = itemat(buy.id);
       std::snprintf(s, sizeof s, "Buy %.*s for %dgp(y or n)", int(sizeof it.name), it.name,
                     it.value);
-      bool poor = Players.gold < it.value, full = packfull();
+      bool poor = data.Players.gold < it.value, full = packfull();
       if (draw) {
         line(385, s);
         if (poor) line(395, "Not enough gold");
@@ -133,24 +131,24 @@ void barterwith(int person) {
         buy = Offer();
       } else if (plat::key(KEY_Y) && !poor && !full) {
         repaint.touch();
-        Players.gold = held(static_cast<long long>(Players.gold) - it.value);
+        data.Players.gold = held(static_cast<long long>(data.Players.gold) - it.value);
         takeFromContainer(stock(), buy.slot);
         addItem(buy.id);
         buy = Offer();
         rebarter();
-        if (!inventor || !guy) break;
+        if (!goods.inventor || !goods.wares) break;
       }
     }
     if (draw) {
       drawpointer(mx, my);
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
     bool leaving = plat::key(KEY_ESC);
 
     if (plat::mouse_b() & 1) {
       repaint.touch();
       if (304 < mx && mx <= 483 && 104 < my && my <= 343) {
-        int k = panelslot(304, inventor, poff, mx, my);
+        int k = panelslot(304, goods.inventor, poff, mx, my);
         if (k >= 0) {
           int id = packitem(k);
           sale = id ? Offer{id, k} : Offer();
@@ -158,9 +156,9 @@ void barterwith(int person) {
         }
       }
       if (485 < mx && mx <= 664 && 104 < my && my <= 343) {
-        int k = panelslot(485, guy, moff, mx, my);
+        int k = panelslot(485, goods.wares, moff, mx, my);
         if (k >= 0) {
-          int id = k <= useditems ? containeritem(stock(), k) : 0;
+          int id = k <= goods.useditems ? containeritem(stock(), k) : 0;
           buy = id ? Offer{id, k} : Offer();
           sale = Offer();
         }
@@ -168,8 +166,8 @@ void barterwith(int person) {
       if (343 < my && my <= 356) {
         if (304 < mx && mx <= 316 && poff > 0) poff -= 60;
         if (485 < mx && mx <= 497 && moff > 0) moff -= 60;
-        if (469 < mx && mx <= 481 && poff < 60 * gridcolumns(inventor) - 180) poff += 60;
-        if (650 < mx && mx <= 662 && moff < 60 * gridcolumns(guy) - 180) moff += 60;
+        if (469 < mx && mx <= 481 && poff < 60 * gridcolumns(goods.inventor) - 180) poff += 60;
+        if (650 < mx && mx <= 662 && moff < 60 * gridcolumns(goods.wares) - 180) moff += 60;
       }
     }
     plat::pace();
@@ -177,12 +175,10 @@ void barterwith(int person) {
   }
   plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
 
-  replace(barter, nullptr);
-  replace(inventor, nullptr);
-  replace(guy, nullptr);
-  trader = -1;
+  replace(shell.barter, nullptr);
+  replace(goods.inventor, nullptr);
+  replace(goods.wares, nullptr);
+  goods.trader = -1;
 }
-
-HiddenState hiddenbarter() { return {&trader, sizeof trader}; }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-int usedcount() { return clampto(Inventorys.count, PACK); }
+int usedcount() { return clampto(goods.Inventorys.count, PACK); }
 }  // namespace
 
 int addItem(int id) {
@@ -14,22 +14,22 @@ int addItem(int id) {
     showmessage("Your pack is full");
     return 0;
   }
-  Inventorys.items[Inventorys.count++] = id;
+  goods.Inventorys.items[goods.Inventorys.count++] = id;
   return 1;
 }
 
 void removeItemAt(int slot) {
   int n = usedcount();
   if (slot < 0 || slot >= n) return;
-  for (int k = slot; k < n - 1; ++k) Inventorys.items[k] = Inventorys.items[k + 1];
-  Inventorys.items[n - 1] = 0;
-  Inventorys.count = n - 1;
+  for (int k = slot; k < n - 1; ++k) goods.Inventorys.items[k] = goods.Inventorys.items[k + 1];
+  goods.Inventorys.items[n - 1] = 0;
+  goods.Inventorys.count = n - 1;
 }
 
 bool hasItem(int id) {
   int n = usedcount();
   for (int k = 0; k < n; ++k)
-    if (Inventorys.items[k] == id) return true;
+    if (goods.Inventorys.items[k] == id) return true;
   return false;
 }
 
@@ -55,21 +55,21 @@ int putIntoContainer(int32_t* items, int id) {
 
 void assignItemFrames() {
   int head = 0, torso = 0, legs = 0, feet = 0, weapon = 0, ammunition = 0, shield = 0;
-  for (auto& w : wepnums) w = 0;
-  for (auto& a : ammonums) a = 0;
+  for (auto& w : goods.wepnums) w = 0;
+  for (auto& a : goods.ammonums) a = 0;
   for (int r = 0; r < 100; ++r) {
-    Item& it = Items[r];
+    Item& it = goods.Items[r];
     if (it.type == itemtype::armour && it.subtype == 0) it.frame = ++head;
     if (it.type == itemtype::armour && it.subtype == 1) it.frame = ++torso;
     if (it.subtype == 2) it.frame = ++legs;
     if (it.subtype == 3) it.frame = ++feet;
     if (isweapon(it)) {
       it.frame = ++weapon;
-      wepnums[weapon] = r;
+      goods.wepnums[weapon] = r;
     }
     if (it.type == itemtype::ammunition) {
       it.frame = ++ammunition;
-      ammonums[ammunition] = r;
+      goods.ammonums[ammunition] = r;
     }
     if (it.type == itemtype::shield) it.frame = ++shield;
   }

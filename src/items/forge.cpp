@@ -17,9 +17,9 @@ constexpr int OFFERS = 60;  // the weapon frames the forge looks at
 int offerlist(int* list) {
   int n = 0;
   for (int f = 0; f < OFFERS; ++f) {
-    int id = wepnums[f];
+    int id = goods.wepnums[f];
     const Item& it = itemat(id);
-    if (id != 0 && it.damage != 0 && 6LL * it.damage < Players.skills[Craft]) list[n++] = id;
+    if (id != 0 && it.damage != 0 && 6LL * it.damage < data.Players.skills[Craft]) list[n++] = id;
   }
   return n;
 }
@@ -30,8 +30,8 @@ BITMAP* listpicture(const int* list, int n) {
   if (!b) return nullptr;
   clear_to_color(b, black());
   for (int k = 0; k < n; ++k)
-    if (things)
-      masked_blit(things, b, 60 * (list[k] % 4), 60 * (list[k] / 4), 0, 60 * k, 60, 60);
+    if (shell.things)
+      masked_blit(shell.things, b, 60 * (list[k] % 4), 60 * (list[k] / 4), 0, 60 * k, 60, 60);
   return b;
 }
 
@@ -40,8 +40,8 @@ BITMAP* listpicture(const int* list, int n) {
 void forge() {
   int list[OFFERS];
   int n = offerlist(list);
-  replace(inventor, listpicture(list, n));
-  if (!inventor) {
+  replace(goods.inventor, listpicture(list, n));
+  if (!goods.inventor) {
     gridfailed();
     return;
   }
@@ -55,25 +55,25 @@ void forge() {
     plat::poll_mouse();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      clear_to_color(buffer, black());
-      part(inventor, craft, 0, offset, 10, 10, 240, 240);
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, black());
+      part(goods.inventor, shell.craft, 0, offset, 10, 10, 240, 240);
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       mapview(560);
-      sprite(buffer, craft, 300, 200);
+      sprite(shell.buffer, shell.craft, 300, 200);
       char s[200];
       if (n == 0) {
-        text(buffer, 310, 450, white(), "No weapon within your Craft");
+        text(shell.buffer, 310, 450, white(), "No weapon within your Craft");
       } else if (chosen >= 0) {
         const Item& it = itemat(list[chosen]);
         std::snprintf(s, sizeof s, "Forge %.*s for %d gold", int(sizeof it.name), it.name,
                       it.value / 2);
-        text(buffer, 310, 450, white(), s);
-        if (packnote) text(buffer, 310, 460, white(), "Your pack is full");
+        text(shell.buffer, 310, 450, white(), s);
+        if (packnote) text(shell.buffer, 310, 460, white(), "Your pack is full");
       } else if (refused) {
-        text(buffer, 310, 450, white(), "Not enough gold");
+        text(shell.buffer, 310, 450, white(), "Not enough gold");
       }
       drawpointer(mx, my);
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
 
     if (plat::mouse_b() & 1) {
@@ -85,7 +85,7 @@ void forge() {
           if (!(210 + 60 * r < my && my < 270 + 60 * r) || k >= n) continue;
           packnote = false;
           // The exact price in gold pays for it, as it does in barter.
-          if (itemat(list[k]).value / 2 <= Players.gold) {
+          if (itemat(list[k]).value / 2 <= data.Players.gold) {
             chosen = k;
             refused = false;
           } else {
@@ -99,7 +99,7 @@ void forge() {
           packnote = true;  // nothing is made and nothing is paid
         } else {
           long long price = itemat(list[chosen]).value / 2;
-          Players.gold = held(Players.gold - price);
+          data.Players.gold = held(data.Players.gold - price);
           addItem(list[chosen]);
           chosen = -1;
         }
@@ -110,7 +110,7 @@ void forge() {
     plat::pace();
   }
   plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also close the inventory
-  replace(inventor, nullptr);
+  replace(goods.inventor, nullptr);
 }
 
 }  // namespace game

@@ -1,18 +1,15 @@
-// Definitions of the item tables and the item screens' globals.
-#include <cstring>
+// The items' state, and the checked lookups of their records.
+#include <type_traits>
 
 #include "items/items.h"
 
 namespace game {
 
-Item Items[ITEMS];
-Chest Chests[CHESTS];
-Inventory Inventorys;
-int32_t wepnums[256];
-int32_t ammonums[250];
-
-int32_t useditems, chestnum, gnum;
-BITMAP* inventor;
+// Defined here, not in the header, so that the state is made when the program starts (its
+// few defaults written then) rather than laid out whole in the program file.
+ItemsState::ItemsState() = default;
+ItemsState goods;
+static_assert(std::is_trivially_copyable_v<ItemsState>, "a state is copied as bytes");
 
 bool isweapon(const Item& it) {
   return it.type == itemtype::melee || it.type == itemtype::ranged ||
@@ -20,18 +17,10 @@ bool isweapon(const Item& it) {
 }
 
 const Item& itemat(long long id) {
-  const Item* it = slot(Items, id);
-  return it ? *it : Items[0];
+  const Item* it = slot(goods.Items, id);
+  return it ? *it : goods.Items[0];
 }
 
-void resetitems() {
-  std::memset(Items, 0, sizeof Items);
-  std::memset(Chests, 0, sizeof Chests);
-  std::memset(&Inventorys, 0, sizeof Inventorys);
-  std::memset(wepnums, 0, sizeof wepnums);
-  std::memset(ammonums, 0, sizeof ammonums);
-  useditems = chestnum = gnum = 0;
-  inventor = nullptr;
-}
+void resetitems() { restart(goods); }
 
 }  // namespace game

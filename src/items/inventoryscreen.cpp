@@ -17,15 +17,15 @@ using namespace kit;
 // save that claims more known spells cannot make the list picture larger than this.
 constexpr int SPELLROWS = 40;
 
-int spellrows() { return clampto(Players.knownSpellCount, SPELLROWS); }
+int spellrows() { return clampto(data.Players.knownSpellCount, SPELLROWS); }
 
 // The player-record field that a body slot (armour subtype 0..3) wears; null for others.
 int32_t* bodyslot(int subtype) {
   switch (subtype) {
-    case 0: return &Players.headFrame;
-    case 1: return &Players.torsoFrame;
-    case 2: return &Players.legsFrame;
-    case 3: return &Players.feetFrame;
+    case 0: return &data.Players.headFrame;
+    case 1: return &data.Players.torsoFrame;
+    case 2: return &data.Players.legsFrame;
+    case 3: return &data.Players.feetFrame;
     default: return nullptr;
   }
 }
@@ -33,11 +33,11 @@ int32_t* bodyslot(int subtype) {
 // The armour class with a piece's armour put on (+1) or taken off (-1), held within 32 bits:
 // a saved armour class near the int limit would wrap round.
 void wear(int sign, const Item& it) {
-  Players.armorClass = held(Players.armorClass + sign * static_cast<long long>(it.armor));
+  data.Players.armorClass = held(data.Players.armorClass + sign * static_cast<long long>(it.armor));
 }
 
 void raisearmour() {
-  if (Players.armorClass < 1) Players.armorClass = 1;
+  if (data.Players.armorClass < 1) data.Players.armorClass = 1;
 }
 
 // Whether `it` is worn as `piece` is: the same frame in the same kind of slot (armour of one
@@ -53,7 +53,7 @@ bool wornas(const Item& it, const Item& piece) {
 // The armour of the piece of `kind` (an armour record of the body slot, or a shield) worn as
 // frame `frame`: the first such record of the item table, 0 when none is.
 int wornarmour(const Item& kind, int32_t frame) {
-  for (const Item& it : Items)
+  for (const Item& it : goods.Items)
     if (it.frame == frame && it.type == kind.type &&
         (kind.type != itemtype::armour || it.subtype == kind.subtype))
       return it.armor;
@@ -62,9 +62,9 @@ int wornarmour(const Item& kind, int32_t frame) {
 
 // Whether the pack still holds an item worn as `piece` is (another copy of it).
 bool packholds(const Item& piece) {
-  int n = clampto(Inventorys.count, PACK);
+  int n = clampto(goods.Inventorys.count, PACK);
   for (int k = 0; k < n; ++k)
-    if (wornas(itemat(Inventorys.items[k]), piece)) return true;
+    if (wornas(itemat(goods.Inventorys.items[k]), piece)) return true;
   return false;
 }
 
@@ -72,41 +72,42 @@ bool packholds(const Item& piece) {
 // taken back, so swapping pieces never adds up armour.
 void puton(int32_t* worn, const Item& it) {
   if (*worn != 0)
-    Players.armorClass = held(Players.armorClass - static_cast<long long>(wornarmour(it, *worn)));
+    data.Players.armorClass =
+        held(data.Players.armorClass - static_cast<long long>(wornarmour(it, *worn)));
   *worn = it.frame;
   wear(1, it);
 }
 
 // One layer of the figure: frame `f` of a sheet of 4 frames a row, drawn with its mask.
 void layer(BITMAP* sheet, int w, int h, long long f, int dx, int dy) {
-  if (!sheet || !guy || f < 0) return;
+  if (!sheet || !shell.guy || f < 0) return;
   long long sx = (f % 4) * w, sy = (f / 4) * h;
   if (sx + w > sheet->w || sy + h > sheet->h) return;  // no such frame in the sheet
-  masked_blit(sheet, guy, static_cast<int>(sx), static_cast<int>(sy), dx, dy, w, h);
+  masked_blit(sheet, shell.guy, static_cast<int>(sx), static_cast<int>(sy), dx, dy, w, h);
 }
 
 bool makespelllist() {
   int n = spellrows();
-  replace(spellsk, create_bitmap(325, 10 * n + 10));
-  if (!spellsk) return false;
-  clear_to_color(spellsk, makecol(128, 0, 128));
-  text(spellsk, 1, 0, white(), "Spell Name");
-  text(spellsk, 140, 0, white(), "Magnitude");
+  replace(shell.spellsk, create_bitmap(325, 10 * n + 10));
+  if (!shell.spellsk) return false;
+  clear_to_color(shell.spellsk, makecol(128, 0, 128));
+  text(shell.spellsk, 1, 0, white(), "Spell Name");
+  text(shell.spellsk, 140, 0, white(), "Magnitude");
   for (int i = 0; i < n; ++i) {
-    const Spell* s = slot(Spells, Players.knownSpells[i]);
+    const Spell* s = slot(people.Spells, data.Players.knownSpells[i]);
     char line[160];
     std::snprintf(line, sizeof line, "%d:%.*s", i, s ? int(sizeof s->name) : 0,
                   s ? s->name : "");
-    text(spellsk, 1, 10 * i + 10, white(), line);
+    text(shell.spellsk, 1, 10 * i + 10, white(), line);
     std::snprintf(line, sizeof line, "%d", s ? s->magnitude : 0);
-    text(spellsk, 180, 10 * i + 10, white(), line);
+    text(shell.spellsk, 180, 10 * i + 10, white(), line);
   }
   return true;
 }
 
 // Line n (1..41) of the stats page.
 void statsline(int n, char* out, std::size_t size) {
-  const Player& p = Players;
+  const Player& p = data.Players;
   auto attr = [&](const char* label, int v, int mod) {
     std::snprintf(out, size, "%s: %d mod:%d", label, v, mod);
   };
@@ -136,7 +137,7 @@ void statsline(int n, char* out, std::size_t size) {
 // The slot of the grid cell under (mx, my), or -1: only cells of columns that the grid has
 // and that lie inside the three-column window count.
 int gridcell(int mx, int my, int offset) {
-  int columns = gridcolumns(inventor);
+  int columns = gridcolumns(goods.inventor);
   for (int c = 0; c < columns; ++c) {
     int left = 60 * c - offset;
     if (left < 0 || left >= 180) continue;
@@ -155,32 +156,33 @@ void finishclick() {
 }
 
 bool rebuildgrid() {
-  replace(inventor, buildItemGrid(Inventorys));
-  if (inventor) return true;
+  replace(goods.inventor, buildItemGrid(goods.Inventorys));
+  if (goods.inventor) return true;
   gridfailed();
   return false;
 }
 
 void drawscreen(bool statspage, int offset, int mx, int my) {
-  clear_to_color(buffer, black());
-  sprite(buffer, backdrop, 0, 0);
-  part(pause, buffer, 0, 0, 2, 9, 356, 750);
-  part(guy, buffer, 0, 0, 12, 19, 148, 248);
-  part(inventor, buffer, offset, 0, 172, 19, 180, 248);
+  clear_to_color(shell.buffer, black());
+  sprite(shell.buffer, shell.backdrop, 0, 0);
+  part(shell.pause, shell.buffer, 0, 0, 2, 9, 356, 750);
+  part(shell.guy, shell.buffer, 0, 0, 12, 19, 148, 248);
+  part(goods.inventor, shell.buffer, offset, 0, 172, 19, 180, 248);
   if (statspage) {
     char line[200];
     for (int n = 1; n <= 41; ++n) {
       statsline(n, line, sizeof line);
-      text(buffer, 15, 355 + 10 * (n - 1), black(), line);
+      text(shell.buffer, 15, 355 + 10 * (n - 1), black(), line);
     }
-    text(buffer, 10, 254, white(), "Click guy for magic");
+    text(shell.buffer, 10, 254, white(), "Click guy for magic");
   } else {
-    text(buffer, 10, 254, white(), "Click guy for stats");
-    part(spellsk, buffer, 0, 0, 20, 355, spellsk ? spellsk->w : 0, spellsk ? spellsk->h : 0);
+    text(shell.buffer, 10, 254, white(), "Click guy for stats");
+    part(shell.spellsk, shell.buffer, 0, 0, 20, 355, shell.spellsk ? shell.spellsk->w : 0,
+         shell.spellsk ? shell.spellsk->h : 0);
   }
   char gold[40];
-  std::snprintf(gold, sizeof gold, "Gold: %d", Players.gold);
-  text(buffer, 38, 271, white(), gold);
+  std::snprintf(gold, sizeof gold, "Gold: %d", data.Players.gold);
+  text(shell.buffer, 38, 271, white(), gold);
   mapview(560);
   drawpointer(mx, my);
 }
@@ -188,17 +190,17 @@ void drawscreen(bool statspage, int offset, int mx, int my) {
 }  // namespace
 
 void drawPaperDoll() {
-  if (!guy) return;
-  clear_to_color(guy, black());
-  const Player& p = Players;
-  BITMAP* const* head = slot(heads, p.race);
+  if (!shell.guy) return;
+  clear_to_color(shell.guy, black());
+  const Player& p = data.Players;
+  BITMAP* const* head = slot(shell.heads, p.race);
   layer(head ? *head : nullptr, 27, 31, p.headFrame, 58, 7);
-  layer(equips[1], 85, 54, p.torsoFrame, 29, 38);
-  layer(equips[2], 62, 116, p.legsFrame, 43, 90);
-  layer(ammo, 85, 84, p.quiverFrame, 29, 8);
-  layer(equips[4], 85, 94, p.weaponFrame, 29, 8);
-  layer(equips[3], 62, 23, p.feetFrame, 44, 204);
-  layer(shields, 112, 94, p.shieldFrame, 29, 8);
+  layer(shell.equips[1], 85, 54, p.torsoFrame, 29, 38);
+  layer(shell.equips[2], 62, 116, p.legsFrame, 43, 90);
+  layer(shell.ammo, 85, 84, p.quiverFrame, 29, 8);
+  layer(shell.equips[4], 85, 94, p.weaponFrame, 29, 8);
+  layer(shell.equips[3], 62, 23, p.feetFrame, 44, 204);
+  layer(shell.shields, 112, 94, p.shieldFrame, 29, 8);
 }
 
 void clickonitem(int slot) {
@@ -217,21 +219,22 @@ void clickonitem(int slot) {
         }
       }
     }
-    if (isweapon(it)) Players.weaponFrame = Players.weaponFrame == it.frame ? 0 : it.frame;
+    if (isweapon(it))
+      data.Players.weaponFrame = data.Players.weaponFrame == it.frame ? 0 : it.frame;
     if (it.type == itemtype::shield && it.frame != 0) {
-      if (Players.shieldFrame == it.frame) {
-        Players.shieldFrame = 0;
+      if (data.Players.shieldFrame == it.frame) {
+        data.Players.shieldFrame = 0;
         wear(-1, it);
       } else {
-        puton(&Players.shieldFrame, it);
+        puton(&data.Players.shieldFrame, it);
       }
     }
     if (it.type == itemtype::ammunition) {
-      if (Players.ammoFrame == it.frame) {
-        Players.ammoFrame = Players.quiverFrame = 0;
+      if (data.Players.ammoFrame == it.frame) {
+        data.Players.ammoFrame = data.Players.quiverFrame = 0;
       } else {
-        Players.quiverFrame = 1;
-        Players.ammoFrame = it.frame;
+        data.Players.quiverFrame = 1;
+        data.Players.ammoFrame = it.frame;
       }
     }
     if (it.type == itemtype::scroll) {
@@ -251,13 +254,13 @@ void viewitemstats(int slot) {
   const Item& it = itemat(packitem(slot));
   char line[160];
   std::snprintf(line, sizeof line, "Name: %.*s", int(sizeof it.name), it.name);
-  text(buffer, 20, 282, white(), line);
+  text(shell.buffer, 20, 282, white(), line);
   std::snprintf(line, sizeof line, "Value: %d", it.value);
-  text(buffer, 20, 294, white(), line);
+  text(shell.buffer, 20, 294, white(), line);
   std::snprintf(line, sizeof line, "Weight: %d", it.weight);
-  text(buffer, 20, 306, white(), line);
+  text(shell.buffer, 20, 306, white(), line);
   std::snprintf(line, sizeof line, "Health: %d", it.health);
-  text(buffer, 20, 318, white(), line);
+  text(shell.buffer, 20, 318, white(), line);
 }
 
 void checkeq(int id) {
@@ -274,32 +277,32 @@ void checkeq(int id) {
       armour = true;
     }
   }
-  if (isweapon(it) && Players.weaponFrame == it.frame) Players.weaponFrame = 0;
-  if (it.type == itemtype::shield && Players.shieldFrame == it.frame) {
-    Players.shieldFrame = 0;
+  if (isweapon(it) && data.Players.weaponFrame == it.frame) data.Players.weaponFrame = 0;
+  if (it.type == itemtype::shield && data.Players.shieldFrame == it.frame) {
+    data.Players.shieldFrame = 0;
     wear(-1, it);
     armour = true;
   }
-  if (it.type == itemtype::ammunition && Players.ammoFrame == it.frame)
-    Players.ammoFrame = Players.quiverFrame = 0;
+  if (it.type == itemtype::ammunition && data.Players.ammoFrame == it.frame)
+    data.Players.ammoFrame = data.Players.quiverFrame = 0;
   if (armour) raisearmour();
 }
 
 void pausegame() {
-  replace(guy, create_bitmap(148, 248));
-  if (!guy) {
+  replace(shell.guy, create_bitmap(148, 248));
+  if (!shell.guy) {
     messagebox("Error creating player");  // play goes on, so the graphics mode stays
     return;
   }
   if (!makespelllist()) {
     messagebox("Error creating bitmap");
-    replace(guy, nullptr);
+    replace(shell.guy, nullptr);
     return;
   }
   drawPaperDoll();
   if (!rebuildgrid()) {
-    replace(spellsk, nullptr);
-    replace(guy, nullptr);
+    replace(shell.spellsk, nullptr);
+    replace(shell.guy, nullptr);
     return;
   }
   bool statspage = false;
@@ -322,7 +325,7 @@ void pausegame() {
       if (cell >= 0) {
         plat::waitbuttonrelease();
         clickonitem(cell);
-        if (!inventor) break;  // the grid could not be rebuilt: the screen ends
+        if (!goods.inventor) break;  // the grid could not be rebuilt: the screen ends
       }
       if (12 < mx && mx <= 159 && 19 < my && my <= 266) {
         statspage = !statspage;
@@ -335,7 +338,7 @@ void pausegame() {
         plat::waitbuttonrelease();
       }
       if (338 < mx && mx <= 349 && 267 < my && my <= 279 &&
-          offset + 180 < 60 * gridcolumns(inventor)) {
+          offset + 180 < 60 * gridcolumns(goods.inventor)) {
         offset += 60;
         finishclick();
         plat::waitbuttonrelease();
@@ -343,7 +346,7 @@ void pausegame() {
       if (!statspage) {
         for (int i = 0; i < spellrows(); ++i)
           if (20 < mx && mx <= 344 && 365 + 10 * i < my && my < 375 + 10 * i)
-            Players.selectedSpell = Players.knownSpells[i];
+            data.Players.selectedSpell = data.Players.knownSpells[i];
       }
       plat::rest(70);
     }
@@ -351,16 +354,16 @@ void pausegame() {
     if (draw) {
       int pointed = gridcell(mx, my, offset);
       if (pointed >= 0) viewitemstats(pointed);
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
     plat::pace();
   }
 
-  if (inventor) plat::rest(200);
+  if (goods.inventor) plat::rest(200);
   plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
-  replace(spellsk, nullptr);
-  replace(inventor, nullptr);
-  replace(guy, nullptr);
+  replace(shell.spellsk, nullptr);
+  replace(goods.inventor, nullptr);
+  replace(shell.guy, nullptr);
 }
 
 }  // namespace game

@@ -16,8 +16,8 @@ BITMAP* grid(const int32_t* items, int shown, int n, bool pause) {
   if (pause) plat::rest(70);
   for (int k = 0; k < shown; ++k) {
     int id = items[k];
-    if (id <= 0 || id >= ITEMS || !things) continue;
-    masked_blit(things, g, 60 * (id % 4), 60 * (id / 4), 60 * (k / 4), 62 * (k % 4), 60, 60);
+    if (id <= 0 || id >= ITEMS || !shell.things) continue;
+    masked_blit(shell.things, g, 60 * (id % 4), 60 * (id / 4), 60 * (k / 4), 62 * (k % 4), 60, 60);
   }
   return g;
 }

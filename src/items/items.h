@@ -1,7 +1,8 @@
 // Items and trade: item, chest and inventory records and the container operations; the
 // inventory screen and equipment; barter; chests, looting and theft; the forge.
 //
-// Owns: Items, Chests, Inventorys, the equipment frame tables and the item screens' state.
+// Owns: its state `goods` (Items, Chests, Inventorys, the equipment frame tables and the
+// item screens' state).
 #pragma once
 
 #include <allegro.h>
@@ -54,13 +55,31 @@ struct Inventory {
 static_assert(sizeof(Inventory) == 8004, "Inventory is part of the save file");
 static_assert(offsetof(Inventory, count) == 8000);
 
-// --- tables ---
+// --- the state of the items (one object, `goods`) ---
 
-extern Item Items[ITEMS];
-extern Chest Chests[CHESTS];
-extern Inventory Inventorys;
-extern int32_t wepnums[256];    // weapon frame -> item record
-extern int32_t ammonums[250];   // ammunition frame -> item record
+struct ItemsState {
+  ItemsState();
+
+  // The tables.
+  Item Items[ITEMS];     // from Objects.ovd, read by loadmap()
+  Chest Chests[CHESTS];  // from Chests.ovd; live game state (what was taken), saved whole
+  Inventory Inventorys;  // the player's pack: gained, dropped and saved
+  int32_t wepnums[256];   // weapon frame -> item record (assignItemFrames())
+  int32_t ammonums[250];  // ammunition frame -> item record (assignItemFrames())
+
+  // The item screens.
+  int32_t useditems = 0;  // the last used slot of the container on screen
+  int32_t chestnum = 0;   // the open chest
+  int32_t gnum = 0;       // the body being looted (slot of Peoples)
+  BITMAP* inventor = nullptr;  // the grid picture on screen
+  BITMAP* wares = nullptr;     // the grid picture of the merchant's stock (barter)
+  // The NPC record of the merchant on screen (barter.cpp); -1 while no screen is open.
+  int32_t trader = -1;
+  // The open container (chests.cpp): a chest's slots or a body's NPC items; null while no
+  // screen is open.
+  int32_t* shown = nullptr;
+};
+extern ItemsState goods;
 
 // Item record id, or item record 0 when id is out of range.
 const Item& itemat(long long id);
@@ -71,7 +90,7 @@ const Item& itemat(long long id);
 // message says so).
 int addItem(int id);
 // No room for one more item in the pack (addItem would refuse it).
-inline bool packfull() { return Inventorys.count < 0 || Inventorys.count >= PACK; }
+inline bool packfull() { return goods.Inventorys.count < 0 || goods.Inventorys.count >= PACK; }
 void removeItemAt(int slot);
 bool hasItem(int id);
 // Index of the slot before the first empty one (-1 when empty, 29 when full).
@@ -93,11 +112,6 @@ BITMAP* buildItemGrid(const int32_t* items, bool pause);
 
 // --- the item screens ---
 
-extern int32_t useditems;       // last used slot of the container on screen
-extern int32_t chestnum;        // the open chest
-extern int32_t gnum;            // the body being looted (slot of Peoples)
-extern BITMAP* inventor;        // the grid picture on screen
-
 void pausegame();
 void clickonitem(int slot);
 void viewitemstats(int slot);
@@ -112,6 +126,7 @@ void lootbody(int body);
 void refreshbody();
 void forge();
 
+// Puts the items' state back to its program-start value.
 void resetitems();
 
 }  // namespace game

@@ -29,10 +29,12 @@ inline void text(BITMAP* dst, int tx, int ty, int colour, const char* s) {
 }
 
 // The world's view as the world left it: `height` rows of the cell picture at (360, 50).
-inline void mapview(int height) { part(scroll, buffer, x, y, 360, 50, 640, height); }
+inline void mapview(int height) {
+  part(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, height);
+}
 
 // The pointer picture at the mouse position.
-inline void drawpointer(int mx, int my) { sprite(buffer, pointer, mx, my); }
+inline void drawpointer(int mx, int my) { sprite(shell.buffer, shell.pointer, mx, my); }
 
 // A grid picture could not be made: say so (play goes on, so the graphics mode stays).
 inline void gridfailed() { messagebox("Error creating inventory"); }
@@ -49,7 +51,8 @@ inline int gridcolumns(const BITMAP* g) { return g ? g->w / 60 : 1; }
 
 // The item id in an inventory slot; 0 for a slot outside the used ones.
 inline int packitem(int slot) {
-  return (slot >= 0 && slot < Inventorys.count && slot < PACK) ? Inventorys.items[slot] : 0;
+  return (slot >= 0 && slot < goods.Inventorys.count && slot < PACK) ? goods.Inventorys.items[slot]
+                                                                     : 0;
 }
 
 // The item id in a slot of a 30-slot container; 0 outside it.

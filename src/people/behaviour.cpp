@@ -47,11 +47,12 @@ struct StepRule {
 };
 
 constexpr StepRule steprules[] = {
-    // direction  own ground (wall on that side)       static  activator ahead       ground ahead
-    {1 /*right*/, {2, 5, 8, 13, 14, 23, 29, 31},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
-    {2 /*left*/,  {1, 4, 6, 13, 14, 21, 28, 30},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
-    {3 /*down*/,  {4, 5, 7, 15, 17, 18, 20, 30, 31},  {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
-    {4 /*up*/,    {1, 2, 3, 13, 15, 22, 28, 29},      {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    // direction, own ground (wall on that side), static ahead, activator ahead, ground ahead
+    {heading::east, {2, 5, 8, 13, 14, 23, 29, 31}, {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {heading::west, {1, 4, 6, 13, 14, 21, 28, 30}, {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
+    {heading::south, {4, 5, 7, 15, 17, 18, 20, 30, 31}, {1, 8}, {1, 2, 3, 4, 5, 10},
+     {24, 25, 26, 27}},
+    {heading::north, {1, 2, 3, 13, 15, 22, 28, 29}, {1, 8}, {1, 2, 3, 4, 5, 10}, {24, 25, 26, 27}},
 };
 
 // Tiles of the current cell that the pass visits: width x height, never past the layers.
@@ -64,16 +65,16 @@ int celltiles() {
 
 // Pixel step of a direction code.
 void stepof(int direction, int* dx, int* dy) {
-  *dx = direction == 1 ? TILE : direction == 2 ? -TILE : 0;
-  *dy = direction == 3 ? TILE : direction == 4 ? -TILE : 0;
+  *dx = direction == heading::east ? TILE : direction == heading::west ? -TILE : 0;
+  *dy = direction == heading::south ? TILE : direction == heading::north ? -TILE : 0;
 }
 
 int reverseof(int direction) {
   switch (direction) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 4;
-    case 4: return 3;
+    case heading::east: return heading::west;
+    case heading::west: return heading::east;
+    case heading::south: return heading::north;
+    case heading::north: return heading::south;
     default: return 0;
   }
 }
@@ -82,7 +83,7 @@ int reverseof(int direction) {
 bool ontoplayer(const People& p, int direction) {
   int dx, dy;
   stepof(direction, &dx, &dy);
-  return p.x + dx == Players.posX - 25 && p.y + dy == Players.posY - 25;
+  return p.x + dx == data.Players.posX - 25 && p.y + dy == data.Players.posY - 25;
 }
 
 void step(People& p, int direction) {
@@ -97,12 +98,14 @@ void step(People& p, int direction) {
 // Draws one person as the people pass does: alive, its small picture centred in its tile;
 // a body, the activator frame after its placement type. Only while its tile is in view.
 void drawperson(const People& p, int placement) {
-  if (!buffer) return;
-  if (p.x < x || p.x >= x + 640 || p.y < y || p.y >= y + 560) return;
+  if (!shell.buffer) return;
+  if (p.x < world.x || p.x >= world.x + 640 || p.y < world.y || p.y >= world.y + 560) return;
   if (p.state == 1)
-    drawframe(buffer, peoplepx, 30, 30, npcof(p).type, p.x - x + 385, p.y - y + 75, p.facing);
+    drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385,
+              p.y - world.y + 75, p.facing);
   else
-    drawframe(buffer, activators, 80, 80, placement + 1, p.x - x + 360, p.y - y + 50, p.facing);
+    drawframe(shell.buffer, shell.activators, 80, 80, placement + 1, p.x - world.x + 360,
+              p.y - world.y + 50, p.facing);
 }
 
 // Visits the person placements of the current cell in row-major order, pairing the k-th
@@ -111,7 +114,7 @@ template <class F>
 void eachplacement(F f) {
   int tiles = celltiles();
   for (int n = 0, k = 0; n < tiles && k < CELLPEOPLE; ++n) {
-    int t = actmap[n];
+    int t = world.actmap[n];
     if (!isplacement(t)) continue;
     if (!f(k, n, t)) return;
     ++k;
@@ -121,10 +124,11 @@ void eachplacement(F f) {
 // Keeps where a placement was that a death took out of the current cell, for a load that
 // brings the person back. A full table keeps no more (the person is then lost as before).
 void keepfallen(int s) {
-  for (int i = 0; i < fallencount; ++i)
-    if (fallen[i].cell == CurCell && fallen[i].tile == s) return;
-  if (!inrange(fallencount, FALLEN)) return;
-  fallen[fallencount++] = Fallen{CurCell, s, actmap[s], curcell().refMap[s]};
+  for (int i = 0; i < people.fallencount; ++i)
+    if (people.fallen[i].cell == world.CurCell && people.fallen[i].tile == s) return;
+  if (!inrange(people.fallencount, FALLEN)) return;
+  people.fallen[people.fallencount++] =
+      Fallen{world.CurCell, s, world.actmap[s], curcell().refMap[s]};
 }
 
 // Moves the placement of a fallen person from its placement tile s to the tile it fell on,
@@ -137,7 +141,7 @@ void moveplacement(const People& p, int s) {
   long long d = static_cast<long long>(p.y / TILE) * c.width + p.x / TILE;
   if (!inrange(d, celltiles()) || d == s) return;
   if (c.activatorMap[d] == 0) {
-    c.activatorMap[d] = actmap[s];
+    c.activatorMap[d] = world.actmap[s];
     c.refMap[d] = c.refMap[s];
   } else {
     keepfallen(s);
@@ -151,7 +155,7 @@ void moveplacement(const People& p, int s) {
 bool placeback(const Fallen& f) {
   if (npcat(f.npc).health < 1) return false;  // dead in this game too: kept for another load
   if (!buildable(f.cell)) return false;
-  Cell& c = Cells[f.cell];
+  Cell& c = world.Cells[f.cell];
   int w, h;
   playedtiles(f.cell, &w, &h);
   int tiles = w * h;
@@ -178,24 +182,25 @@ bool placeback(const Fallen& f) {
 // guard fights. The conversation is that of the bounty guard, NPC record 5; when the data
 // has made record 5 something other than a guard, the guard who stopped the player talks.
 void bountyencounter(const People& p, NPC& guard) {
-  if (buffer) {
-    if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
-    plat::present(buffer);
+  if (shell.buffer) {
+    if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
+    plat::present(shell.buffer);
   }
   int talker = npcat(BOUNTYGUARD).type == npctype::guard ? BOUNTYGUARD : p.npc;
-  if (Players.gold >= Players.bounty) {
+  if (data.Players.gold >= data.Players.bounty) {
     conversation(talker);
     // The bounty is taken after the conversation, where a bribe may have spent some of the
     // gold: it is taken as far as the gold reaches, and what is still owed stays owed (the
     // guards go on hunting for it). Gold never goes below 0.
-    int32_t paid = Players.gold < Players.bounty ? Players.gold : Players.bounty;
+    int32_t paid =
+        data.Players.gold < data.Players.bounty ? data.Players.gold : data.Players.bounty;
     if (paid < 0) paid = 0;
-    Players.gold -= paid;
-    Players.bounty -= paid;
-    if (Players.bounty <= 0) {
+    data.Players.gold -= paid;
+    data.Players.bounty -= paid;
+    if (data.Players.bounty <= 0) {
       for (int i = 0; i < 200; ++i)
-        if (NPCs[i].type == npctype::guard) NPCs[i].hostility = 0;
-      Players.bounty = 0;
+        if (people.NPCs[i].type == npctype::guard) people.NPCs[i].hostility = 0;
+      data.Players.bounty = 0;
     }
   } else {
     conversation(talker);
@@ -206,15 +211,23 @@ void bountyencounter(const People& p, NPC& guard) {
 // A hostile person or a hunting guard within reach of the player: one step toward it, or a
 // strike, or the bounty, or a way around.
 void pursue(int k, People& p, NPC& n) {
-  int px = Players.posX - 25, py = Players.posY - 25;
+  int px = data.Players.posX - 25, py = data.Players.posY - 25;
   if (std::abs(px - p.x) >= 320 || std::abs(py - p.y) >= 320) return;
-  if (p.x < px && peoplecol(1) && !ontoplayer(p, 1) && p.lastMove != 2) return step(p, 1);
-  if (p.x > px && peoplecol(2) && !ontoplayer(p, 2) && p.lastMove != 1) return step(p, 2);
-  if (p.y > py && peoplecol(4) && !ontoplayer(p, 4) && p.lastMove != 3) return step(p, 4);
-  if (p.y < py && peoplecol(3) && !ontoplayer(p, 3) && p.lastMove != 4) return step(p, 3);
+  using namespace heading;
+  if (p.x < px && peoplecol(east) && !ontoplayer(p, east) && p.lastMove != west)
+    return step(p, east);
+  if (p.x > px && peoplecol(west) && !ontoplayer(p, west) && p.lastMove != east)
+    return step(p, west);
+  if (p.y > py && peoplecol(north) && !ontoplayer(p, north) && p.lastMove != south)
+    return step(p, north);
+  if (p.y < py && peoplecol(south) && !ontoplayer(p, south) && p.lastMove != north)
+    return step(p, south);
   bool next = nexttoplayer(p.x, p.y);
-  if (next && attackcount > 5 && p.state == 1) {
-    p.facing = px > p.x ? 1 : px < p.x ? 3 : py < p.y ? 0 : 2;
+  if (next && people.attackcount > 5 && p.state == 1) {
+    p.facing = px > p.x   ? quadrant::right
+               : px < p.x ? quadrant::left
+               : py < p.y ? quadrant::up
+                          : quadrant::down;
     if (n.hostility == 1)
       attackplayer(k);
     else
@@ -222,7 +235,7 @@ void pursue(int k, People& p, NPC& n) {
     return;
   }
   if (next) return;  // next to the player, waiting for the strike counter
-  for (int d : {1, 2, 4, 3}) {
+  for (int d : {east, west, north, south}) {
     if (peoplecol(d) && !ontoplayer(p, d) && d != reverseof(p.lastMove)) return step(p, d);
   }
   p.lastMove = 0;  // stuck: next frame any direction may be taken again
@@ -231,36 +244,36 @@ void pursue(int k, People& p, NPC& n) {
 }  // namespace
 
 void updatenpcs() {
-  ++attackcount;
-  const int cell = CurCell;
+  ++people.attackcount;
+  const int cell = world.CurCell;
   eachplacement([cell](int k, int n, int t) {
-    People& p = Peoples[k];
+    People& p = people.Peoples[k];
     NPC& npc = npcof(p);
-    npcturn = k;
+    people.npcturn = k;
     drawperson(p, t);
     if (npc.health < 1 && p.state != 0) {
       p.state = 0;
-      Players.experience = held(Players.experience + 250LL * npc.level);
-      if (Players.experience - 3000LL * Players.level > 2999) levelup();
+      data.Players.experience = held(data.Players.experience + 250LL * npc.level);
+      if (data.Players.experience - 3000LL * data.Players.level > 2999) levelup();
       moveplacement(p, n);
     }
     if (npc.hostility != 0 && p.state == 1) pursue(k, p, npc);
     // A conversation may have carried the player to another cell: its people are not ours.
-    return CurCell == cell;
+    return world.CurCell == cell;
   });
-  npcturn = NOBODY;
+  people.npcturn = NOBODY;
 }
 
 void standfallen() {
   int kept = 0;
-  for (int i = 0; i < clampto(fallencount, FALLEN); ++i)
-    if (!placeback(fallen[i])) fallen[kept++] = fallen[i];
-  fallencount = kept;
+  for (int i = 0; i < clampto(people.fallencount, FALLEN); ++i)
+    if (!placeback(people.fallen[i])) people.fallen[kept++] = people.fallen[i];
+  people.fallencount = kept;
 }
 
 void drawnpc(int except) {
   eachplacement([except](int k, int, int t) {
-    if (k != except) drawperson(Peoples[k], t);
+    if (k != except) drawperson(people.Peoples[k], t);
     return true;
   });
 }
@@ -269,13 +282,14 @@ int seenpc() {
   int fx, fy;
   if (!fronttile(&fx, &fy)) return NOBODY;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 1 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+    if (people.Peoples[k].state == 1 && people.Peoples[k].x == fx && people.Peoples[k].y == fy)
+      return k;
   return NOBODY;
 }
 
 int peoplecol(int direction) {
   updatetile();
-  const People* p = slot(Peoples, npcturn);
+  const People* p = slot(people.Peoples, people.npcturn);
   if (!p) return 0;
   const StepRule* rule = nullptr;
   for (const StepRule& r : steprules)
@@ -286,8 +300,9 @@ int peoplecol(int direction) {
   int col = p->x / TILE, row = p->y / TILE;
   if (col >= c.width || row >= c.height) return 0;
   // A step that would leave the grid is refused.
-  if ((direction == 1 && col + 1 >= c.width) || (direction == 2 && col == 0) ||
-      (direction == 3 && row + 1 >= c.height) || (direction == 4 && row == 0))
+  using namespace heading;
+  if ((direction == east && col + 1 >= c.width) || (direction == west && col == 0) ||
+      (direction == south && row + 1 >= c.height) || (direction == north && row == 0))
     return 0;
   int dx, dy;
   stepof(direction, &dx, &dy);

@@ -20,201 +20,209 @@ int personinfront() {
   int fx, fy;
   if (!fronttile(&fx, &fy)) return NOBODY;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 1 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+    if (people.Peoples[k].state == 1 && people.Peoples[k].x == fx && people.Peoples[k].y == fy)
+      return k;
   return NOBODY;
 }
 
 // The placement type of a person: the work-map entry of its placement tile.
 int placementof(const People& p) {
-  const int32_t* t = slot(actmap, p.tile);
+  const int32_t* t = slot(world.actmap, p.tile);
   return t ? *t : 0;
 }
 
 // An arrow centred in the tile at cell pixel (tx, ty), pointing along (dx, dy), drawn only
 // inside the view.
 void drawarrow(int tx, int ty, int dx, int dy) {
-  if (!buffer) return;
-  int cx = tx - x + 400, cy = ty - y + 90;
+  if (!shell.buffer) return;
+  int cx = tx - world.x + 400, cy = ty - world.y + 90;
   int shaft = makecol(150, 100, 50), head = makecol(210, 210, 220), feather = makecol(240, 240, 240);
-  set_clip_rect(buffer, 360, 50, 999, 609);
+  set_clip_rect(shell.buffer, 360, 50, 999, 609);
   int px = -dy, py = dx;  // across the arrow
   for (int w = -1; w <= 1; ++w)
-    line(buffer, cx - 18 * dx + w * px, cy - 18 * dy + w * py, cx + 14 * dx + w * px,
+    line(shell.buffer, cx - 18 * dx + w * px, cy - 18 * dy + w * py, cx + 14 * dx + w * px,
          cy + 14 * dy + w * py, shaft);
-  triangle(buffer, cx + 22 * dx, cy + 22 * dy, cx + 12 * dx + 5 * px, cy + 12 * dy + 5 * py,
+  triangle(shell.buffer, cx + 22 * dx, cy + 22 * dy, cx + 12 * dx + 5 * px, cy + 12 * dy + 5 * py,
            cx + 12 * dx - 5 * px, cy + 12 * dy - 5 * py, head);
   for (int f = 0; f < 3; ++f) {
     int bx = cx - (18 - 3 * f) * dx, by = cy - (18 - 3 * f) * dy;
-    line(buffer, bx, by, bx - 4 * dx + 4 * px, by - 4 * dy + 4 * py, feather);
-    line(buffer, bx, by, bx - 4 * dx - 4 * px, by - 4 * dy - 4 * py, feather);
+    line(shell.buffer, bx, by, bx - 4 * dx + 4 * px, by - 4 * dy + 4 * py, feather);
+    line(shell.buffer, bx, by, bx - 4 * dx - 4 * px, by - 4 * dy - 4 * py, feather);
   }
-  set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+  set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
 }
 
 // The four blood frames over a struck person's tile, each shown at once.
 void showblood(const People& p) {
   for (int f = 0; f < 4; ++f) {
-    if (!buffer) return;
-    drawframe(buffer, blood, 80, 80, f, p.x - x + 360, p.y - y + 50);
-    plat::present(buffer);
+    if (!shell.buffer) return;
+    drawframe(shell.buffer, shell.blood, 80, 80, f, p.x - world.x + 360, p.y - world.y + 50);
+    plat::present(shell.buffer);
   }
 }
 
 }  // namespace
 
 void pattack() {
-  attacktimer = 0;
+  world.attacktimer = 0;
   // A weapon frame outside the table counts as bare hands.
-  const int32_t* wf = slot(wepnums, Players.weaponFrame);
+  const int32_t* wf = slot(goods.wepnums, data.Players.weaponFrame);
   const Item& w = itemat(wf ? *wf : 0);
-  bool bare = Players.weaponFrame == 0 || !wf;
+  bool bare = data.Players.weaponFrame == 0 || !wf;
 
   if (bare || w.type == itemtype::melee || w.type == itemtype::melee2) {
-    pdamage = held(static_cast<long long>(w.damage) + Players.strengthMod);
-    agnum = personinfront();
+    people.pdamage = held(static_cast<long long>(w.damage) + data.Players.strengthMod);
+    people.agnum = personinfront();
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
-    long long strikeroll = rollbelow(Players.skills[Slash] / 4);
-    hitdie = held(strikeroll + Players.strengthMod);
-    People* target = agnum == NOBODY ? nullptr : &Peoples[agnum];
+    long long strikeroll = rollbelow(data.Players.skills[Slash] / 4);
+    people.hitdie = held(strikeroll + data.Players.strengthMod);
+    People* target = people.agnum == NOBODY ? nullptr : &people.Peoples[people.agnum];
     if (target) {
       // A target of level 0 or less defends with the bare 8.
-      blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
-      if (hitdie <= blockdiet) pdamage = 0;
+      people.blockdiet = held(static_cast<long long>(rollbelow(npcof(*target).level)) + 8);
+      if (people.hitdie <= people.blockdiet) people.pdamage = 0;
     }
-    int cell = CurCell;
-    attackanim(Players.posX + 335, Players.posY + 25, Players.direction);
+    int cell = world.CurCell;
+    attackanim(data.Players.posX + 335, data.Players.posY + 25, data.Players.direction);
     // A strike the player walked out of the cell from hits nobody: the slot now holds a
     // person of the new cell.
-    if (target && CurCell == cell) {
+    if (target && world.CurCell == cell) {
       NPC& t = npcof(*target);
-      if (target->state == 1 && t.health > 0 && hitdie > blockdiet) {
+      if (target->state == 1 && t.health > 0 && people.hitdie > people.blockdiet) {
         showblood(*target);
-        t.health = held(static_cast<long long>(t.health) - pdamage);
+        t.health = held(static_cast<long long>(t.health) - people.pdamage);
         t.hostility = 1;
       }
     }
     return;
   }
 
-  if (w.type == itemtype::ranged && Players.ammoFrame != 0) {
-    const int32_t* af = slot(ammonums, Players.ammoFrame);
+  if (w.type == itemtype::ranged && data.Players.ammoFrame != 0) {
+    const int32_t* af = slot(goods.ammonums, data.Players.ammoFrame);
     if (!af) return;  // an ammunition frame outside the table: nothing readied
     const Item& a = itemat(*af);
     // From Ranged 100 up the divisor would be 0 or less: it stays at 1.
-    int divisor = 25 - Players.skills[Ranged] / 4;
+    int divisor = 25 - data.Players.skills[Ranged] / 4;
     if (divisor < 1) divisor = 1;
-    pdamage = held(static_cast<long long>(w.damage / divisor) + Players.agilityMod + a.damage);
+    people.pdamage =
+        held(static_cast<long long>(w.damage / divisor) + data.Players.agilityMod + a.damage);
     int t = findtarget();
     if (inrange(t, CELLPEOPLE)) {
-      NPC& n = npcof(Peoples[t]);
-      n.health = held(static_cast<long long>(n.health) - pdamage);
+      NPC& n = npcof(people.Peoples[t]);
+      n.health = held(static_cast<long long>(n.health) - people.pdamage);
       n.hostility = 1;
     }
-    int fx = Players.posX - 25, fy = Players.posY - 25;
+    int fx = data.Players.posX - 25, fy = data.Players.posY - 25;
     fronttile(&fx, &fy);
-    rangedanim(pdamage, fx, fy);
+    rangedanim(people.pdamage, fx, fy);
   }
 }
 
 void attackplayer(int s) {
-  People* p = slot(Peoples, s);
+  People* p = slot(people.Peoples, s);
   if (!p) return;
   const NPC& n = npcof(*p);
-  int outer = npcturn;
-  npcturn = s;  // the strike animation tells the striker by this slot
+  int outer = people.npcturn;
+  people.npcturn = s;  // the strike animation tells the striker by this slot
   seedrnd(static_cast<unsigned>(plat::time_seconds()));
-  clevel = n.level;
+  people.clevel = n.level;
   // A striker of level 0 or less rolls 0, which never beats the player's roll: a miss.
-  hitdie = rollbelow(held(2LL * n.level));
+  people.hitdie = rollbelow(held(2LL * n.level));
   // A defence sum of 0 or less rolls 0.
-  blockdie = rollbelow(held(2LL * Players.level + Players.armorClass + Players.agilityMod));
+  people.blockdie =
+      rollbelow(held(2LL * data.Players.level + data.Players.armorClass + data.Players.agilityMod));
   plat::poll_mouse();
-  if (hitdie > blockdie) {
+  if (people.hitdie > people.blockdie) {
     if (plat::mouse_b() & 2)
-      blockon = 1;
+      world.blockon = 1;
     else
-      Players.health = held(Players.health - 1LL);
+      data.Players.health = held(data.Players.health - 1LL);
   }
   attackanim(p->x + 360, p->y + 50, directionof(p->facing));
-  attackcount = 0;
-  npcturn = outer;
+  people.attackcount = 0;
+  people.npcturn = outer;
 }
 
 void attackanim(int ax, int ay, int direction) {
   static const int swing[7] = {0, 1, 2, 1, 0, 3, 0};
   static const int lunge[7] = {0, 0, 20, 20, 20, 20, 0};
   playsfx(SFX_SWING);
-  int sign = (direction == 4 || direction == 2) ? -1 : 1;
+  int sign = (direction == heading::north || direction == heading::west) ? -1 : 1;
   int q = quadrantof(direction);
-  bool horizontal = q == 1 || q == 3;
+  bool horizontal = q == quadrant::right || q == quadrant::left;
 
   // A person's strike when the anchor is that of the person whose strike runs; otherwise
   // the player's strike against agnum.
-  People* striker = slot(Peoples, npcturn);
+  People* striker = slot(people.Peoples, people.npcturn);
   if (striker && (striker->x + 360 != ax || striker->y + 50 != ay)) striker = nullptr;
-  People* target = striker ? nullptr : (inrange(agnum, CELLPEOPLE) ? &Peoples[agnum] : nullptr);
+  People* target =
+      striker ? nullptr
+              : (inrange(people.agnum, CELLPEOPLE) ? &people.Peoples[people.agnum] : nullptr);
   if (striker) striker->facing = q;
   if (target) target->facing = q;
   int placement = striker ? placementof(*striker) : 0;
-  const int cell = CurCell;
+  const int cell = world.CurCell;
 
   for (int k = 0; k < 7; ++k) {
     int off = sign * lunge[k];
     int ox = horizontal ? off : 0, oy = horizontal ? 0 : off;
-    BITMAP* blade = sword[swing[k]];
+    BITMAP* blade = shell.sword[swing[k]];
     drawbackdropandview();
     updatetile();
     checkinputa();
     // The player walked into the next cell: the strike ends with the cell it was struck in
     // (the slots hold the people of the new one).
-    if (CurCell != cell) break;
+    if (world.CurCell != cell) break;
     if (striker) {
       if (k == 5) {
-        if (hitdie > blockdie && blockon != 1 && nexttoplayer(striker->x, striker->y)) {
+        if (people.hitdie > people.blockdie && world.blockon != 1 &&
+            nexttoplayer(striker->x, striker->y)) {
           // Held: a saved health near the int limit would leave the int range, and a double
           // outside it has no int value.
-          double hit = difficulty + clevel / 2.5;
-          Players.health = held(static_cast<long long>(Players.health - hit));
+          double hit = shell.difficulty + people.clevel / 2.5;
+          data.Players.health = held(static_cast<long long>(data.Players.health - hit));
           playsfx(SFX_HIT);
         } else {
           playsfx(SFX_ARMOR);
         }
       }
-      if (placement != 13) drawturned(buffer, blade, ax - x + ox, ay - y + oy, q);
-      drawframe(buffer, activators, 80, 80, placement, striker->x - x + 360 + ox,
-                striker->y - y + 50 + oy, q);
+      if (placement != 13) drawturned(shell.buffer, blade, ax - world.x + ox, ay - world.y + oy, q);
+      drawframe(shell.buffer, shell.activators, 80, 80, placement, striker->x - world.x + 360 + ox,
+                striker->y - world.y + 50 + oy, q);
     } else {
       if (k == 5 && target)
-        playsfx(hitdie > blockdiet ? SFX_HIT : SFX_ARMOR);
+        playsfx(people.hitdie > people.blockdiet ? SFX_HIT : SFX_ARMOR);
       else
-        drawturned(buffer, blade, Players.posX - x + 335 + ox, Players.posY - y + 25 + oy, q);
+        drawturned(shell.buffer, blade, data.Players.posX - world.x + 335 + ox,
+                   data.Players.posY - world.y + 25 + oy, q);
       if (target)
-        drawframe(buffer, peoplepx, 30, 30, npcof(*target).type, target->x - x + 385,
-                  target->y - y + 75, target->facing);
+        drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(*target).type,
+                  target->x - world.x + 385, target->y - world.y + 75, target->facing);
     }
     statbars();
     gametext();
-    if (blockon == 1 && block && buffer)
-      rotate_sprite(buffer, block, Players.posX - x + 360, Players.posY - y + 50,
-                    itofix(spritedir * 32));
+    if (world.blockon == 1 && shell.block && shell.buffer)
+      rotate_sprite(shell.buffer, shell.block, data.Players.posX - world.x + 360,
+                    data.Players.posY - world.y + 50, itofix(world.spritedir * 32));
     if (striker)
       drawplayer();
     else
       drawplayer(ox, oy);
-    drawnpc(striker ? npcturn : agnum);
-    if (buffer) plat::present(buffer);
-    plat::rest(speed / 2);
+    drawnpc(striker ? people.npcturn : people.agnum);
+    if (shell.buffer) plat::present(shell.buffer);
+    plat::rest(shell.speed / 2);
   }
-  blockon = 0;
+  world.blockon = 0;
 }
 
 void rangedanim(int, int fx, int fy) {
-  int q = quadrantof(Players.direction);
+  int q = quadrantof(data.Players.direction);
   for (int k = 0; k < 7; ++k) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, k, Players.posX - x + 360, Players.posY - y + 50, q);
-    if (buffer) plat::present(buffer);
-    plat::rest(speed + 50);
+    drawframe(shell.buffer, shell.loada, 30, 30, k, data.Players.posX - world.x + 360,
+              data.Players.posY - world.y + 50, q);
+    if (shell.buffer) plat::present(shell.buffer);
+    plat::rest(shell.speed + 50);
   }
   for (;;) {
     plat::poll_mouse();
@@ -227,9 +235,10 @@ void rangedanim(int, int fx, int fy) {
   int dx = d == 1 ? 1 : d == 2 ? -1 : 0, dy = d == 3 ? 1 : d == 4 ? -1 : 0;
   for (int i = 0; i < 5; ++i) {
     drawbackdropandview();
-    drawframe(buffer, loada, 30, 30, 6, Players.posX - x + 360, Players.posY - y + 50, q);
+    drawframe(shell.buffer, shell.loada, 30, 30, 6, data.Players.posX - world.x + 360,
+              data.Players.posY - world.y + 50, q);
     drawarrow(fx + i * TILE * dx, fy + i * TILE * dy, dx, dy);
-    if (buffer) plat::present(buffer);
+    if (shell.buffer) plat::present(shell.buffer);
     plat::rest(150);
   }
 }
@@ -238,12 +247,13 @@ int checkdead() {
   int fx, fy;
   if (!fronttile(&fx, &fy)) return NOBODY;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 0 && Peoples[k].x == fx && Peoples[k].y == fy) return k;
+    if (people.Peoples[k].state == 0 && people.Peoples[k].x == fx && people.Peoples[k].y == fy)
+      return k;
   return NOBODY;
 }
 
 void levelup() {
-  Player& p = Players;
+  Player& p = data.Players;
   p.level = held(p.level + 1LL);
   for (int32_t& s : p.skills) s = held(s + 2LL);
   for (int32_t m : p.majorSkills)
@@ -257,26 +267,26 @@ void levelup() {
   std::snprintf(text, sizeof text, "You have risen to level %d", static_cast<int>(p.level));
   // The panel lives only while it is shown, as the panel a screen loads (quit() releases
   // it if the run ends while it waits).
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("levelup.bmp");
-  if (!ui) {
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("levelup.bmp");
+  if (!shell.ui) {
     messagebox(text);
     return;
   }
   plat::Repaint repaint;  // the panel does not change while it waits
   for (;;) {
-    if (buffer && repaint.due(0, 0)) {
-      blit(ui, buffer, 0, 0, 300, 300, ui->w, ui->h);
+    if (shell.buffer && repaint.due(0, 0)) {
+      blit(shell.ui, shell.buffer, 0, 0, 300, 300, shell.ui->w, shell.ui->h);
       int white = makecol(255, 255, 255);
-      textprintf_ex(buffer, font, 340, 305, white, -1, "%s", text);
-      textprintf_ex(buffer, font, 340, 325, white, -1, "Press enter to continue");
-      plat::present(buffer);
+      textprintf_ex(shell.buffer, font, 340, 305, white, -1, "%s", text);
+      textprintf_ex(shell.buffer, font, 340, 325, white, -1, "Press enter to continue");
+      plat::present(shell.buffer);
     }
     if (plat::key(KEY_ENTER)) break;
     plat::pace();
   }
-  destroy_bitmap(ui);
-  ui = nullptr;
+  destroy_bitmap(shell.ui);
+  shell.ui = nullptr;
 }
 
 int round(int a, int b) { return b ? (a - a % b) / b + 1 : 1; }

@@ -1,37 +1,25 @@
-// Definitions of the people tables and combat globals, and their program-start values.
+// The people's state, and the checked lookups of their records.
 #include <cstring>
+#include <type_traits>
 
 #include "people/people.h"
 
 namespace game {
 
-NPC NPCs[npcs];
-People Peoples[PEOPLE];
-Spell Spells[spellnums];
-
-int32_t attackcount, pdamage, hitdie, blockdiet, blockdie, agnum = NOBODY, clevel, counter,
-    npcturn = NOBODY;
-
-Fallen fallen[FALLEN];
-int32_t fallencount;
+// Defined here, not in the header, so that the state is made when the program starts (its
+// few defaults written then) rather than laid out whole in the program file.
+PeopleState::PeopleState() = default;
+PeopleState people;
+static_assert(std::is_trivially_copyable_v<PeopleState>, "a state is copied as bytes");
 
 NPC& npcat(long long n) {
-  static NPC scratch;
-  if (NPC* p = slot(NPCs, n)) return *p;
-  std::memset(&scratch, 0, sizeof scratch);
-  return scratch;
+  if (NPC* p = slot(people.NPCs, n)) return *p;
+  std::memset(&people.nobody, 0, sizeof people.nobody);
+  return people.nobody;
 }
 
 NPC& npcof(const People& p) { return npcat(p.npc); }
 
-void resetpeople() {
-  std::memset(NPCs, 0, sizeof NPCs);
-  std::memset(Peoples, 0, sizeof Peoples);
-  std::memset(Spells, 0, sizeof Spells);
-  attackcount = pdamage = hitdie = blockdiet = blockdie = clevel = counter = 0;
-  agnum = npcturn = NOBODY;
-  std::memset(fallen, 0, sizeof fallen);
-  fallencount = 0;
-}
+void resetpeople() { restart(people); }
 
 }  // namespace game

@@ -13,25 +13,25 @@ namespace game {
 
 int quadrantof(int direction) {
   switch (direction) {
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 2;
-    default: return 0;  // 4 (up) and anything that is not a direction
+    case heading::east: return quadrant::right;
+    case heading::west: return quadrant::left;
+    case heading::south: return quadrant::down;
+    default: return quadrant::up;  // north, and anything that is not a direction
   }
 }
 
 int directionof(int quadrant) {
-  static const int codes[4] = {4, 1, 3, 2};
+  static const int codes[4] = {heading::north, heading::east, heading::south, heading::west};
   return codes[((quadrant % 4) + 4) % 4];
 }
 
 bool fronttile(int* fx, int* fy) {
-  int ox = Players.posX - 25, oy = Players.posY - 25;
-  switch (Players.direction) {
-    case 1: ox += TILE; break;
-    case 2: ox -= TILE; break;
-    case 3: oy += TILE; break;
-    case 4: oy -= TILE; break;
+  int ox = data.Players.posX - 25, oy = data.Players.posY - 25;
+  switch (data.Players.direction) {
+    case heading::east: ox += TILE; break;
+    case heading::west: ox -= TILE; break;
+    case heading::south: oy += TILE; break;
+    case heading::north: oy -= TILE; break;
     default: return false;
   }
   *fx = ox;
@@ -40,7 +40,7 @@ bool fronttile(int* fx, int* fy) {
 }
 
 bool nexttoplayer(int px, int py) {
-  int dx = px - (Players.posX - 25), dy = py - (Players.posY - 25);
+  int dx = px - (data.Players.posX - 25), dy = py - (data.Players.posY - 25);
   return (dy == 0 && (dx == TILE || dx == -TILE)) || (dx == 0 && (dy == TILE || dy == -TILE));
 }
 
@@ -50,7 +50,7 @@ int rollbelow(int n) {
 }
 
 void playsfx(int n) {
-  if (n >= 0 && n < 9) plat::play(sfx[n], volume, pan, pitch, false);
+  if (n >= 0 && n < 9) plat::play(shell.sfx[n], shell.volume, pan, pitch, false);
 }
 
 namespace {
@@ -116,15 +116,16 @@ void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
 }
 
 void drawbackdropandview() {
-  if (!buffer) return;
-  drawbackdrop(buffer);
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (!shell.buffer) return;
+  drawbackdrop(shell.buffer);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 void drawplayer(int ox, int oy) {
-  BITMAP* figure = avatar[spritedir & 7];
-  if (buffer && figure)
-    draw_sprite(buffer, figure, Players.posX - x + 360 + ox, Players.posY - y + 50 + oy);
+  BITMAP* figure = shell.avatar[world.spritedir & 7];
+  if (shell.buffer && figure)
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360 + ox,
+                data.Players.posY - world.y + 50 + oy);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // People and combat: the NPC, people and spell records; what the people of the current cell
 // do; melee and ranged combat, death and levelling; spell casting.
 //
-// Owns: NPCs, Peoples, Spells and the combat globals.
+// Owns: its state `people` (NPCs, Peoples, Spells, combat, the people who fell).
 #pragma once
 
 #include <cstddef>
@@ -41,11 +41,17 @@ constexpr int beggar = 3, merchant = 4, guard = 5;
 }
 constexpr int BOUNTYGUARD = 5;  // the NPC record whose conversation every bounty opens
 
+// The way a person faces (People.facing), also the row of their strike's and the arrow's
+// frames: quadrantof() and directionof() turn it into a heading and back.
+namespace quadrant {
+constexpr int up = 0, right = 1, down = 2, left = 3;
+}
+
 struct People {
   int32_t x, y;       // tile origin in the cell bitmap
   int32_t state;      // 1 alive and acting, 0 body or unused
   int32_t lastMove;   // direction of the last step, 0 = none
-  int32_t facing;     // quadrant: 0 up, 1 right, 2 down, 3 left
+  int32_t facing;     // a quadrant: 0 up, 1 right, 2 down, 3 left
   int32_t npc;        // NPC record
   int32_t tile;       // placement tile when the cell was built
 };
@@ -70,29 +76,10 @@ static_assert(offsetof(Spell, kind) == 104);
 static_assert(offsetof(Spell, magnitude) == 108);
 static_assert(offsetof(Spell, target) == 112);
 
-// --- tables ---
-
-extern NPC NPCs[npcs];          // live game state: saved whole
-extern People Peoples[PEOPLE];  // the people of the current cell, rebuilt with the cell
-extern Spell Spells[spellnums];
-
 // The NPC record of a person slot (an empty record when its index is out of range).
 NPC& npcof(const People& p);
 // NPC record n, or an empty scratch record when n is out of range.
 NPC& npcat(long long n);
-
-// --- combat globals ---
-
-extern int32_t attackcount;     // frames since the last strike by any person
-extern int32_t pdamage;         // damage of the player's current attack
-extern int32_t hitdie;          // attacker's roll of the current strike
-extern int32_t blockdiet;       // target's defence roll against the player's melee strike
-extern int32_t blockdie;        // player's defence roll against a person's strike
-extern int32_t agnum;           // person struck by the player's melee attack; 1000 = none
-extern int32_t clevel;          // level of the person striking the player
-extern int32_t counter;         // animation frame counter of spells
-extern int32_t npcturn;         // slot the people pass is handling (or whose strike runs);
-                                // 1000 outside the pass
 
 // --- people who fell where no body could lie (memory only, like the cells' changes) ---
 
@@ -104,8 +91,40 @@ struct Fallen {
 };
 static_assert(sizeof(Fallen) == 16);
 constexpr int FALLEN = 1000;
-extern Fallen fallen[FALLEN];   // written by the people pass, read back after a load
-extern int32_t fallencount;     // records in use
+
+// --- the state of the people (one object, `people`) ---
+
+struct PeopleState {
+  PeopleState();
+
+  // The tables.
+  // From PEOPLE.ovd; live game state (deaths, stock, dispositions), saved whole.
+  NPC NPCs[npcs];
+  People Peoples[PEOPLE];  // the people of the current cell, rebuilt with the cell
+  Spell Spells[spellnums];  // from Magic.ovd
+
+  // Combat (combat.cpp, spells.cpp, the people's pass).
+  int32_t attackcount = 0;  // frames since the last strike by any person
+  int32_t pdamage = 0;    // damage of the player's current attack
+  int32_t hitdie = 0;     // the attacker's roll of the current strike
+  int32_t blockdiet = 0;  // the target's defence roll against the player's melee strike
+  int32_t blockdie = 0;   // the player's defence roll against a person's strike
+  int32_t agnum = NOBODY;  // the person struck by the player's melee attack; NOBODY = none
+  int32_t clevel = 0;     // the level of the person striking the player
+  int32_t counter = 0;    // the animation frame counter of spells
+  // The slot the people's pass is handling (or whose strike runs); NOBODY outside the pass.
+  int32_t npcturn = NOBODY;
+
+  // The people who fell where no body could lie: written by the people's pass, read back
+  // after a load (memory only, like the cells' changes).
+  Fallen fallen[FALLEN];
+  int32_t fallencount = 0;  // records in use
+
+  // What npcat() gives for a number outside the table: an empty record, cleared before
+  // each use.
+  NPC nobody;
+};
+extern PeopleState people;
 
 // After a load: every person who fell where no body could lie, and who is alive in the
 // loaded game, stands in their cell again, on their placement tile (or, when something has

@@ -38,14 +38,14 @@ void castframe() {
 }
 
 void showframe(int ms) {
-  if (buffer) plat::present(buffer);
+  if (shell.buffer) plat::present(shell.buffer);
   plat::rest(ms);
 }
 
 // Frame `counter` of the spell's animation row; -1 (nothing drawn) for a row number from the
 // data that no sheet can hold.
 int animframe(const Spell& s) {
-  long long f = 4LL * s.graphic + counter;
+  long long f = 4LL * s.graphic + people.counter;
   return f >= 0 && f <= INT32_MAX ? static_cast<int>(f) : -1;
 }
 
@@ -53,17 +53,17 @@ int animframe(const Spell& s) {
 // when there is no tile (the frames and waits still run). `under` draws what lies beneath.
 template <class F>
 void impact(const Spell& s, bool shown, int sx, int sy, F under) {
-  counter = 0;
+  people.counter = 0;
   for (int f = 0; f < 8; ++f) {
     castframe();
     under();
-    if (shown && buffer) {
-      set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spellhit, 80, 80, animframe(s), sx, sy);
-      set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    if (shown && shell.buffer) {
+      set_clip_rect(shell.buffer, 360, 50, 999, 609);
+      drawframe(shell.buffer, shell.spellhit, 80, 80, animframe(s), sx, sy);
+      set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
     }
     showframe(60);
-    counter = counter == 2 ? 0 : counter + 1;
+    people.counter = people.counter == 2 ? 0 : people.counter + 1;
   }
 }
 
@@ -71,8 +71,8 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
 // stops it: the first tile a step could not enter (a wall side, a blocking static or
 // activator, the cell's edge), or the tile of the person it hits. 0: the way in front is shut.
 int flighttiles(int dx, int dy, const People* victim) {
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE, d = 0;
-  while (d < CELLTILES && wayfree(col, row, Players.direction)) {
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE, d = 0;
+  while (d < CELLTILES && wayfree(col, row, data.Players.direction)) {
     col += dx;
     row += dy;
     ++d;
@@ -84,21 +84,21 @@ int flighttiles(int dx, int dy, const People* victim) {
 }  // namespace
 
 int castspell(int spell) {
-  const Spell* sp = slot(Spells, spell);
+  const Spell* sp = slot(people.Spells, spell);
   if (!sp) return 0;  // a spell number outside the table (a scroll's data) casts nothing
   const Spell& s = *sp;
 
-  counter = 0;
+  people.counter = 0;
   int dx = 0, dy = 0;
-  switch (Players.direction) {
-    case 1: dx = 1; break;
-    case 2: dx = -1; break;
-    case 3: dy = 1; break;
-    case 4: dy = -1; break;
+  switch (data.Players.direction) {
+    case heading::east: dx = 1; break;
+    case heading::west: dx = -1; break;
+    case heading::south: dy = 1; break;
+    case heading::north: dy = -1; break;
     default: break;
   }
   // The 20 x 20 projectile starts centred in the tile in front of the player.
-  int px = Players.posX + 5 + TILE * dx, py = Players.posY + 5 + TILE * dy;
+  int px = data.Players.posX + 5 + TILE * dx, py = data.Players.posY + 5 + TILE * dy;
 
   seedrnd(static_cast<unsigned>(plat::time_seconds()));
   int roll = 0;
@@ -107,7 +107,7 @@ int castspell(int spell) {
     for (int k : r.kinds) listed = listed || (k != 0 && k == s.kind);
     if (!listed) continue;
     playsfx(r.sound);
-    roll = skillroll(Players.skills[r.skill]);
+    roll = skillroll(data.Players.skills[r.skill]);
   }
 
   long long cost = 0;  // reckoned wide: a magnitude from the data may be any number
@@ -116,60 +116,63 @@ int castspell(int spell) {
     if (s.target != 1 && s.target != 2) return 0;
     cost = (s.target == 2 ? 4LL : 2LL) * s.magnitude;
   }
-  if (Players.mana < cost || roll == 0) return 0;
-  Players.mana = held(Players.mana - cost);
+  if (data.Players.mana < cost || roll == 0) return 0;
+  data.Players.mana = held(data.Players.mana - cost);
 
   if (s.target == 1) {
-    if (s.kind == 1) Players.health = held(static_cast<long long>(Players.health) - s.magnitude);
+    if (s.kind == 1)
+      data.Players.health = held(static_cast<long long>(data.Players.health) - s.magnitude);
     // The status bars cap a healed health later.
-    if (s.kind == 2) Players.health = held(static_cast<long long>(Players.health) + s.magnitude);
+    if (s.kind == 2)
+      data.Players.health = held(static_cast<long long>(data.Players.health) + s.magnitude);
     if (s.kind == 1 || s.kind == 2)
-      impact(s, true, Players.posX - x + 335, Players.posY - y + 25, [] {});
+      impact(s, true, data.Players.posX - world.x + 335, data.Players.posY - world.y + 25, [] {});
     return 1;
   }
   if (s.kind != 1) return 1;
 
   // The damage is dealt at once; the flight that follows only shows it.
   int t = findtarget();
-  People* victim = inrange(t, CELLPEOPLE) ? &Peoples[t] : nullptr;
+  People* victim = inrange(t, CELLPEOPLE) ? &people.Peoples[t] : nullptr;
   if (victim) {
     NPC& n = npcof(*victim);
     n.health = held(static_cast<long long>(n.health) - s.magnitude);
     n.hostility = 1;
   }
-  const int cell = CurCell;
+  const int cell = world.CurCell;
   const Cell& c = curcell();
   // The projectile stops where the line of fire stops: at a wall, or at the person it hits,
   // never flying on through either.
   const int tiles = flighttiles(dx, dy, victim);
-  const int fromcol = (Players.posX - 25) / TILE, fromrow = (Players.posY - 25) / TILE;
+  const int fromcol = (data.Players.posX - 25) / TILE, fromrow = (data.Players.posY - 25) / TILE;
   auto drawvictim = [victim] {
-    if (victim && buffer) {
-      const int32_t* type = slot(actmap, victim->tile);
-      drawframe(buffer, activators, 80, 80, type ? *type : 0, victim->x - x + 360,
-                victim->y - y + 50);
+    if (victim && shell.buffer) {
+      const int32_t* type = slot(world.actmap, victim->tile);
+      drawframe(shell.buffer, shell.activators, 80, 80, type ? *type : 0, victim->x - world.x + 360,
+                victim->y - world.y + 50);
     }
   };
   for (int f = 0; f < 48; ++f) {
     int along = ((px + 10) / TILE - fromcol) * dx + ((py + 10) / TILE - fromrow) * dy;
     if (along > tiles) break;
-    ++counter;
+    ++people.counter;
     castframe();
     drawvictim();
-    if (buffer) {
-      set_clip_rect(buffer, 360, 50, 999, 609);
-      drawframe(buffer, spells, 20, 20, animframe(s), px - x + 360, py - y + 50);
-      set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    if (shell.buffer) {
+      set_clip_rect(shell.buffer, 360, 50, 999, 609);
+      drawframe(shell.buffer, shell.spells, 20, 20, animframe(s), px - world.x + 360,
+                py - world.y + 50);
+      set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
     }
     int nx = px + 20 * dx, ny = py + 20 * dy;
     long long w = static_cast<long long>(c.width) * TILE;
     long long h = static_cast<long long>(c.height) * TILE;
-    if (!(nx - x < w - 20 && ny - y < h - 20 && nx - x > 29 && ny - y > 29))
+    if (!(nx - world.x < w - 20 && ny - world.y < h - 20 && nx - world.x > 29 && ny - world.y > 29))
       break;
-    if (counter == 3) {
+    if (people.counter == 3) {
       px = nx;
       py = ny;
-      counter = 0;
+      people.counter = 0;
     }
     // The player may walk while the spell flies: each step is tried with the tiles around
     // where they stand now (the tile values of the frame before the cast took them through
@@ -178,11 +181,11 @@ int castspell(int spell) {
     checkinputa();
     // Walked into the next cell: the spell stays behind in the one left, and so does its
     // victim (the slots now hold the people of the new cell).
-    if (CurCell != cell) return 1;
+    if (world.CurCell != cell) return 1;
     showframe(5);
   }
-  impact(s, victim != nullptr, victim ? victim->x - x + 360 : 0,
-         victim ? victim->y - y + 50 : 0, drawvictim);
+  impact(s, victim != nullptr, victim ? victim->x - world.x + 360 : 0,
+         victim ? victim->y - world.y + 50 : 0, drawvictim);
   return 1;
 }
 

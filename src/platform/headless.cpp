@@ -272,12 +272,12 @@ bool parse_script(const std::string& text, std::vector<Event>* out, long long* e
     if (!(ws >> verb)) return fail("missing event");
     std::vector<std::string> args;
     for (std::string w; ws >> w;) args.push_back(w);
-    auto num = [&](std::size_t i, long long def, long long* out) {
+    auto num = [&](std::size_t i, long long def, long long* value) {
       if (i >= args.size()) {
-        *out = def;
+        *value = def;
         return def >= 0;
       }
-      return parse_int(args[i], out);
+      return parse_int(args[i], value);
     };
     auto keyarg = [&](int* sc) {
       if (args.empty()) return false;

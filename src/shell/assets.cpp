@@ -32,52 +32,50 @@ struct Picture {
 // (load rows 5 to 14), and those after the sword frames (rows 16 to 35). The blank 2 x 2
 // pictures (row 4) come between the statics and the activators; see init().
 const Picture firstpictures[] = {
-    {&activators, "Activates.bmp", "Error loading Activators.bmp file", true},
-    {&peoplepx, "npcs.bmp", "Error loading npcs.bmp file", false},
-    {&blood, "Blood.bmp", "Error loading Blood.bmp file", true},
-    {&options, "Options.bmp", "Error loading Options.bmp file", true},
-    {&craft, "Craft.bmp", "Error loading Craft.bmp file", true},
-    {&shields, "Shields.bmp", "Error loading Shields.bmp file", true},
-    {&spellhit, "spellhit.bmp", "Error loading spellhit.bmp file", true},
-    {&spells, "spells.bmp", "Error loading spells.bmp file", true},
-    {&loada, "Loadarrow.bmp", "Error loading Loadarrow.bmp file", true},
-    {&avatar[0], "TestPlayer.bmp", "Error loading TestPlayer.bmp file", true},
+    {&shell.activators, "Activates.bmp", "Error loading Activators.bmp file", true},
+    {&shell.peoplepx, "npcs.bmp", "Error loading npcs.bmp file", false},
+    {&shell.blood, "Blood.bmp", "Error loading Blood.bmp file", true},
+    {&shell.options, "Options.bmp", "Error loading Options.bmp file", true},
+    {&shell.craft, "Craft.bmp", "Error loading Craft.bmp file", true},
+    {&shell.shields, "Shields.bmp", "Error loading Shields.bmp file", true},
+    {&shell.spellhit, "spellhit.bmp", "Error loading spellhit.bmp file", true},
+    {&shell.spells, "spells.bmp", "Error loading spells.bmp file", true},
+    {&shell.loada, "Loadarrow.bmp", "Error loading Loadarrow.bmp file", true},
+    {&shell.avatar[0], "TestPlayer.bmp", "Error loading TestPlayer.bmp file", true},
 };
 
-BITMAP* healthsheet;  // "Health.bmp" from its load until the bars are cut from it
-
 const Picture laterpictures[] = {
-    {&backdrop, "Backdrop.bmp", "Error loading Backdrop.bmp file", true},
-    {&pointer, "Mouse.bmp", "Error loading Pointer.bmp file", true},
-    {&pause, "Pausemenu.bmp", "Error loading pausemenu.bmp file", true},
-    {&sleep, "Sleepmenu.bmp", "Error loading Sleepmenu.bmp file", true},
-    {&slider, "Slider.bmp", "Error loading Slider.bmp file", true},
-    {&things, "Items.bmp", "Error loading Items.bmp file", true},
-    {&heads[0], sexsheets[0][0], nullptr, true},
-    {&heads[1], sexsheets[0][1], nullptr, true},
-    {&heads[2], sexsheets[0][2], nullptr, true},
-    {&heads[3], sexsheets[0][3], nullptr, true},
-    {&heads[4], sexsheets[0][4], nullptr, true},
-    {&equips[1], sexsheets[0][5], nullptr, true},
-    {&equips[2], "Legs.bmp", nullptr, true},
-    {&equips[3], "feet.bmp", nullptr, true},
-    {&equips[4], "Weapons.bmp", nullptr, true},
-    {&chest, "Chest.bmp", "Error loading Chest.bmp file", true},
-    {&healthsheet, "Health.bmp", "Error loading Health.bmp file", true},
-    {&block, "Block.bmp", "Error loading Block.bmp file", true},
-    {&quorvellogo[0], "Quorvel0.bmp", nullptr, true},
-    {&quorvellogo[1], "Quorvel1.bmp", nullptr, true},
-    {&quorvellogo[2], "Quorvel2.bmp", nullptr, true},
-    {&quorvellogo[3], "Quorvel3.bmp", nullptr, true},
-    {&quorvellogo[4], "Quorvel4.bmp", nullptr, true},
-    {&menu, "Menu.bmp", "Error loading Menu.bmp file", true},
-    {&noyes, "noyes.bmp", "Error loading noyes.bmp file", true},
-    {&mainbutt, "MButtons1.bmp", "Error loading MButtons1.bmp file", true},
-    {&igbutt, "MButtons2.bmp", "Error loading MButtons2.bmp file", true},
-    {&chara, "Chara.bmp", "Error loading Chara.bmp file", true},
-    {&ammo, "ammo.bmp", "Error loading ammo.bmp file", true},
-    {&book, "journal.bmp", "Error loading journal.bmp file", true},
-    {&steal, "steal.bmp", "Error Loading steal.bmp", false},
+    {&shell.backdrop, "Backdrop.bmp", "Error loading Backdrop.bmp file", true},
+    {&shell.pointer, "Mouse.bmp", "Error loading Pointer.bmp file", true},
+    {&shell.pause, "Pausemenu.bmp", "Error loading pausemenu.bmp file", true},
+    {&shell.sleep, "Sleepmenu.bmp", "Error loading Sleepmenu.bmp file", true},
+    {&shell.slider, "Slider.bmp", "Error loading Slider.bmp file", true},
+    {&shell.things, "Items.bmp", "Error loading Items.bmp file", true},
+    {&shell.heads[0], sexsheets[0][0], nullptr, true},
+    {&shell.heads[1], sexsheets[0][1], nullptr, true},
+    {&shell.heads[2], sexsheets[0][2], nullptr, true},
+    {&shell.heads[3], sexsheets[0][3], nullptr, true},
+    {&shell.heads[4], sexsheets[0][4], nullptr, true},
+    {&shell.equips[1], sexsheets[0][5], nullptr, true},
+    {&shell.equips[2], "Legs.bmp", nullptr, true},
+    {&shell.equips[3], "feet.bmp", nullptr, true},
+    {&shell.equips[4], "Weapons.bmp", nullptr, true},
+    {&shell.chest, "Chest.bmp", "Error loading Chest.bmp file", true},
+    {&shell.healthsheet, "Health.bmp", "Error loading Health.bmp file", true},
+    {&shell.block, "Block.bmp", "Error loading Block.bmp file", true},
+    {&shell.quorvellogo[0], "Quorvel0.bmp", nullptr, true},
+    {&shell.quorvellogo[1], "Quorvel1.bmp", nullptr, true},
+    {&shell.quorvellogo[2], "Quorvel2.bmp", nullptr, true},
+    {&shell.quorvellogo[3], "Quorvel3.bmp", nullptr, true},
+    {&shell.quorvellogo[4], "Quorvel4.bmp", nullptr, true},
+    {&shell.menu, "Menu.bmp", "Error loading Menu.bmp file", true},
+    {&shell.noyes, "noyes.bmp", "Error loading noyes.bmp file", true},
+    {&shell.mainbutt, "MButtons1.bmp", "Error loading MButtons1.bmp file", true},
+    {&shell.igbutt, "MButtons2.bmp", "Error loading MButtons2.bmp file", true},
+    {&shell.chara, "Chara.bmp", "Error loading Chara.bmp file", true},
+    {&shell.ammo, "ammo.bmp", "Error loading ammo.bmp file", true},
+    {&shell.book, "journal.bmp", "Error loading journal.bmp file", true},
+    {&shell.steal, "steal.bmp", "Error Loading steal.bmp", false},
 };
 
 struct Sound {
@@ -85,19 +83,21 @@ struct Sound {
   const char* file;
 };
 const Sound sounds[] = {
-    {&sfx[0], "footstep.wav"}, {&sfx[1], "spellcast.wav"}, {&sfx[2], "hit.wav"},
-    {&sfx[3], "swing.wav"},    {&sfx[4], "door.wav"},      {&sfx[5], "armor.wav"},
-    {&sfx[6], "dmgspell.wav"}, {&sfx[7], "mine.wav"},      {&sfx[8], "mineyay.wav"},
-    {&music[0], "yinyang.wav"}, {&music[1], "dungeon.wav"}, {&music[2], "kesh.wav"},
-    {&splash, "splash.wav"},
+    {&shell.sfx[0], "footstep.wav"},  {&shell.sfx[1], "spellcast.wav"},
+    {&shell.sfx[2], "hit.wav"},       {&shell.sfx[3], "swing.wav"},
+    {&shell.sfx[4], "door.wav"},      {&shell.sfx[5], "armor.wav"},
+    {&shell.sfx[6], "dmgspell.wav"},  {&shell.sfx[7], "mine.wav"},
+    {&shell.sfx[8], "mineyay.wav"},   {&shell.music[0], "yinyang.wav"},
+    {&shell.music[1], "dungeon.wav"}, {&shell.music[2], "kesh.wav"},
+    {&shell.splash, "splash.wav"},
 };
 
 // Ends start-up: back to text mode when asked, then the message box. Always 0.
 int fail(const char* message, bool textmode) {
   if (textmode) plat::set_text_mode();
   messagebox(message);
-  if (healthsheet) destroy_bitmap(healthsheet);
-  healthsheet = nullptr;
+  if (shell.healthsheet) destroy_bitmap(shell.healthsheet);
+  shell.healthsheet = nullptr;
   return 0;
 }
 
@@ -127,7 +127,7 @@ bool turned(BITMAP*& into, BITMAP* from, int w, int h, int n) {
 // The player's eight pictures: avatar[n] is avatar[0] turned by n x 45 degrees.
 bool makeavatar() {
   for (int n = 1; n < 8; ++n)
-    if (!turned(avatar[n], avatar[0], 30, 30, n)) return false;
+    if (!turned(shell.avatar[n], shell.avatar[0], 30, 30, n)) return false;
   return true;
 }
 
@@ -137,23 +137,24 @@ int makesword() {
   BITMAP* sheet = loadpicture("mattack.bmp");
   if (!sheet) return fail("Error loading mattack.bmp file", true);
   bool ok = true;
-  for (int f = 0; f < 4; ++f) ok = (sword[f] = grabframe(sheet, 80, 80, 0, 0, 4, f)) && ok;
+  for (int f = 0; f < 4; ++f) ok = (shell.sword[f] = grabframe(sheet, 80, 80, 0, 0, 4, f)) && ok;
   destroy_bitmap(sheet);
   for (int f = 0; f < 4 && ok; ++f)
-    for (int n = 1; n < 8 && ok; ++n) ok = turned(sword[n * 4 + f], sword[f], 80, 80, n);
+    for (int n = 1; n < 8 && ok; ++n)
+      ok = turned(shell.sword[n * 4 + f], shell.sword[f], 80, 80, n);
   return ok ? 1 : fail("Error creating the sword pictures", true);
 }
 
 void startupdefaults() {
-  Players.level = 1;
-  Players.armorClass = 0;
-  Players.health = 30;
-  Players.maxHealth = 30;
+  data.Players.level = 1;
+  data.Players.armorClass = 0;
+  data.Players.health = 30;
+  data.Players.maxHealth = 30;
 }
 
 void activatornames() {
   auto name = [](int type, const char* text) {
-    std::strncpy(Activators[type], text, sizeof Activators[type] - 1);
+    std::strncpy(world.Activators[type], text, sizeof world.Activators[type] - 1);
   };
   name(3, "Wooden Stool");
   for (int bed : {1, 2, 4, 5}) name(bed, "Bed");
@@ -165,27 +166,27 @@ void activatornames() {
 }
 
 void startinginventory() {
-  Inventorys.items[0] = 1;
-  Inventorys.items[1] = 2;
-  Inventorys.items[2] = 4;
-  Inventorys.count = 3;
+  goods.Inventorys.items[0] = 1;
+  goods.Inventorys.items[1] = 2;
+  goods.Inventorys.items[2] = 4;
+  goods.Inventorys.count = 3;
 }
 
 void playerframes() {
-  Players.headFrame = 0;
-  Players.torsoFrame = 1;
-  Players.legsFrame = 1;
-  Players.feetFrame = 1;
-  Players.weaponFrame = 0;
-  Players.selectedSpell = 1;
-  Players.shieldFrame = 0;
+  data.Players.headFrame = 0;
+  data.Players.torsoFrame = 1;
+  data.Players.legsFrame = 1;
+  data.Players.feetFrame = 1;
+  data.Players.weaponFrame = 0;
+  data.Players.selectedSpell = 1;
+  data.Players.shieldFrame = 0;
 }
 
 }  // namespace
 
 const char* usesheets(int32_t sex) {
   int s = sex == 1 ? 1 : 0;
-  if (s == sheetsex) return nullptr;
+  if (s == shell.sheetsex) return nullptr;
   // All six are loaded before any is replaced, so a missing one leaves the set in use whole.
   BITMAP* loaded[6] = {};
   for (int k = 0; k < 6; ++k) {
@@ -196,57 +197,59 @@ const char* usesheets(int32_t sex) {
       return sexsheets[s][k];
     }
   }
-  BITMAP** into[6] = {&heads[0], &heads[1], &heads[2], &heads[3], &heads[4], &equips[1]};
+  BITMAP** into[6] = {&shell.heads[0], &shell.heads[1], &shell.heads[2],
+                      &shell.heads[3], &shell.heads[4], &shell.equips[1]};
   for (int k = 0; k < 6; ++k) {
     if (*into[k]) destroy_bitmap(*into[k]);
     *into[k] = loaded[k];
   }
-  sheetsex = s;
+  shell.sheetsex = s;
   return nullptr;
 }
 
 int init() {
   // The loading picture shows while the rest loads. The screen is only reached through the
   // back buffer, so the buffer is made first.
-  buffer = create_bitmap(1024, 768);
-  if (!buffer) return fail("Error creating the screen buffer", true);
-  clear_to_color(buffer, makecol(0, 0, 0));
-  if (!load({&loading, "Loading.bmp", "Error loading bitmap file", true})) return 0;
-  blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
-  plat::present(buffer);
-  clear_to_color(buffer, makecol(0, 0, 0));
+  shell.buffer = create_bitmap(1024, 768);
+  if (!shell.buffer) return fail("Error creating the screen buffer", true);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
+  if (!load({&shell.loading, "Loading.bmp", "Error loading bitmap file", true})) return 0;
+  blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+  plat::present(shell.buffer);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
 
-  if (!load({&tiles, "Kavrtiles1.bmp", "Error loading tiles.bmp file", true})) return 0;
-  if (!load({&statics, "Statics.bmp", "Error loading Statics.bmp file", true})) return 0;
-  barter = create_bitmap(2, 2);
-  spellsk = create_bitmap(2, 2);
-  if (!barter || !spellsk) return fail("Error creating the blank pictures", true);
-  clear_to_color(barter, makecol(0, 0, 0));
-  clear_to_color(spellsk, makecol(0, 0, 0));
+  if (!load({&shell.tiles, "Kavrtiles1.bmp", "Error loading tiles.bmp file", true})) return 0;
+  if (!load({&shell.statics, "Statics.bmp", "Error loading Statics.bmp file", true})) return 0;
+  shell.barter = create_bitmap(2, 2);
+  shell.spellsk = create_bitmap(2, 2);
+  if (!shell.barter || !shell.spellsk) return fail("Error creating the blank pictures", true);
+  clear_to_color(shell.barter, makecol(0, 0, 0));
+  clear_to_color(shell.spellsk, makecol(0, 0, 0));
   for (const Picture& p : firstpictures)
     if (!load(p)) return 0;
   if (!makeavatar()) return fail("Error creating the player pictures", true);
   if (!makesword()) return 0;
   for (const Picture& p : laterpictures)
     if (!load(p)) return 0;
-  sheetsex = 0;
+  shell.sheetsex = 0;
   findbackdrop();
 
   for (const Sound& s : sounds)
     if (!(*s.into = plat::load_sound(s.file))) return fail("Error loading sounds", false);
 
-  statbar = grabframe(healthsheet, 100, 15, 0, 0, 1, 0);
-  stream[0] = grabframe(healthsheet, 1, 15, 101, 0, 1, 0);
-  stream[1] = grabframe(healthsheet, 1, 15, 102, 0, 1, 0);
-  destroy_bitmap(healthsheet);
-  healthsheet = nullptr;
-  if (!statbar || !stream[0] || !stream[1]) return fail("Error creating the status bars", true);
+  shell.statbar = grabframe(shell.healthsheet, 100, 15, 0, 0, 1, 0);
+  shell.stream[0] = grabframe(shell.healthsheet, 1, 15, 101, 0, 1, 0);
+  shell.stream[1] = grabframe(shell.healthsheet, 1, 15, 102, 0, 1, 0);
+  destroy_bitmap(shell.healthsheet);
+  shell.healthsheet = nullptr;
+  if (!shell.statbar || !shell.stream[0] || !shell.stream[1])
+    return fail("Error creating the status bars", true);
 
   startupdefaults();
   activatornames();
   startinginventory();
-  int alive = clampto(UsedNpcs, PEOPLE);
-  for (int i = 0; i < alive; ++i) Peoples[i].state = 1;
+  int alive = clampto(data.UsedNpcs, PEOPLE);
+  for (int i = 0; i < alive; ++i) people.Peoples[i].state = 1;
   assignItemFrames();
   playerframes();
   // The game draws its text with textprintf_ex and a background of -1; this makes the
@@ -255,7 +258,7 @@ int init() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   text_mode(-1);
 #pragma GCC diagnostic pop
-  Players.journalCount = 0;
+  data.Players.journalCount = 0;
   return 1;
 }
 
@@ -267,36 +270,35 @@ void release(BITMAP*& b) {
 }  // namespace
 
 void releasesplash() {
-  for (BITMAP*& b : quorvellogo) release(b);
+  for (BITMAP*& b : shell.quorvellogo) release(b);
 }
 
 void releasemenus() {
-  for (BITMAP** b : {&menu, &mainbutt, &chara, &noyes}) release(*b);
-  if (splash) {
-    plat::stop(splash);
-    plat::destroy_sound(splash);
+  for (BITMAP** b : {&shell.menu, &shell.mainbutt, &shell.chara, &shell.noyes, &shell.guy})
+    release(*b);
+  if (shell.splash) {
+    plat::stop(shell.splash);
+    plat::destroy_sound(shell.splash);
   }
-  splash = nullptr;
+  shell.splash = nullptr;
 }
 
 SAMPLE* usetrack(int k) {
   if (k < 0 || k > 2) return nullptr;
-  if (music[k]) return music[k];
+  if (shell.music[k]) return shell.music[k];
   for (const Sound& s : sounds)
-    if (s.into == &music[k] && !(music[k] = plat::load_sound(s.file)))
+    if (s.into == &shell.music[k] && !(shell.music[k] = plat::load_sound(s.file)))
       plat::message("Error loading sounds");
-  return music[k];
+  return shell.music[k];
 }
 
 void keeptrack(int k) {
   for (int j = 0; j < 3; ++j) {
-    if (j == k || !music[j]) continue;
-    plat::stop(music[j]);
-    plat::destroy_sound(music[j]);
-    music[j] = nullptr;
+    if (j == k || !shell.music[j]) continue;
+    plat::stop(shell.music[j]);
+    plat::destroy_sound(shell.music[j]);
+    shell.music[j] = nullptr;
   }
 }
-
-HiddenState hiddenassets() { return {&healthsheet, sizeof healthsheet}; }
 
 }  // namespace game

@@ -62,9 +62,9 @@ struct Rects {
 // picture on whole tiles. A step scrolls it a tile at a time and never past the picture's
 // edge, and a new cell's picture comes with a clear of the whole buffer.
 bool viewcovered() {
-  return scroll && x >= 0 && y >= 0 && x % TILE == 0 && y % TILE == 0 &&
-         static_cast<long long>(x) + VIEWW <= scroll->w &&
-         static_cast<long long>(y) + VIEWH <= scroll->h;
+  return world.scroll && world.x >= 0 && world.y >= 0 && world.x % TILE == 0 &&
+         world.y % TILE == 0 && static_cast<long long>(world.x) + VIEWW <= world.scroll->w &&
+         static_cast<long long>(world.y) + VIEWH <= world.scroll->h;
 }
 
 void clear(BITMAP* b, const ScreenRect& r, int colour) {
@@ -74,17 +74,17 @@ void clear(BITMAP* b, const ScreenRect& r, int colour) {
 // Whether the rectangles found are those of the backdrop (init() loads it once; quit() and
 // a reset forget them).
 bool found() {
-  const ScreenFrame& f = screenframe;
-  return f.found && backdrop && backdrop->w == f.w && backdrop->h == f.h;
+  const ScreenFrame& f = shell.screenframe;
+  return f.found && shell.backdrop && shell.backdrop->w == f.w && shell.backdrop->h == f.h;
 }
 
 }  // namespace
 
 void findbackdrop() {
-  ScreenFrame& f = screenframe;
+  ScreenFrame& f = shell.screenframe;
   f.found = false;
   f.shown = f.holes = 0;
-  BITMAP* b = backdrop;
+  BITMAP* b = shell.backdrop;
   if (!b || bitmap_color_depth(b) != 32 || !is_memory_bitmap(b) || is_sub_bitmap(b)) return;
   const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(b));
   Rects shown(&f.shown, f.visible), holes(&f.holes, f.hole);
@@ -128,37 +128,38 @@ void findbackdrop() {
 }
 
 void drawbackdrop(BITMAP* to) {
-  if (!to || !backdrop) return;
-  if (to == buffer) screenframe.kept = false;
-  const ScreenFrame& f = screenframe;
+  if (!to || !shell.backdrop) return;
+  if (to == shell.buffer) shell.screenframe.kept = false;
+  const ScreenFrame& f = shell.screenframe;
   if (!found() || bitmap_color_depth(to) != 32 || !is_memory_bitmap(to)) {
-    draw_sprite(to, backdrop, 0, 0);
+    draw_sprite(to, shell.backdrop, 0, 0);
     return;
   }
   for (int k = 0; k < f.shown; ++k) {
     const ScreenRect& r = f.visible[k];
-    blit(backdrop, to, r.x, r.y, r.x, r.y, r.w, r.h);
+    blit(shell.backdrop, to, r.x, r.y, r.x, r.y, r.w, r.h);
   }
 }
 
 void endframe() {
-  if (!buffer) return;
-  ScreenFrame& f = screenframe;
+  if (!shell.buffer) return;
+  ScreenFrame& f = shell.screenframe;
   int black = makecol(0, 0, 0);
   if (!found()) {
-    clear_to_color(buffer, black);
+    clear_to_color(shell.buffer, black);
     f.kept = false;
     return;
   }
-  for (int k = 0; k < f.holes; ++k) clear(buffer, f.hole[k], black);
-  if (!viewcovered()) clear(buffer, ScreenRect{VIEWX, VIEWY, VIEWW, VIEWH}, black);
+  for (int k = 0; k < f.holes; ++k) clear(shell.buffer, f.hole[k], black);
+  if (!viewcovered()) clear(shell.buffer, ScreenRect{VIEWX, VIEWY, VIEWW, VIEWH}, black);
   f.kept = true;
   f.presented = plat::presents();
 }
 
 void settlebuffer() {
-  ScreenFrame& f = screenframe;
-  if (f.kept && buffer && f.presented == plat::presents()) clear_to_color(buffer, makecol(0, 0, 0));
+  ScreenFrame& f = shell.screenframe;
+  if (f.kept && shell.buffer && f.presented == plat::presents())
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
   f.kept = false;
 }
 

@@ -7,11 +7,12 @@
 namespace game {
 
 int die() {
-  clear_to_color(buffer, makecol(0, 0, 0));
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
   int white = makecol(255, 255, 255);
-  textprintf_ex(buffer, font, 400, 380, white, -1, "With that final blow you have been cut down.");
-  textprintf_ex(buffer, font, 400, 390, white, -1, "May you be forever remembered");
-  plat::present(buffer);
+  textprintf_ex(shell.buffer, font, 400, 380, white, -1,
+                "With that final blow you have been cut down.");
+  textprintf_ex(shell.buffer, font, 400, 390, white, -1, "May you be forever remembered");
+  plat::present(shell.buffer);
   plat::rest(1000);
   // A slot that does not load (an empty one, a damaged one) offers the slots again: only
   // Escape gives up, and the panel says so.

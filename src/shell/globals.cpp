@@ -1,5 +1,5 @@
-// Definitions of the shell's pictures, sounds, settings and flags, and resetall().
-#include <cstring>
+// The shell's state, the welcome entries, and resetall().
+#include <type_traits>
 
 #include "dialogue/dialogue.h"
 #include "items/items.h"
@@ -10,27 +10,14 @@
 
 namespace game {
 
-BITMAP *buffer, *loading, *tiles, *statics, *barter, *spellsk, *activators, *peoplepx, *blood,
-    *options, *craft, *shields, *spellhit, *spells, *loada, *backdrop, *pointer, *pause, *sleep,
-    *slider, *things, *chest, *statbar, *block, *menu, *noyes, *mainbutt, *igbutt, *chara, *ammo,
-    *book, *steal, *ui, *guy, *msgpanel, *msgunder;
-BITMAP* avatar[8];
-BITMAP* sword[32];
-BITMAP* heads[5];
-BITMAP* equips[5];
-int32_t sheetsex = 0;
-BITMAP* stream[2];
-BITMAP* quorvellogo[5];
-SAMPLE* sfx[9];
-SAMPLE* music[3];
-SAMPLE* splash;
+// Defined here, not in the header, so that the state is made when the program starts (its
+// few defaults written then) rather than laid out whole in the program file.
+ShellState::ShellState() = default;
+ShellState shell;
+static_assert(std::is_trivially_copyable_v<ShellState>, "a state is copied as bytes");
 
-int32_t speed = 60, volume = 256, musicvol = 128, difficulty = 5, pan = 128, pitch = 1000;
 const char* const creditline = "A Quorvel game";
 const char* const password = "moonlake";
-
-int32_t first = 0, begining = 1;
-ScreenFrame screenframe;
 
 const char* const welcome[4] = {
     "READ YOUR JOURNAL!! It helps. When in doubt, read. To access your journal press 'j'",
@@ -46,17 +33,16 @@ const char* const welcome[4] = {
     "that the player belongs to. Type 'bribe' and then a number (10,100, or 1000) to try and "
     "raise a players disposition to you with money."};
 
-void resetshell() {
-  speed = 60;
-  volume = 256;
-  musicvol = 128;
-  difficulty = 5;
-  pan = 128;
-  pitch = 1000;
-  first = 0;
-  begining = 1;
-  sheetsex = 0;
-  screenframe = ScreenFrame{};
+void resetshell() { restart(shell); }
+
+void eachstate(void (*visit)(const char* name, void* at, std::size_t size)) {
+  visit("data", &data, sizeof data);
+  visit("world", &world, sizeof world);
+  visit("people", &people, sizeof people);
+  visit("dialogue", &dialogue, sizeof dialogue);
+  visit("goods", &goods, sizeof goods);
+  visit("story", &story, sizeof story);
+  visit("shell", &shell, sizeof shell);
 }
 
 void resetall() {

@@ -52,14 +52,14 @@ struct Arrow {
   int limit;  // the setting moves only while it has not reached this
 };
 const Arrow arrows[] = {
-    {451, 457, 226, 232, &speed, -1, 0},         // faster
-    {459, 464, 226, 232, &speed, +1, 100},       // slower
-    {404, 410, 241, 247, &volume, +1, 256},      // effects louder
-    {414, 421, 241, 247, &volume, -1, 60},       // effects softer
-    {414, 420, 256, 262, &musicvol, +1, 256},    // music louder
-    {422, 431, 256, 262, &musicvol, -1, 0},      // music softer
-    {388, 394, 286, 292, &difficulty, +1, 10},   // harder
-    {394, 405, 286, 292, &difficulty, -1, 0},    // easier
+    {451, 457, 226, 232, &shell.speed, -1, 0},         // faster
+    {459, 464, 226, 232, &shell.speed, +1, 100},       // slower
+    {404, 410, 241, 247, &shell.volume, +1, 256},      // effects louder
+    {414, 421, 241, 247, &shell.volume, -1, 60},       // effects softer
+    {414, 420, 256, 262, &shell.musicvol, +1, 256},    // music louder
+    {422, 431, 256, 262, &shell.musicvol, -1, 0},      // music softer
+    {388, 394, 286, 292, &shell.difficulty, +1, 10},   // harder
+    {394, 405, 286, 292, &shell.difficulty, -1, 0},    // easier
 };
 
 // A held arrow repeats like a held key: one step on the press, the first repeat after
@@ -92,27 +92,30 @@ void readbanner(char (&line)[BANNER]) {
 }
 
 void sprite(BITMAP* src, int px, int py) {
-  if (buffer && src) draw_sprite(buffer, src, px, py);
+  if (shell.buffer && src) draw_sprite(shell.buffer, src, px, py);
 }
 
 void write(int px, int py, const char* text) {
-  if (buffer) textprintf_ex(buffer, font, px, py, makecol(255, 255, 255), -1, "%s", text);
+  if (shell.buffer)
+    textprintf_ex(shell.buffer, font, px, py, makecol(255, 255, 255), -1, "%s", text);
 }
 
 void writenumber(int px, int py, int value) {
-  if (buffer) textprintf_ex(buffer, font, px, py, makecol(255, 255, 255), -1, "%d", value);
+  if (shell.buffer)
+    textprintf_ex(shell.buffer, font, px, py, makecol(255, 255, 255), -1, "%d", value);
 }
 
 void drawview() {
-  if (scroll && buffer) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll && shell.buffer)
+    blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 bool leftdown() { return (plat::mouse_b() & 1) != 0; }
 
 // The main menu without the pointer: its backdrop, its buttons, the banner and the credit.
 void drawmainmenu(const char* banner) {
-  sprite(menu, 0, 0);
-  sprite(mainbutt, 424, 244);
+  sprite(shell.menu, 0, 0);
+  sprite(shell.mainbutt, 424, 244);
   write(10, 750, banner);
   write(800, 750, creditline);
 }
@@ -123,27 +126,27 @@ void drawmainmenu(const char* banner) {
 void splashs() {
   char banner[BANNER];
   readbanner(banner);
-  plat::play(splash, musicvol, pan, pitch, false);
-  if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
+  plat::play(shell.splash, shell.musicvol, pan, pitch, false);
+  if (shell.buffer) clear_to_color(shell.buffer, makecol(0, 0, 0));
   for (int k = 1; k <= 4; ++k) {
-    sprite(quorvellogo[k], 192, 282);
-    plat::present(buffer);
+    sprite(shell.quorvellogo[k], 192, 282);
+    plat::present(shell.buffer);
     plat::rest(30);
   }
-  sprite(quorvellogo[0], 192, 282);
+  sprite(shell.quorvellogo[0], 192, 282);
   write(150, 500, banner);
-  plat::present(buffer);
+  plat::present(shell.buffer);
   plat::rest(4000);
   releasesplash();
 }
 
 int mainmenu() {
-  first = 0;
-  plat::play(music[0], musicvol, pan, pitch, true);
-  plat::adjust(music[1], musicvol, pan, pitch, true);
+  shell.first = 0;
+  plat::play(shell.music[0], shell.musicvol, pan, pitch, true);
+  plat::adjust(shell.music[1], shell.musicvol, pan, pitch, true);
   char banner[BANNER];
   readbanner(banner);
-  plat::adjust(music[0], musicvol, pan, pitch, true);
+  plat::adjust(shell.music[0], shell.musicvol, pan, pitch, true);
   plat::Repaint repaint;
   for (;;) {
     if (plat::key(KEY_ESC)) return 0;
@@ -153,8 +156,8 @@ int mainmenu() {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
       drawmainmenu(banner);
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down) {
       repaint.touch();  // a screen opened from here has drawn over the menu
@@ -192,12 +195,12 @@ int IGmenu() {
     bool down = leftdown();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      if (buffer) clear_to_color(buffer, makecol(0, 0, 0));
-      sprite(backdrop, 0, 0);
+      if (shell.buffer) clear_to_color(shell.buffer, makecol(0, 0, 0));
+      sprite(shell.backdrop, 0, 0);
       drawview();
-      sprite(igbutt, 424, 244);
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.igbutt, 424, 244);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down) {
       repaint.touch();  // a screen opened from here has drawn over the menu
@@ -242,18 +245,18 @@ void goptions(Over over) {
       if (over == Over::mainmenu) {
         drawmainmenu(banner);  // the panel opens over the menu it was opened from
       } else {
-        sprite(backdrop, 0, 0);
+        sprite(shell.backdrop, 0, 0);
         drawview();
       }
-      sprite(options, 300, 200);
-      writenumber(422, 227, 100 - speed);
-      writenumber(378, 243, volume);
-      writenumber(388, 257, musicvol);
+      sprite(shell.options, 300, 200);
+      writenumber(422, 227, 100 - shell.speed);
+      writenumber(378, 243, shell.volume);
+      writenumber(388, 257, shell.musicvol);
       writenumber(376, 272, 32);  // the colour depth
-      writenumber(361, 288, difficulty);
+      writenumber(361, 288, shell.difficulty);
       write(361, 304, "Press ESC when done");
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     held = down ? held + 1 : -1;
     if (down && steps(held)) {
@@ -267,8 +270,8 @@ void goptions(Over over) {
     plat::pace();
   }
   plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also leave the menu behind
-  plat::adjust(music[0], musicvol, pan, pitch, true);
-  plat::adjust(music[1], musicvol, pan, pitch, true);
+  plat::adjust(shell.music[0], shell.musicvol, pan, pitch, true);
+  plat::adjust(shell.music[1], shell.musicvol, pan, pitch, true);
 }
 
 }  // namespace game

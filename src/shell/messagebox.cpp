@@ -54,19 +54,19 @@ Wrapped wrap(const char* text) {
 
 void centred(int y, int x0, int x1, const char* text, int colour) {
   int width = static_cast<int>(std::strlen(text)) * 8;
-  textprintf_ex(buffer, font, x0 + (x1 - x0 + 1 - width) / 2, y, colour, -1, "%s", text);
+  textprintf_ex(shell.buffer, font, x0 + (x1 - x0 + 1 - width) / 2, y, colour, -1, "%s", text);
 }
 
 // The panel: its picture, or a plain frame when the picture is missing (the message may be
 // about that very picture, and must be shown all the same); the lines; the hint.
 void drawbox(const Wrapped& w) {
   int x1 = PANELX + PANELW - 1, y1 = PANELY + PANELH - 1;
-  if (msgpanel) {
-    draw_sprite(buffer, msgpanel, PANELX, PANELY);
+  if (shell.msgpanel) {
+    draw_sprite(shell.buffer, shell.msgpanel, PANELX, PANELY);
   } else {
-    rectfill(buffer, PANELX, PANELY, x1, y1, makecol(26, 28, 36));
-    rect(buffer, PANELX, PANELY, x1, y1, makecol(176, 140, 70));
-    rect(buffer, PANELX + 2, PANELY + 2, x1 - 2, y1 - 2, makecol(96, 76, 44));
+    rectfill(shell.buffer, PANELX, PANELY, x1, y1, makecol(26, 28, 36));
+    rect(shell.buffer, PANELX, PANELY, x1, y1, makecol(176, 140, 70));
+    rect(shell.buffer, PANELX + 2, PANELY + 2, x1 - 2, y1 - 2, makecol(96, 76, 44));
   }
   int white = makecol(255, 255, 255);
   int top = TEXTY + (LINES - w.count) * LINEH / 2;
@@ -78,7 +78,7 @@ void drawbox(const Wrapped& w) {
 void veil() {
   drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
   set_trans_blender(0, 0, 0, 112);
-  rectfill(buffer, 0, 0, 1023, 767, makecol(0, 0, 0));
+  rectfill(shell.buffer, 0, 0, 1023, 767, makecol(0, 0, 0));
   solid_mode();
 }
 
@@ -99,17 +99,18 @@ void release(BITMAP*& b) {
 
 void messagebox(const char* text) {
   if (!text) text = "";
-  if (!plat::graphics_on() || !buffer) {
+  if (!plat::graphics_on() || !shell.buffer) {
     plat::message(text);
     return;
   }
   plat::shown_message(text);
   // Both live only while the box is open (quit() releases them if the run ends meanwhile).
-  release(msgpanel);
-  release(msgunder);
-  msgpanel = loadpicture("message.bmp");
-  msgunder = create_bitmap(1024, 768);  // the screen under the box, for the pointer to move over
-  if (msgunder) blit(buffer, msgunder, 0, 0, 0, 0, 1024, 768);
+  release(shell.msgpanel);
+  release(shell.msgunder);
+  shell.msgpanel = loadpicture("message.bmp");
+  shell.msgunder =
+      create_bitmap(1024, 768);  // the screen under the box, for the pointer to move over
+  if (shell.msgunder) blit(shell.buffer, shell.msgunder, 0, 0, 0, 0, 1024, 768);
   const Wrapped w = wrap(text);
   plat::Repaint repaint;
   // A key or the button still held from what opened the box (a strike that levelled up, the
@@ -119,13 +120,13 @@ void messagebox(const char* text) {
     bool down = closing();
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      if (msgunder) {
-        blit(msgunder, buffer, 0, 0, 0, 0, 1024, 768);
+      if (shell.msgunder) {
+        blit(shell.msgunder, shell.buffer, 0, 0, 0, 0, 1024, 768);
         veil();
       }
       drawbox(w);
-      if (msgunder && pointer) draw_sprite(buffer, pointer, mx, my);
-      plat::present(buffer);
+      if (shell.msgunder && shell.pointer) draw_sprite(shell.buffer, shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (!down)
       armed = true;
@@ -137,12 +138,12 @@ void messagebox(const char* text) {
   // a menu, Space talking, a click striking), nor wait there as a typed key.
   while (closing()) plat::pace();
   while (plat::keypressed()) (void)plat::readkey();
-  if (msgunder) {
-    blit(msgunder, buffer, 0, 0, 0, 0, 1024, 768);
-    plat::present(buffer);
+  if (shell.msgunder) {
+    blit(shell.msgunder, shell.buffer, 0, 0, 0, 0, 1024, 768);
+    plat::present(shell.buffer);
   }
-  release(msgpanel);
-  release(msgunder);
+  release(shell.msgpanel);
+  release(shell.msgunder);
 }
 
 }  // namespace game

@@ -11,10 +11,10 @@ namespace game {
 namespace kit {
 
 void clear() {
-  if (buffer) clear_to_color(buffer, black());
+  if (shell.buffer) clear_to_color(shell.buffer, black());
 }
 
-void sprite(BITMAP* src, int dx, int dy) { sprite(buffer, src, dx, dy); }
+void sprite(BITMAP* src, int dx, int dy) { sprite(shell.buffer, src, dx, dy); }
 
 void sprite(BITMAP* dst, BITMAP* src, int dx, int dy) {
   if (dst && src) draw_sprite(dst, src, dx, dy);
@@ -35,7 +35,7 @@ void text(BITMAP* dst, int tx, int ty, int colour, const char* s) {
   if (dst && s) textout_ex(dst, font, s, tx, ty, colour, -1);
 }
 
-void write(int tx, int ty, const char* s) { text(buffer, tx, ty, white(), s); }
+void write(int tx, int ty, const char* s) { text(shell.buffer, tx, ty, white(), s); }
 
 void write(places::Id at, const char* s) { write(places::at(at).x0, places::at(at).y0, s); }
 
@@ -50,10 +50,10 @@ void writenumber(places::Id at, int value) {
 }
 
 void mapview(int height) {
-  part(scroll, buffer, x, y, places::VIEWX, places::VIEWY, places::VIEWW, height);
+  part(world.scroll, shell.buffer, world.x, world.y, places::VIEWX, places::VIEWY, places::VIEWW, height);
 }
 
-void drawpointer(int mx, int my) { sprite(pointer, mx, my); }
+void drawpointer(int mx, int my) { sprite(shell.pointer, mx, my); }
 
 void replace(BITMAP*& b, BITMAP* n) {
   if (b) destroy_bitmap(b);
@@ -72,7 +72,7 @@ int Modal::run() {
   for (;;) {
     if (!closelate && closes()) return finish(Next::close);
     if (show == Show::nextpass) {
-      if (unshown) plat::present(buffer);
+      if (unshown) plat::present(shell.buffer);
       unshown = false;
     }
     int mx = 0, my = 0;
@@ -88,12 +88,12 @@ int Modal::run() {
       draw(mx, my);
       if (mouse) pointer(mx, my);
       over(mx, my);
-      if (show == Show::drawn) plat::present(buffer);
+      if (show == Show::drawn) plat::present(shell.buffer);
     }
     Next n = keys();
     if (n != Next::stay && n != Next::endpass) return finish(n);
     bool ending = n == Next::endpass;
-    if (drawn && show == Show::afterkeys) plat::present(buffer);
+    if (drawn && show == Show::afterkeys) plat::present(shell.buffer);
     if (drawn && show == Show::nextpass) unshown = true;
     if (closelate && closes()) ending = true;
     if (mouse) {
@@ -104,7 +104,7 @@ int Modal::run() {
     }
     if (drawn && show == Show::afterclick) {
       last(mx, my);
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
     plat::pace();
     if (ending) return finish(Next::close);

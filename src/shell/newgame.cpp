@@ -85,17 +85,17 @@ constexpr int NAMELEN = 26;
 int white() { return makecol(255, 255, 255); }
 
 void write(int px, int py, const char* text) {
-  textprintf_ex(buffer, font, px, py, white(), -1, "%s", text);
+  textprintf_ex(shell.buffer, font, px, py, white(), -1, "%s", text);
 }
 
 void sprite(BITMAP* src, int px, int py) {
-  if (src) draw_sprite(buffer, src, px, py);
+  if (src) draw_sprite(shell.buffer, src, px, py);
 }
 
 // The panel with the name and one line of prompt, as every step shows it.
 void drawpanel(const char* name, const char* prompt) {
-  clear_to_color(buffer, makecol(0, 0, 0));
-  sprite(chara, 312, 134);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
+  sprite(shell.chara, 312, 134);
   write(487, 160, name);
   if (prompt) write(487, 184, prompt);
 }
@@ -116,33 +116,34 @@ bool loadsheets(int32_t sex) {
 
 // Makes `guy` anew with the figure of race r; false (message shown) when it cannot.
 bool makeguy(int r) {
-  if (guy) destroy_bitmap(guy);
-  guy = create_bitmap(148, 248);
-  if (!guy) {
+  if (shell.guy) destroy_bitmap(shell.guy);
+  shell.guy = create_bitmap(148, 248);
+  if (!shell.guy) {
     failed("Error creating player");
     return false;
   }
-  clear_to_color(guy, makecol(0, 0, 0));
+  clear_to_color(shell.guy, makecol(0, 0, 0));
   for (const Piece& p : pieces) {
-    BITMAP* sheet = p.sheet == 0 ? heads[r] : equips[p.sheet];
-    BITMAP* cut = grabframe(sheet, p.w, p.h, 0, 0, 4, Players.*p.frame);
+    BITMAP* sheet = p.sheet == 0 ? shell.heads[r] : shell.equips[p.sheet];
+    BITMAP* cut = grabframe(sheet, p.w, p.h, 0, 0, 4, data.Players.*p.frame);
     if (!cut) {
       failed("Error creating player");
       return false;
     }
-    draw_sprite(guy, cut, p.dx, p.dy);
+    draw_sprite(shell.guy, cut, p.dx, p.dy);
     destroy_bitmap(cut);
   }
   return true;
 }
 
 void showguyonpanel() {
-  if (guy && chara) blit(guy, chara, 0, 0, 10, 10, guy->w, guy->h);
+  if (shell.guy && shell.chara)
+    blit(shell.guy, shell.chara, 0, 0, 10, 10, shell.guy->w, shell.guy->h);
 }
 
 void entername(char (&name)[NAMELEN + 1]) {
   drawpanel("type name", nullptr);
-  plat::present(buffer);
+  plat::present(shell.buffer);
   int len = 0;
   for (;;) {
     int k = plat::readkey();
@@ -155,7 +156,7 @@ void entername(char (&name)[NAMELEN + 1]) {
       name[len++] = static_cast<char>(ch);
     }
     drawpanel(name, "Press enter when done");
-    plat::present(buffer);
+    plat::present(shell.buffer);
     plat::pace();
   }
 }
@@ -165,7 +166,7 @@ int choosesex(const char* name) {
   for (;;) {
     if (repaint.due(0, 0)) {
       drawpanel(name, "Hit 'm'-male, or 'f'-female");
-      plat::present(buffer);
+      plat::present(shell.buffer);
     }
     int ch = plat::readkey() & 0xff;
     if (ch == 'm') return 0;
@@ -194,9 +195,9 @@ int confirmrace(const char* name) {
       // at once (and stays on the panel from now on).
       showguyonpanel();
       drawpanel(name, "Are you sure?");
-      sprite(noyes, 487, 404);
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.noyes, 487, 404);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down && my >= noyesy0 && my <= noyesy1) {
       if (mx >= nox0 && mx <= nox1) return 0;
@@ -216,8 +217,8 @@ int chooserace(const char* name) {
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
       drawpanel(name, "Choose Race By Clicking");
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down) {
       repaint.touch();  // the confirmation has drawn over the list
@@ -246,14 +247,14 @@ int chooseclass(const char* name) {
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      clear_to_color(buffer, makecol(0, 0, 0));
+      clear_to_color(shell.buffer, makecol(0, 0, 0));
       showguyonpanel();
-      sprite(chara, 312, 134);
+      sprite(shell.chara, 312, 134);
       write(487, 160, name);
       write(487, 184, "Choose Class By Clicking");
       for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
-      sprite(pointer, mx, my);
-      plat::present(buffer);
+      sprite(shell.pointer, mx, my);
+      plat::present(shell.buffer);
     }
     if (down) {
       int k = classlineat(mx, my);
@@ -269,38 +270,38 @@ int chooseclass(const char* name) {
 // The race's attributes and their modifiers.
 void setrace(int r) {
   const Race& race = races[r];
-  Players.race = r;
-  std::snprintf(Players.raceName, sizeof Players.raceName, "%s", race.name);
-  Players.strength = race.strength;
-  Players.agility = race.agility;
-  Players.endurance = race.endurance;
-  Players.intelligence = race.intelligence;
-  Players.wisdom = race.wisdom;
-  Players.charisma = race.charisma;
-  setattributemods(Players);
+  data.Players.race = r;
+  std::snprintf(data.Players.raceName, sizeof data.Players.raceName, "%s", race.name);
+  data.Players.strength = race.strength;
+  data.Players.agility = race.agility;
+  data.Players.endurance = race.endurance;
+  data.Players.intelligence = race.intelligence;
+  data.Players.wisdom = race.wisdom;
+  data.Players.charisma = race.charisma;
+  setattributemods(data.Players);
 }
 
 // The class's skills, and every starting value that follows (the race set before).
 void setclass(int c) {
   const Class& cls = classes[c];
-  for (int32_t& s : Players.skills) s = 10;
-  for (int k = 0; k < 8; ++k) Players.majorSkills[k] = cls.majors[k];
-  std::snprintf(Players.className, sizeof Players.className, "%s", cls.name);
-  for (int k = 0; k < 8; ++k) Players.skills[cls.majors[k]] = majorvalues[k];
+  for (int32_t& s : data.Players.skills) s = 10;
+  for (int k = 0; k < 8; ++k) data.Players.majorSkills[k] = cls.majors[k];
+  std::snprintf(data.Players.className, sizeof data.Players.className, "%s", cls.name);
+  for (int k = 0; k < 8; ++k) data.Players.skills[cls.majors[k]] = majorvalues[k];
 
-  Players.maxHealth = Players.strength + 10;
-  Players.health = Players.maxHealth;
-  Players.maxMana = Players.wisdom * 2 + 20;
-  Players.mana = Players.maxMana;
-  Players.classIndex = c;
-  Players.gold = 10;
-  Players.knownSpellCount = 4;
-  for (int k = 0; k < 4; ++k) Players.knownSpells[k] = startspells[k];
-  Players.selectedSpell = 0;
-  Players.questCount = 2;
-  Players.activeQuests[0] = 1;
-  Players.activeQuests[1] = 2;
-  std::memset(Players.questStages, 0, sizeof Players.questStages);
+  data.Players.maxHealth = data.Players.strength + 10;
+  data.Players.health = data.Players.maxHealth;
+  data.Players.maxMana = data.Players.wisdom * 2 + 20;
+  data.Players.mana = data.Players.maxMana;
+  data.Players.classIndex = c;
+  data.Players.gold = 10;
+  data.Players.knownSpellCount = 4;
+  for (int k = 0; k < 4; ++k) data.Players.knownSpells[k] = startspells[k];
+  data.Players.selectedSpell = 0;
+  data.Players.questCount = 2;
+  data.Players.activeQuests[0] = 1;
+  data.Players.activeQuests[1] = 2;
+  std::memset(data.Players.questStages, 0, sizeof data.Players.questStages);
 }
 
 // The world maker's default character: a male Human Warrior named Maker.
@@ -323,18 +324,18 @@ int startat(int cell, int col, int row) {
     plat::message(text);
     return 0;
   }
-  Players.sex = 0;
-  std::snprintf(Players.name, sizeof Players.name, "%s", defaultname);
+  data.Players.sex = 0;
+  std::snprintf(data.Players.name, sizeof data.Players.name, "%s", defaultname);
   setrace(defaultrace);
   if (!makeguy(defaultrace)) return 0;
   setclass(defaultclass);
   // Where a door onto that tile puts the player, and no welcome entries over the view.
-  CurCell = cell;
-  Players.posX = col * TILE + 25;
-  Players.posY = row * TILE + 25;
+  world.CurCell = cell;
+  data.Players.posX = col * TILE + 25;
+  data.Players.posY = row * TILE + 25;
   loadcell();
   placeview();
-  first = 0;
+  shell.first = 0;
   return 1;
 }
 
@@ -344,10 +345,10 @@ int newgame() {
   char name[NAMELEN + 1] = {};
   entername(name);
   int sex = choosesex(name);
-  Players.sex = sex;
+  data.Players.sex = sex;
   if (!loadsheets(sex)) return 0;
-  std::memset(Players.name, 0, sizeof Players.name);
-  std::memcpy(Players.name, name, sizeof name);
+  std::memset(data.Players.name, 0, sizeof data.Players.name);
+  std::memcpy(data.Players.name, name, sizeof name);
 
   int r = chooserace(name);
   if (r < 0) return 0;
@@ -359,7 +360,7 @@ int newgame() {
 
   plat::rest(70);
   setclass(chooseclass(name));
-  first = 1;
+  shell.first = 1;
   return 1;
 }
 

@@ -16,28 +16,33 @@ void each(BITMAP* (&list)[N], void (*visit)(BITMAP*&)) {
 }  // namespace
 
 void eachpicture(void (*visit)(BITMAP*&)) {
-  for (BITMAP** b : {&buffer, &loading, &tiles, &statics, &barter, &spellsk, &activators,
-                     &peoplepx, &blood, &options, &craft, &shields, &spellhit, &spells, &loada,
-                     &backdrop, &pointer, &pause, &sleep, &slider, &things, &chest, &statbar,
-                     &block, &menu, &noyes, &mainbutt, &igbutt, &chara, &ammo, &book, &steal,
-                     &ui, &guy, &msgpanel, &msgunder, &scroll, &inventor, &entrys})
+  for (BITMAP** b :
+       {&shell.buffer,     &shell.loading,    &shell.tiles,    &shell.statics, &shell.barter,
+        &shell.spellsk,    &shell.activators, &shell.peoplepx, &shell.blood,   &shell.options,
+        &shell.craft,      &shell.shields,    &shell.spellhit, &shell.spells,  &shell.loada,
+        &shell.backdrop,   &shell.pointer,    &shell.pause,    &shell.sleep,   &shell.slider,
+        &shell.things,     &shell.chest,      &shell.statbar,  &shell.block,   &shell.menu,
+        &shell.noyes,      &shell.mainbutt,   &shell.igbutt,   &shell.chara,   &shell.ammo,
+        &shell.book,       &shell.steal,      &shell.ui,       &shell.guy,     &shell.msgpanel,
+        &shell.msgunder,   &world.scroll,     &goods.inventor, &goods.wares,   &story.entrys,
+        &shell.healthsheet})
     visit(*b);
-  each(avatar, visit);
-  each(sword, visit);
-  each(heads, visit);
-  each(equips, visit);
-  each(stream, visit);
-  each(quorvellogo, visit);
+  each(shell.avatar, visit);
+  each(shell.sword, visit);
+  each(shell.heads, visit);
+  each(shell.equips, visit);
+  each(shell.stream, visit);
+  each(shell.quorvellogo, visit);
 }
 
 void eachsound(void (*visit)(SAMPLE*&)) {
-  for (SAMPLE*& s : sfx) visit(s);
-  for (SAMPLE*& s : music) visit(s);
-  visit(splash);
+  for (SAMPLE*& s : shell.sfx) visit(s);
+  for (SAMPLE*& s : shell.music) visit(s);
+  visit(shell.splash);
 }
 
 void quit() {
-  screenframe = ScreenFrame{};  // the backdrop's rectangles go with it
+  shell.screenframe = ScreenFrame{};  // the backdrop's rectangles go with it
   eachpicture([](BITMAP*& b) {
     if (b) destroy_bitmap(b);
     b = nullptr;

@@ -1,70 +1,19 @@
 // The shell: start-up, the frame loop, the clock and the death screen; asset loading; the
 // splash, menus and options; character creation.
 //
-// Owns: the back buffer and every picture and sound loaded at start-up, the settings, and
-// the start-of-game flags.
+// Owns: its state `shell` (the back buffer and every picture and sound loaded at start-up,
+// the screen frame, the settings and the start-of-game flags).
 #pragma once
 
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "data/data.h"
 
 namespace game {
-
-// --- pictures and sounds (loaded by init(), released by quit()) ---
-
-extern BITMAP* buffer;          // 1024 x 768: every screen is drawn here, then presented
-extern BITMAP* loading;         // "Loading.bmp"
-extern BITMAP* tiles;           // "Kavrtiles1.bmp": ground frames, 80 x 80, 4 a row
-extern BITMAP* statics;         // "Statics.bmp"
-extern BITMAP* barter;          // the barter panel ("barter.bmp" while bartering)
-extern BITMAP* spellsk;         // the spell list of the magic page
-extern BITMAP* activators;      // "Activates.bmp"
-extern BITMAP* peoplepx;        // "npcs.bmp": people, 30 x 30
-extern BITMAP* blood;           // "Blood.bmp"
-extern BITMAP* options;         // "Options.bmp"
-extern BITMAP* craft;           // "Craft.bmp"
-extern BITMAP* shields;         // "Shields.bmp"
-extern BITMAP* spellhit;        // "spellhit.bmp"
-extern BITMAP* spells;          // "spells.bmp"
-extern BITMAP* loada;           // "Loadarrow.bmp"
-extern BITMAP* avatar[8];       // the player turned by n x 45 degrees
-extern BITMAP* sword[32];       // swing frame f in direction n: sword[n * 4 + f]
-extern BITMAP* backdrop;        // "Backdrop.bmp": the screen frame over the view
-extern BITMAP* pointer;         // "Mouse.bmp"
-extern BITMAP* pause;           // "Pausemenu.bmp"
-extern BITMAP* sleep;           // "Sleepmenu.bmp"
-extern BITMAP* slider;          // "Slider.bmp"
-extern BITMAP* things;          // "Items.bmp": item icons, 60 x 60
-extern BITMAP* heads[5];        // head sheets by race, of the sex `sheetsex`
-extern BITMAP* equips[5];       // 1 torso (of the sex `sheetsex`), 2 legs, 3 feet, 4 weapons
-                                // (0 unused)
-extern int32_t sheetsex;        // 0 male, 1 female: whose head and torso sheets are loaded
-extern BITMAP* chest;           // "Chest.bmp"
-extern BITMAP* statbar;         // the bar frame cut from "Health.bmp"
-extern BITMAP* stream[2];       // one-pixel bar columns: 0 health, 1 mana
-extern BITMAP* block;           // "Block.bmp"
-extern BITMAP* quorvellogo[5];  // "Quorvel0.bmp" .. "Quorvel4.bmp"
-extern BITMAP* menu;            // "Menu.bmp"
-extern BITMAP* noyes;           // "noyes.bmp"
-extern BITMAP* mainbutt;        // "MButtons1.bmp"
-extern BITMAP* igbutt;          // "MButtons2.bmp"
-extern BITMAP* chara;           // "Chara.bmp"
-extern BITMAP* ammo;            // "ammo.bmp": the quiver
-extern BITMAP* book;            // "journal.bmp"
-extern BITMAP* steal;           // "steal.bmp": the theft mark
-extern BITMAP* ui;              // panels loaded by a screen when it opens
-extern BITMAP* guy;             // the player figure (creation, inventory, barter stock)
-extern BITMAP* msgpanel;        // "message.bmp" while a message box is open
-extern BITMAP* msgunder;        // the screen under an open message box
-extern SAMPLE* sfx[9];          // footstep, spellcast, hit, swing, door, armor, dmgspell,
-                                // mine, mineyay
-extern SAMPLE* music[3];        // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav": all three
-                                // until play starts, then only the one that plays
-extern SAMPLE* splash;          // "splash.wav"
 
 // Loads a BMP picture with the pixels load_bitmap() gives, in the current colour depth;
 // null when it cannot. Uncompressed 24-bit pictures are read in one go and converted here,
@@ -106,7 +55,6 @@ struct ScreenFrame {
                               // frame draws over it (black elsewhere)
   unsigned long presented = 0;  // plat::presents() when it was kept
 };
-extern ScreenFrame screenframe;
 
 // Finds the visible parts of `backdrop` (init() calls it once the picture is loaded): rows
 // of the same spans make one rectangle each; a picture of more than RECTS of them, or not a
@@ -132,18 +80,88 @@ BITMAP* grabframe(BITMAP* sheet, int width, int height, int startX, int startY, 
 
 // --- settings (options screen; memory only) ---
 
-extern int32_t speed;       // ms slept per frame, 0..100
-extern int32_t volume;      // sound effects, 60..256
-extern int32_t musicvol;    // music and splash, 0..256
-extern int32_t difficulty;  // 0..10
-extern int32_t pan, pitch;  // fixed playback values
+constexpr int32_t pan = 128;    // every sound plays centred
+constexpr int32_t pitch = 1000;  // and at its own frequency
 extern const char* const creditline;  // drawn on the main menu
 extern const char* const password;    // opens the password doors: 8 lower-case letters
 
-// --- start-of-game flags ---
+// --- the state of the shell (one object, `shell`) ---
 
-extern int32_t first;       // 1 until the welcome entries are written
-extern int32_t begining;    // 1 until the first frame of play
+struct ShellState {
+  ShellState();
+
+  // Pictures and sounds: loaded by init() (or by the screen that shows them), released by
+  // quit(); null until loaded.
+  BITMAP* buffer = nullptr;  // 1024 x 768: every screen is drawn here, then presented
+  BITMAP* loading = nullptr;  // "Loading.bmp"
+  BITMAP* tiles = nullptr;  // "Kavrtiles1.bmp": ground frames, 80 x 80, 4 a row
+  BITMAP* statics = nullptr;  // "Statics.bmp"
+  BITMAP* barter = nullptr;  // the barter panel ("barter.bmp" while bartering)
+  BITMAP* spellsk = nullptr;  // the spell list of the magic page
+  BITMAP* activators = nullptr;  // "Activates.bmp"
+  BITMAP* peoplepx = nullptr;  // "npcs.bmp": people, 30 x 30
+  BITMAP* blood = nullptr;  // "Blood.bmp"
+  BITMAP* options = nullptr;  // "Options.bmp"
+  BITMAP* craft = nullptr;  // "Craft.bmp"
+  BITMAP* shields = nullptr;  // "Shields.bmp"
+  BITMAP* spellhit = nullptr;  // "spellhit.bmp"
+  BITMAP* spells = nullptr;  // "spells.bmp"
+  BITMAP* loada = nullptr;  // "Loadarrow.bmp"
+  BITMAP* avatar[8];  // the player turned by n x 45 degrees
+  BITMAP* sword[32];  // swing frame f in direction n: sword[n * 4 + f]
+  BITMAP* backdrop = nullptr;  // "Backdrop.bmp": the screen frame over the view
+  BITMAP* pointer = nullptr;  // "Mouse.bmp"
+  BITMAP* pause = nullptr;  // "Pausemenu.bmp"
+  BITMAP* sleep = nullptr;  // "Sleepmenu.bmp"
+  BITMAP* slider = nullptr;  // "Slider.bmp"
+  BITMAP* things = nullptr;  // "Items.bmp": item icons, 60 x 60
+  BITMAP* heads[5];  // head sheets by race, of the sex `sheetsex`
+  BITMAP* equips[5];  // 1 torso (of the sex `sheetsex`), 2 legs, 3 feet, 4 weapons (0 unused)
+  int32_t sheetsex = 0;  // 0 male, 1 female: whose head and torso sheets are loaded
+  BITMAP* chest = nullptr;  // "Chest.bmp"
+  BITMAP* statbar = nullptr;  // the bar frame cut from "Health.bmp"
+  BITMAP* stream[2];  // one-pixel bar columns: 0 health, 1 mana
+  BITMAP* block = nullptr;  // "Block.bmp"
+  BITMAP* quorvellogo[5];  // "Quorvel0.bmp" .. "Quorvel4.bmp"
+  BITMAP* menu = nullptr;  // "Menu.bmp"
+  BITMAP* noyes = nullptr;  // "noyes.bmp"
+  BITMAP* mainbutt = nullptr;  // "MButtons1.bmp"
+  BITMAP* igbutt = nullptr;  // "MButtons2.bmp"
+  BITMAP* chara = nullptr;  // "Chara.bmp"
+  BITMAP* ammo = nullptr;  // "ammo.bmp": the quiver
+  BITMAP* book = nullptr;  // "journal.bmp"
+  BITMAP* steal = nullptr;  // "steal.bmp": the theft mark
+  BITMAP* ui = nullptr;  // panels loaded by a screen when it opens
+  BITMAP* guy = nullptr;  // the player's figure (creation, the inventory screen)
+  BITMAP* msgpanel = nullptr;  // "message.bmp" while a message box is open
+  BITMAP* msgunder = nullptr;  // the screen under an open message box
+  SAMPLE* sfx[9];  // footstep, spellcast, hit, swing, door, armor, dmgspell, mine, mineyay
+  // 0 "yinyang.wav", 1 "dungeon.wav", 2 "kesh.wav": all three until play starts, then only
+  // the one that plays.
+  SAMPLE* music[3];
+  SAMPLE* splash = nullptr;  // "splash.wav"
+  // "Health.bmp" from its load in init() until the bars are cut from it; null after.
+  BITMAP* healthsheet = nullptr;
+
+  // What draws the screen frame fast and what the last frame of play left in the back
+  // buffer (backdrop.cpp).
+  ScreenFrame screenframe;
+
+  // The settings (the options screen writes them; memory only).
+  int32_t speed = 60;       // ms slept per frame, 0..100
+  int32_t volume = 256;     // sound effects, 60..256
+  int32_t musicvol = 128;   // music and splash, 0..256
+  int32_t difficulty = 5;   // 0..10
+
+  // The start-of-game flags.
+  int32_t first = 0;     // 1 until the welcome entries are written
+  int32_t begining = 1;  // 1 until the first frame of play
+
+  // The description of the invariant brokeninvariant() found broken, good until its next
+  // check (written before it is read).
+  char brokentext[300];
+};
+extern ShellState shell;
 
 // --- start-up and the frame loop ---
 
@@ -177,7 +195,7 @@ int init();
 // never comes back). Start-up still loads them, so a missing one is found then.
 void releasesplash();
 // What only the main menu and character creation show (the menu's backdrop and buttons, the
-// creation panel and its yes and no) and the splash sting: let go when play starts, since
+// creation panel, its yes and no and the figure on it) and the splash sting: let go when play starts, since
 // neither screen comes back once play has started.
 void releasemenus();
 // Music track k (0..2), read again from its file when it is not held: a change of track
@@ -210,8 +228,14 @@ extern const char* const welcome[4];
 // printed by the headless runner and compared by golden runs.
 std::string gamesummary();
 
-// Resets every global of every subsystem to its program-start value.
+// Calls `visit` with the state of each folder, in the order data, world, people, dialogue,
+// goods, story, shell: its object's name, where it lies and its size. The fuzz targets keep
+// and put back what it gives; a test finds every byte of it back after resetall().
+void eachstate(void (*visit)(const char* name, void* at, std::size_t size));
+// Puts every folder's state back to its program-start value. Pictures and sounds are
+// forgotten, not released: quit() releases them first.
 void resetall();
+// Puts the shell's state back to its program-start value (its pictures forgotten).
 void resetshell();
 
 }  // namespace game

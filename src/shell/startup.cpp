@@ -38,21 +38,21 @@ bool startup() {
   }
   plat::set_mouse_focus(20, 20);
   loadcell();
-  Players.posX = 25;
-  Players.posY = 25;
+  data.Players.posX = 25;
+  data.Players.posY = 25;
   return true;
 }
 
 void startplay() {
   releasemenus();
-  plat::stop(music[0]);
+  plat::stop(shell.music[0]);
   // Play starts on the track of the cell the player is in (a game loaded in the main menu
   // may be in a dungeon), and the cell builder knows what plays.
-  const Cell* c = slot(Cells, CurCell);
-  playingmus = c && c->dungeon == 1 ? 1 : 2;
-  plat::play(usetrack(playingmus), musicvol, pan, pitch, true);
-  for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
-  keeptrack(playingmus);
+  const Cell* c = slot(world.Cells, world.CurCell);
+  world.playingmus = c && c->dungeon == 1 ? 1 : 2;
+  plat::play(usetrack(world.playingmus), shell.musicvol, pan, pitch, true);
+  for (SAMPLE* m : shell.music) plat::adjust(m, shell.musicvol, pan, pitch, true);
+  keeptrack(world.playingmus);
   plat::trim_memory();  // what the menus and the other tracks held goes back
 }
 

@@ -1,26 +1,16 @@
-// Definitions of the story tables and globals, and their program-start values.
-#include <cstring>
+// The story's state.
+#include <type_traits>
 
 #include "story/story.h"
 
 namespace game {
 
-Quest Quests[QUESTS];
-char scripts[topicnums][SCRIPTLEN];
-char journal[JOURNAL][ENTRYLEN];
-int32_t linex[4] = {35, 35, 325, 325};
-int32_t liney[4] = {45, 330, 45, 330};
-BITMAP* entrys;
-int32_t doit, mqStage;
-Welcome Welcomes = {-1, {}};
+// Defined here, not in the header, so that the state is made when the program starts (its
+// few defaults written then) rather than laid out whole in the program file.
+StoryState::StoryState() = default;
+StoryState story;
+static_assert(std::is_trivially_copyable_v<StoryState>, "a state is copied as bytes");
 
-void resetstory() {
-  std::memset(Quests, 0, sizeof Quests);
-  std::memset(scripts, 0, sizeof scripts);
-  std::memset(journal, 0, sizeof journal);
-  entrys = nullptr;
-  doit = mqStage = 0;
-  Welcomes = Welcome{-1, {}};
-}
+void resetstory() { restart(story); }
 
 }  // namespace game

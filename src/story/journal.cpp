@@ -27,13 +27,13 @@ void drawbook(plat::Repaint& repaint) {
   int mx = plat::mouse_x();
   int my = plat::mouse_y();
   if (!repaint.due(mx, my)) return;
-  clear_to_color(buffer, makecol(0, 0, 0));
-  if (backdrop) draw_sprite(buffer, backdrop, 0, 0);
-  if (scroll) blit(scroll, buffer, x, y, 360, 50, 640, 560);
-  if (book) draw_sprite(buffer, book, 200, 75);
-  if (entrys) draw_sprite(buffer, entrys, 200, 75);
-  if (pointer) draw_sprite(buffer, pointer, mx, my);
-  plat::present(buffer);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
+  if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
+  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  if (shell.book) draw_sprite(shell.buffer, shell.book, 200, 75);
+  if (story.entrys) draw_sprite(shell.buffer, story.entrys, 200, 75);
+  if (shell.pointer) draw_sprite(shell.buffer, shell.pointer, mx, my);
+  plat::present(shell.buffer);
 }
 
 }  // namespace
@@ -41,29 +41,29 @@ void drawbook(plat::Repaint& repaint) {
 int pageof(int e) { return e < 0 ? 0 : e - e % 4; }
 
 void updatejournal(const char* text) {
-  int n = Players.journalCount;
+  int n = data.Players.journalCount;
   if (n < 0) n = 0;
   if (n >= JOURNAL) {
     // The store is full: the oldest entry makes room, so the newest 1000 are kept.
-    std::memmove(journal[0], journal[1], sizeof(journal[0]) * (JOURNAL - 1));
+    std::memmove(story.journal[0], story.journal[1], sizeof(story.journal[0]) * (JOURNAL - 1));
     n = JOURNAL - 1;
   }
-  Players.journalCount = n + 1;
+  data.Players.journalCount = n + 1;
   showmessage("Your journal has been updated");
-  std::strncpy(journal[n], text, ENTRYLEN - 1);
-  journal[n][ENTRYLEN - 1] = 0;
+  std::strncpy(story.journal[n], text, ENTRYLEN - 1);
+  story.journal[n][ENTRYLEN - 1] = 0;
 }
 
 void write_journal(int first) {
   // The page bitmap lives for the run; quit() releases it.
-  if (!entrys) entrys = create_bitmap(640, 600);
-  if (!entrys) return;
-  clear_to_color(entrys, makecol(255, 0, 255));
+  if (!story.entrys) story.entrys = create_bitmap(640, 600);
+  if (!story.entrys) return;
+  clear_to_color(story.entrys, makecol(255, 0, 255));
   int black = makecol(0, 0, 0);
   for (int place = 0; place < 4; ++place) {
     long long k = static_cast<long long>(first) + place;
     if (!inrange(k, JOURNAL)) continue;
-    const char* entry = journal[k];
+    const char* entry = story.journal[k];
     int len = static_cast<int>(strnlen(entry, ENTRYLEN));
     int col = 0, ly = liney[place];
     for (int i = 0; i < len; ++i) {
@@ -74,14 +74,14 @@ void write_journal(int first) {
       // One character at a time, as text: a '%' is just a character. (textout_ex, not
       // textprintf_ex, which takes heap memory for every call.)
       char one[2] = {entry[i], 0};
-      textout_ex(entrys, font, one, linex[place] + col * 8, ly, black, -1);
+      textout_ex(story.entrys, font, one, linex[place] + col * 8, ly, black, -1);
       ++col;
     }
   }
 }
 
 void open_journal(int first) {
-  if (!buffer) return;
+  if (!shell.buffer) return;
   plat::rest(200);
   int page = first < 0 ? 0 : first;
   write_journal(page);
@@ -95,7 +95,7 @@ void open_journal(int first) {
       if (closearea.has(mx, my)) {
         plat::waitbuttonrelease();
         open = false;
-      } else if (nextarea.has(mx, my) && page + 4 < Players.journalCount) {
+      } else if (nextarea.has(mx, my) && page + 4 < data.Players.journalCount) {
         plat::waitbuttonrelease();
         page += 4;
         write_journal(page);

@@ -32,7 +32,7 @@ void blankline(char* line) {
 
 bool questlisted(int32_t q) {
   for (int k = 0; k < QUESTSLOTS; ++k)
-    if (Players.activeQuests[k] == q) return true;
+    if (data.Players.activeQuests[k] == q) return true;
   return false;
 }
 
@@ -42,12 +42,12 @@ int condition(const char* st) {
   int at = afterspace(st, 3, STATEMENTLEN);
   int32_t n = 0;
   if (at < 0 || !readint(st, at, STATEMENTLEN, &n)) return 0;
-  if (hasword(st, 3, "gold")) return Players.gold == n;
-  if (hasword(st, 3, "dead")) return inrange(n, npcs) && NPCs[n].health <= 0;
+  if (hasword(st, 3, "gold")) return data.Players.gold == n;
+  if (hasword(st, 3, "dead")) return inrange(n, npcs) && people.NPCs[n].health <= 0;
   if (hasword(st, 3, "quest")) return questlisted(n);
   if (hasword(st, 3, "item")) return hasItem(n);
   if (hasword(st, 3, "noquest")) return !questlisted(n);
-  if (hasword(st, 3, "mqst")) return mqStage == n;
+  if (hasword(st, 3, "mqst")) return story.mqStage == n;
   return 0;
 }
 
@@ -70,26 +70,27 @@ void waitforclick(Draw draw) {
 }
 
 void display(const char* st) {
-  blankline(answer);
+  blankline(dialogue.answer);
   int col = 8;
-  for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col) answer[col - 8] = st[col];
-  lengthresp = col;
-  char shown[sizeof answer];
-  std::memcpy(shown, answer, sizeof shown);
+  for (; col <= DISPLAYEND && st[col] != ';' && st[col] != 0; ++col)
+    dialogue.answer[col - 8] = st[col];
+  dialogue.lengthresp = col;
+  char shown[sizeof dialogue.answer];
+  std::memcpy(shown, dialogue.answer, sizeof shown);
   auto draw = [&shown] {
-    if (!buffer) return;
+    if (!shell.buffer) return;
     // A text wider than the screen goes on over the next lines; the prompt stays at 670
     // below one or two lines and moves down under more.
     int lines = drawanswer(shown, ANSWERTOP);
     int prompt = 650 + ANSWERLINE * lines;
-    textprintf_ex(buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
+    textprintf_ex(shell.buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
                   makecol(255, 255, 255), -1, "%s", "Click to continue");
-    plat::present(buffer);
+    plat::present(shell.buffer);
   };
-  blankline(answer);
-  blankline(intext);
+  blankline(dialogue.answer);
+  blankline(dialogue.intext);
   waitforclick(draw);
-  lengthresp = 0;
+  dialogue.lengthresp = 0;
 }
 
 // The amount of "addgold": the digit in column 8 times ten for each '0' right after it (at
@@ -105,8 +106,8 @@ long long goldamount(const char* st) {
 }
 
 void addgold(const char* st) {
-  long long sum = static_cast<long long>(Players.gold) + goldamount(st);
-  Players.gold = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
+  long long sum = static_cast<long long>(data.Players.gold) + goldamount(st);
+  data.Players.gold = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
 }
 
 void addentry(const char* st) {
@@ -120,9 +121,9 @@ void addquest(const char* st) {
   int32_t q = 0;
   readint(st, 9, STATEMENTLEN, &q);  // no readable number: quest 0
   // A full list or a number that names no quest adds nothing.
-  if (!inrange(q, QUESTS) || !inrange(Players.questCount, 1000)) return;
-  Players.activeQuests[Players.questCount++] = q;
-  Players.questStages[q] = 1;
+  if (!inrange(q, QUESTS) || !inrange(data.Players.questCount, 1000)) return;
+  data.Players.activeQuests[data.Players.questCount++] = q;
+  data.Players.questStages[q] = 1;
   showmessage("Quest added, check your journal.");
 }
 
@@ -132,8 +133,8 @@ int setstage(const char* st) {
   int at = afterspace(st, 3, STATEMENTLEN);
   if (readint(st, 3, STATEMENTLEN, &q) && at >= 0 && readint(st, at, STATEMENTLEN, &s) &&
       inrange(q, QUESTS) && questlisted(q))
-    Players.questStages[q] = s;
-  if (!readworldfile(Cells, Doors, Chests)) {
+    data.Players.questStages[q] = s;
+  if (!readworldfile(world.Cells, world.Doors, goods.Chests)) {
     notfoundmessage("Zedoza.ovd");
     return 0;
   }
@@ -145,30 +146,30 @@ int setstage(const char* st) {
 void doscript(int topic) {
   if (!inrange(topic, topicnums)) return;
   char st[STATEMENTS][STATEMENTLEN + 1];
-  int n = splitstatements<STATEMENTS, STATEMENTLEN>(scripts[topic], SCRIPTLEN, st);
-  doit = 1;
+  int n = splitstatements<STATEMENTS, STATEMENTLEN>(story.scripts[topic], SCRIPTLEN, st);
+  story.doit = 1;
   int32_t gate = 1;
-  lengthresp = 0;  // a script that shows nothing leaves no pause behind
+  dialogue.lengthresp = 0;  // a script that shows nothing leaves no pause behind
   for (int i = 0; i < n; ++i) {
     const char* s = st[i];
     if (hasword(s, 0, "display")) {
-      if (doit == 1) display(s);
+      if (story.doit == 1) display(s);
     } else if (hasword(s, 0, "if")) {
-      if (gate == 1) doit = gate = condition(s);
+      if (gate == 1) story.doit = gate = condition(s);
     } else if (hasword(s, 0, "else")) {
       gate = gate == 3 ? 0 : 1;
-      doit = doit == 1 ? 0 : 1;
+      story.doit = story.doit == 1 ? 0 : 1;
     } else if (hasword(s, 0, "addgold")) {
-      if (doit == 1) {
+      if (story.doit == 1) {
         addgold(s);
         gate = 3;
       }
     } else if (hasword(s, 0, "addentry")) {
-      if (doit == 1) addentry(s);
+      if (story.doit == 1) addentry(s);
     } else if (hasword(s, 0, "addquest")) {
-      if (doit == 1) addquest(s);
+      if (story.doit == 1) addquest(s);
     } else if (hasword(s, 0, "ss")) {
-      if (doit == 1 && !setstage(s)) return;
+      if (story.doit == 1 && !setstage(s)) return;
     }
   }
   quest_check();

@@ -1,6 +1,6 @@
 // Story: the topic-script language, the journal, quests and the quest-script language.
 //
-// Owns: scripts, Quests, the journal, mqStage.
+// Owns: its state `story` (the quests, the topic scripts, the journal, the main quest's stage).
 #pragma once
 
 #include <allegro.h>
@@ -23,16 +23,14 @@ static_assert(sizeof(Quest) == 1204, "Quest record is a file format");
 static_assert(offsetof(Quest, stageCount) == 200);
 static_assert(offsetof(Quest, script) == 204);
 
-extern Quest Quests[QUESTS];
-extern char scripts[topicnums][SCRIPTLEN];  // topic scripts, index = topic number
 
 // --- journal ---
 
 constexpr int JOURNAL = 1000;      // entries
 constexpr int ENTRYLEN = 500;      // characters of one entry, NUL included
-extern char journal[JOURNAL][ENTRYLEN];
-extern int32_t linex[4], liney[4];  // where the four entries of a page start
-extern BITMAP* entrys;             // the text of the current page
+// Where the four entries of a page start on it.
+inline constexpr int32_t linex[4] = {35, 35, 325, 325};
+inline constexpr int32_t liney[4] = {45, 330, 45, 330};
 
 void updatejournal(const char* text);
 void write_journal(int first);
@@ -52,17 +50,36 @@ struct Welcome {
 };
 static_assert(sizeof(Welcome) == 4 + WELCOMES * ENTRYLEN, "Welcome.ovd is a file format");
 static_assert(offsetof(Welcome, entries) == 4);
-extern Welcome Welcomes;  // read by loadmap(); start value: count -1, the built-in four
 
 // --- scripts and quests ---
 
-extern int32_t doit;     // 1 = script commands run
-extern int32_t mqStage;  // stage of the main quest
 void doscript(int topic);
 void quest_check();
 void quests_script(int quest);
 void finish_quest(int quest);
 
+// --- the state of the story (one object, `story`) ---
+
+struct StoryState {
+  StoryState();
+
+  // The tables, read from the world file by loadmap().
+  Quest Quests[QUESTS];                 // from Quests.ovd
+  char scripts[topicnums][SCRIPTLEN];   // the topic scripts, index = topic number
+  // The journal's entries: updatejournal() adds one, a load puts back the saved ones.
+  char journal[JOURNAL][ENTRYLEN];
+  // The text of the journal page on screen: made by the first write_journal(), kept for the
+  // run; null until then.
+  BITMAP* entrys = nullptr;
+  // The welcome entries of the world, read by loadmap(); count -1 (the built-in four) until
+  // a world gives its own.
+  Welcome Welcomes = {-1, {}};
+  int32_t doit = 0;     // 1 = script commands run (doscript() sets it per statement)
+  int32_t mqStage = 0;  // the stage of the main quest: quest scripts move it, saved
+};
+extern StoryState story;
+
+// Puts the story's state back to its program-start value.
 void resetstory();
 
 }  // namespace game

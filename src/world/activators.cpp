@@ -51,39 +51,40 @@ void sprite(BITMAP* dst, BITMAP* src, int px, int py) {
 }
 
 void drawview() {
-  if (scroll && buffer) blit(scroll, buffer, x, y, 360, 50, 640, 560);
+  if (world.scroll && shell.buffer)
+    blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
 }
 
 
 // The door record named by the tile the player stands on, or null when the tile or its
 // reference lies outside the tables.
 Door* doorhere() {
-  if (!inrange(curtile, CELLTILES)) return nullptr;
-  return slot(Doors, curcell().refMap[curtile]);
+  if (!inrange(world.curtile, CELLTILES)) return nullptr;
+  return slot(world.Doors, curcell().refMap[world.curtile]);
 }
 
 // One hour of sleep on the clock: the AM/PM flag turns as the hour reaches 12.
 void passhour() {
-  ++hours;
-  if (hours == 12) pm = pm ? 0 : 1;
-  if (hours == 13) hours = 1;
+  ++world.hours;
+  if (world.hours == 12) world.pm = world.pm ? 0 : 1;
+  if (world.hours == 13) world.hours = 1;
 }
 
 void passdoor() {
   Door* d = doorhere();
   if (!d || !inrange(d->cell, CELLS)) return;  // a door into no cell leads nowhere
-  plat::play(sfx[4], volume, pan, pitch, false);
-  if (scroll) destroy_bitmap(scroll);
-  scroll = nullptr;
-  oldcell = CurCell;
+  plat::play(shell.sfx[4], shell.volume, pan, pitch, false);
+  if (world.scroll) destroy_bitmap(world.scroll);
+  world.scroll = nullptr;
+  world.oldcell = world.CurCell;
   // The destination (column and row from 1) lies in its cell: one the data puts past the
   // cell's tiles (or before its first) is taken at the cell's nearest tile, so the player
   // never stands outside the map, where nothing can be seen or reached.
   int width, height;
   playedtiles(d->cell, &width, &height);
-  Players.posX = (clampto(d->x - 1LL, width - 1) + 1) * TILE - 55;
-  Players.posY = (clampto(d->y - 1LL, height - 1) + 1) * TILE - 55;
-  CurCell = d->cell;
+  data.Players.posX = (clampto(d->x - 1LL, width - 1) + 1) * TILE - 55;
+  data.Players.posY = (clampto(d->y - 1LL, height - 1) + 1) * TILE - 55;
+  world.CurCell = d->cell;
   loadcell();
   placeview();
 }
@@ -91,17 +92,17 @@ void passdoor() {
 // The quest door takes the destination of the first active quest that has one (the slot
 // one past the last active quest is looked at too).
 void choosequestdoor() {
-  pwrd = 0;
+  world.pwrd = 0;
   Door* d = doorhere();
   if (!d) return;
-  int last = clampto(Players.questCount, 999);
+  int last = clampto(data.Players.questCount, 999);
   for (int k = 0; k <= last; ++k) {
-    const QuestDoorRow* r = questdoorfor(Players.activeQuests[k]);
+    const QuestDoorRow* r = questdoorfor(data.Players.activeQuests[k]);
     if (!r) continue;
     d->x = r->x;
     d->y = r->y;
     d->cell = r->cell;
-    pwrd = 1;
+    world.pwrd = 1;
     return;
   }
 }
@@ -113,11 +114,11 @@ void work(int skill) {
 }
 
 void mine() {
-  if (Players.weaponFrame != pickaxe) {
+  if (data.Players.weaponFrame != pickaxe) {
     showmessage("Need a Pickaxe equiped");
     return;
   }
-  int32_t* countdown = slot(minerest, CurCell);
+  int32_t* countdown = slot(world.minerest, world.CurCell);
   if (!countdown) return;
   if (*countdown != 0) {
     showmessage("No Ore in this mine");
@@ -128,15 +129,15 @@ void mine() {
     showmessage("Your pack is full");
     return;
   }
-  plat::play(sfx[7], volume, pan, pitch, false);
-  work(Players.skills[Mine]);
-  plat::play(sfx[8], volume, pan, pitch, false);
+  plat::play(shell.sfx[7], shell.volume, pan, pitch, false);
+  work(data.Players.skills[Mine]);
+  plat::play(shell.sfx[8], shell.volume, pan, pitch, false);
   *countdown = 100;
   addItem(ore);
 }
 
 void chop() {
-  if (Players.weaponFrame != axe) {
+  if (data.Players.weaponFrame != axe) {
     showmessage("Need an Axe equiped");
     return;
   }
@@ -145,7 +146,7 @@ void chop() {
     showmessage("Your pack is full");
     return;
   }
-  work(Players.skills[Lumberjack]);
+  work(data.Players.skills[Lumberjack]);
   addItem(wood);
 }
 
@@ -153,20 +154,20 @@ void chop() {
 
 void activate() {
   plat::waitkeyrelease(KEY_SPACE);
-  int t = facing;
+  int t = world.facing;
   if (isbed(t)) {
     sleepact();
   } else if (t == act::stool) {
-    sitting = 1;
-    Players.posX = facingx;
-    Players.posY = facingy;
+    world.sitting = 1;
+    data.Players.posX = world.facingx;
+    data.Players.posY = world.facingy;
     changefacing();
   } else if (isdoor(t)) {
-    if (t == 8 && Players.activeQuests[0] == 1) return;  // the house door stays shut
-    pwrd = 1;
+    if (t == 8 && data.Players.activeQuests[0] == 1) return;  // the house door stays shut
+    world.pwrd = 1;
     if (t == act::passworddoor) openPDoor();
     if (t == act::questdoor) choosequestdoor();
-    if (pwrd == 1) passdoor();
+    if (world.pwrd == 1) passdoor();
   } else if (t == act::chest) {
     chestload();
   } else if (t == act::ore) {
@@ -190,20 +191,20 @@ void sleepact() {
       plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
       return;
     }
-    if (fresh) plat::present(buffer);
+    if (fresh) plat::present(shell.buffer);
     fresh = false;
     plat::poll_mouse();
     // The button first: a position read after it is at least as new as the click.
     bool down = (plat::mouse_b() & 1) != 0;
     int mx = plat::mouse_x(), my = plat::mouse_y();
     if (repaint.due(mx, my)) {
-      clear_to_color(buffer, makecol(0, 0, 0));
-      sprite(buffer, backdrop, 0, 0);
+      clear_to_color(shell.buffer, makecol(0, 0, 0));
+      sprite(shell.buffer, shell.backdrop, 0, 0);
       drawview();
-      sprite(buffer, sleep, 400, 150);
-      sprite(buffer, slider, 410 + position, 260);
-      sprite(buffer, pointer, mx, my);
-      textprintf_ex(buffer, font, 570, 300, white, -1, "%d", chosen);
+      sprite(shell.buffer, shell.sleep, 400, 150);
+      sprite(shell.buffer, shell.slider, 410 + position, 260);
+      sprite(shell.buffer, shell.pointer, mx, my);
+      textprintf_ex(shell.buffer, font, 570, 300, white, -1, "%d", chosen);
       fresh = true;
     }
     if (down) {
@@ -213,7 +214,7 @@ void sleepact() {
         chosen = position / 13 + 1;
       } else if (sleepbutton.holds(mx, my)) {
         for (int h = 0; h < chosen; ++h) passhour();
-        sleeped = 1;
+        world.sleeped = 1;
         plat::waitbuttonrelease();  // the click must not also strike in the next frame
         return;
       } else if (cancelbutton.holds(mx, my)) {
@@ -226,11 +227,11 @@ void sleepact() {
 }
 
 void openPDoor() {
-  if (ui) destroy_bitmap(ui);
-  ui = loadpicture("pword.bmp");
-  if (!ui) {
+  if (shell.ui) destroy_bitmap(shell.ui);
+  shell.ui = loadpicture("pword.bmp");
+  if (!shell.ui) {
     messagebox("Bitmap not found");
-    pwrd = 0;
+    world.pwrd = 0;
     return;
   }
   plat::reinstall_keyboard();
@@ -243,15 +244,15 @@ void openPDoor() {
   plat::Repaint repaint;  // the box is drawn again after every key
   for (;;) {
     if (repaint.due(0, 0)) {
-      sprite(buffer, ui, 312, 134);
-      textprintf_ex(buffer, font, 332, 164, white, -1, "%s", typed);
-      plat::present(buffer);
+      sprite(shell.buffer, shell.ui, 312, 134);
+      textprintf_ex(shell.buffer, font, 332, 164, white, -1, "%s", typed);
+      plat::present(shell.buffer);
     }
     int k = plat::readkey();
     int sc = k >> 8, ch = k & 0xff;
     if (sc == KEY_ENTER) break;
     if (sc == KEY_ESC) {
-      pwrd = 0;
+      world.pwrd = 0;
       plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
       return;
     }
@@ -264,18 +265,19 @@ void openPDoor() {
     repaint.touch();
     plat::pace();
   }
-  pwrd = std::strncmp(typed, password, 8) == 0 ? 1 : 0;
+  world.pwrd = std::strncmp(typed, password, 8) == 0 ? 1 : 0;
 }
 
 void updatehorses() {
-  if (CurCell == 0 || !scroll || !activators) return;
+  if (world.CurCell == 0 || !world.scroll || !shell.activators) return;
   constexpr int left = act::horseleft, right = act::horseright;
-  for (const Horse& h : Horses) {
-    if (h.cell != CurCell) continue;
+  for (const Horse& h : world.Horses) {
+    if (h.cell != world.CurCell) continue;
     // Frames straight from the sheet: nothing is cut or allocated in a frame.
-    masked_blit(activators, scroll, (left % 4) * TILE, (left / 4) * TILE, h.x, h.y, TILE, TILE);
-    masked_blit(activators, scroll, (right % 4) * TILE, (right / 4) * TILE, h.x + TILE, h.y,
+    masked_blit(shell.activators, world.scroll, (left % 4) * TILE, (left / 4) * TILE, h.x, h.y,
                 TILE, TILE);
+    masked_blit(shell.activators, world.scroll, (right % 4) * TILE, (right / 4) * TILE, h.x + TILE,
+                h.y, TILE, TILE);
   }
 }
 

@@ -76,9 +76,10 @@ bool drawable(const BITMAP* sheet, int f) {
 // reloaded cell does not register its horses twice. -1 when the table is full.
 int horseslot(int hx, int hy, int c) {
   for (int k = 0; k < HORSES; ++k)
-    if (Horses[k].cell == c && Horses[k].x == hx && Horses[k].y == hy && c != 0) return k;
+    if (world.Horses[k].cell == c && world.Horses[k].x == hx && world.Horses[k].y == hy && c != 0)
+      return k;
   for (int k = 0; k < HORSES; ++k)
-    if (Horses[k].cell == 0) return k;
+    if (world.Horses[k].cell == 0) return k;
   return -1;
 }
 
@@ -87,9 +88,9 @@ int horseslot(int hx, int hy, int c) {
 // be built at all. Either case says so in a message box.
 int builtsize(Cell& c) {
   char text[160];
-  if (!buildable(CurCell)) {
+  if (!buildable(world.CurCell)) {
     std::snprintf(text, sizeof text, "Cell %d cannot be built: it is %d x %d tiles",
-                  static_cast<int>(CurCell), static_cast<int>(c.width),
+                  static_cast<int>(world.CurCell), static_cast<int>(c.width),
                   static_cast<int>(c.height));
     messagebox(text);
     return 0;
@@ -99,7 +100,7 @@ int builtsize(Cell& c) {
     c.height = CELLTILES / c.width;
     std::snprintf(text, sizeof text,
                   "Cell %d is larger than 1000 tiles: only its first %d rows are used",
-                  static_cast<int>(CurCell), static_cast<int>(c.height));
+                  static_cast<int>(world.CurCell), static_cast<int>(c.height));
     messagebox(text);
   }
   return c.width * c.height;
@@ -119,33 +120,33 @@ int builtsize(Cell& c) {
 // stops.
 void choosemusic(const Cell& c) {
   if (c.dungeon == 1) {
-    if (playingmus != 1) usetrack(1);
-    plat::stop(music[2]);
-    plat::stop(music[0]);
-    if (playingmus != 1) plat::play(music[1], musicvol, pan, pitch, true);
-    playingmus = 1;
+    if (world.playingmus != 1) usetrack(1);
+    plat::stop(shell.music[2]);
+    plat::stop(shell.music[0]);
+    if (world.playingmus != 1) plat::play(shell.music[1], shell.musicvol, pan, pitch, true);
+    world.playingmus = 1;
   } else if (c.dungeon == 0) {
     seedrnd(static_cast<unsigned>(plat::time_seconds()));
     int r = rnd() % 2;
-    int next = r == 1 && playingmus != 0 ? 0 : playingmus != 2 ? 2 : -1;  // -1: goes on
+    int next = r == 1 && world.playingmus != 0 ? 0 : world.playingmus != 2 ? 2 : -1;  // -1: goes on
     if (next >= 0) usetrack(next);
-    plat::stop(music[1]);
+    plat::stop(shell.music[1]);
     if (next == 0) {
-      plat::stop(music[2]);
-      plat::play(music[0], musicvol, pan, pitch, true);
+      plat::stop(shell.music[2]);
+      plat::play(shell.music[0], shell.musicvol, pan, pitch, true);
     } else if (next == 2) {
-      plat::stop(music[0]);
-      plat::play(music[2], musicvol, pan, pitch, true);
+      plat::stop(shell.music[0]);
+      plat::play(shell.music[2], shell.musicvol, pan, pitch, true);
     }
-    if (next >= 0) playingmus = next;
+    if (next >= 0) world.playingmus = next;
   }
-  keeptrack(playingmus);
+  keeptrack(world.playingmus);
 }
 
 }  // namespace
 
 bool buildable(int cell) {
-  const Cell* c = slot(Cells, cell);
+  const Cell* c = slot(world.Cells, cell);
   return c && c->width >= 1 && c->height >= 1 && c->width <= CELLTILES;
 }
 
@@ -153,7 +154,7 @@ void playedtiles(int cell, int* width, int* height) {
   *width = 8;
   *height = 7;
   if (!buildable(cell)) return;
-  const Cell& c = Cells[cell];
+  const Cell& c = world.Cells[cell];
   *width = c.width;
   *height = static_cast<long long>(c.width) * c.height > CELLTILES ? CELLTILES / c.width
                                                                   : c.height;
@@ -161,152 +162,157 @@ void playedtiles(int cell, int* width, int* height) {
 
 void loadcell() {
   settlebuffer();  // the loading picture shows over black after a frame of play, as always
-  if (loading && buffer) {
-    blit(loading, buffer, 0, 0, 105, 80, loading->w, loading->h);
-    plat::present(buffer);
-    clear_to_color(buffer, makecol(0, 0, 0));
+  if (shell.loading && shell.buffer) {
+    blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+    plat::present(shell.buffer);
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
   }
-  std::memset(map, 0, sizeof map);
-  std::memset(statmap, 0, sizeof statmap);
-  std::memset(actmap, 0, sizeof actmap);
+  std::memset(world.map, 0, sizeof world.map);
+  std::memset(world.statmap, 0, sizeof world.statmap);
+  std::memset(world.actmap, 0, sizeof world.actmap);
   // Nothing of the new cell is faced yet: the door or activator faced in the cell left behind
   // would otherwise label (and on Space, pass through) whatever record the new tile holds.
-  facing = 0;
+  world.facing = 0;
   for (int k = 0; k < CELLPEOPLE; ++k) {
-    People& p = Peoples[k];
+    People& p = people.Peoples[k];
     p.x = p.y = 1;
     p.state = p.npc = p.tile = 0;
   }
 
   Cell& c = curcell();
   int size = builtsize(c);
-  std::memcpy(map, c.tileMap, sizeof(int32_t) * size);
-  std::memcpy(statmap, c.staticMap, sizeof(int32_t) * size);
-  std::memcpy(actmap, c.activatorMap, sizeof(int32_t) * size);
+  std::memcpy(world.map, c.tileMap, sizeof(int32_t) * size);
+  std::memcpy(world.statmap, c.staticMap, sizeof(int32_t) * size);
+  std::memcpy(world.actmap, c.activatorMap, sizeof(int32_t) * size);
 
-  if (scroll) destroy_bitmap(scroll);
+  if (world.scroll) destroy_bitmap(world.scroll);
   // A cell that cannot be built shows an empty view.
-  scroll = size ? create_bitmap(c.width * TILE, c.height * TILE) : create_bitmap(640, 560);
-  if (!scroll) nobackground();
+  world.scroll = size ? create_bitmap(c.width * TILE, c.height * TILE) : create_bitmap(640, 560);
+  if (!world.scroll) nobackground();
 
   // The ground covers the whole bitmap; a tile whose ground frame the sheet does not hold
   // stays black.
   int w = size ? c.width : 1;
-  if (size == 0) clear_to_color(scroll, makecol(0, 0, 0));
+  if (size == 0) clear_to_color(world.scroll, makecol(0, 0, 0));
   for (int n = 0; n < size; ++n) {
     int px = n % w * TILE, py = n / w * TILE;
-    if (drawable(tiles, map[n]))
-      drawframe(tiles, map[n], scroll, px, py, false);
+    if (drawable(shell.tiles, world.map[n]))
+      drawframe(shell.tiles, world.map[n], world.scroll, px, py, false);
     else
-      rectfill(scroll, px, py, px + TILE - 1, py + TILE - 1, makecol(0, 0, 0));
+      rectfill(world.scroll, px, py, px + TILE - 1, py + TILE - 1, makecol(0, 0, 0));
   }
-  Blanks blankstatic(statics), blankactivator(activators);
+  Blanks blankstatic(shell.statics), blankactivator(shell.activators);
   for (int n = 0; n < size; ++n)
-    if (!blankstatic.blank(statmap[n]))
-      drawframe(statics, statmap[n], scroll, n % w * TILE, n / w * TILE, true);
-  int people = 0;
+    if (!blankstatic.blank(world.statmap[n]))
+      drawframe(shell.statics, world.statmap[n], world.scroll, n % w * TILE, n / w * TILE, true);
+  int placed = 0;
   for (int n = 0; n < size; ++n) {
-    int t = actmap[n], px = n % w * TILE, py = n / w * TILE;
+    int t = world.actmap[n], px = n % w * TILE, py = n / w * TILE;
     if (isplacement(t)) {
       // Every placement takes the next slot, so that slot k stays the k-th placement of
       // the work map; a cell holds at most 1000 tiles, so the slots never run out. Only
       // slots 0..99 take part in the game.
       static_assert(PEOPLE >= CELLTILES, "every placement of a cell has a slot");
-      People& p = Peoples[people++];
+      People& p = people.Peoples[placed++];
       p.x = px;
       p.y = py;
       p.tile = n;
       p.npc = c.refMap[n];
       p.state = islivetype(t) && npcat(p.npc).health > 0 ? 1 : 0;
     } else if (t == act::horseleft || t == act::horseright) {
-      if (t == act::horseleft && n + 1 < size && actmap[n + 1] == act::horseright) {
-        int k = horseslot(px, py, CurCell);
+      if (t == act::horseleft && n + 1 < size && world.actmap[n + 1] == act::horseright) {
+        int k = horseslot(px, py, world.CurCell);
         if (k >= 0) {
-          Horses[k] = Horse{px, py, CurCell};
+          world.Horses[k] = Horse{px, py, world.CurCell};
           c.activatorMap[n] = c.activatorMap[n + 1] = 0;
         }
       }
     } else if (!blankactivator.blank(t)) {
-      drawframe(activators, t, scroll, px, py, true);
+      drawframe(shell.activators, t, world.scroll, px, py, true);
     }
   }
 
   char name[sizeof c.name + 1] = {};
   std::memcpy(name, c.name, sizeof c.name);
   showmessage(name);
-  Players.direction = 1;
-  if (size && begining != 1) choosemusic(c);
-  for (SAMPLE* m : music) plat::adjust(m, musicvol, pan, pitch, true);
+  data.Players.direction = heading::east;
+  if (size && shell.begining != 1) choosemusic(c);
+  for (SAMPLE* m : shell.music) plat::adjust(m, shell.musicvol, pan, pitch, true);
 }
 
 void updatetile() {
   const Cell& c = curcell();
-  xtile = (Players.posX - 25) / TILE;
-  ytile = (Players.posY - 25) / TILE;
-  long long i = static_cast<long long>(ytile) * c.width + xtile;
+  world.xtile = (data.Players.posX - 25) / TILE;
+  world.ytile = (data.Players.posY - 25) / TILE;
+  long long i = static_cast<long long>(world.ytile) * c.width + world.xtile;
   // The neighbours inside the cell only: past an edge lies nothing (not the far end of the
   // next or previous row, whose chest or wall would otherwise be faced and used from across
   // the cell, or block the way into the neighbouring cell).
-  long long l = xtile > 0 ? i - 1 : -1, r = xtile < c.width - 1 ? i + 1 : -1;
-  long long u = ytile > 0 ? i - c.width : -1, d = ytile < c.height - 1 ? i + c.width : -1;
-  tile = at(c.tileMap, i);
-  tltile = at(c.tileMap, l);
-  trtile = at(c.tileMap, r);
-  tutile = at(c.tileMap, u);
-  tdtile = at(c.tileMap, d);
-  sltile = at(c.staticMap, l);
-  srtile = at(c.staticMap, r);
-  sutile = at(c.staticMap, u);
-  sdtile = at(c.staticMap, d);
-  altile = at(c.activatorMap, l);
-  artile = at(c.activatorMap, r);
-  autile = at(c.activatorMap, u);
-  adtile = at(c.activatorMap, d);
-  aalt = at(c.refMap, l);
-  aart = at(c.refMap, r);
-  aaut = at(c.refMap, u);
-  aadt = at(c.refMap, d);
-  curtile = static_cast<int32_t>(i);
-  xpos = x / TILE;
-  ypos = y / TILE;
-  facingx = Players.posX;
-  facingy = Players.posY;
-  switch (Players.direction) {
-    case 1: facingx += TILE; break;
-    case 2: facingx -= TILE; break;
-    case 3: facingy += TILE; break;
-    case 4: facingy -= TILE; break;
+  long long l = world.xtile > 0 ? i - 1 : -1, r = world.xtile < c.width - 1 ? i + 1 : -1;
+  long long u = world.ytile > 0 ? i - c.width : -1,
+            d = world.ytile < c.height - 1 ? i + c.width : -1;
+  world.tile = at(c.tileMap, i);
+  world.tltile = at(c.tileMap, l);
+  world.trtile = at(c.tileMap, r);
+  world.tutile = at(c.tileMap, u);
+  world.tdtile = at(c.tileMap, d);
+  world.sltile = at(c.staticMap, l);
+  world.srtile = at(c.staticMap, r);
+  world.sutile = at(c.staticMap, u);
+  world.sdtile = at(c.staticMap, d);
+  world.altile = at(c.activatorMap, l);
+  world.artile = at(c.activatorMap, r);
+  world.autile = at(c.activatorMap, u);
+  world.adtile = at(c.activatorMap, d);
+  world.aalt = at(c.refMap, l);
+  world.aart = at(c.refMap, r);
+  world.aaut = at(c.refMap, u);
+  world.aadt = at(c.refMap, d);
+  world.curtile = static_cast<int32_t>(i);
+  world.xpos = world.x / TILE;
+  world.ypos = world.y / TILE;
+  world.facingx = data.Players.posX;
+  world.facingy = data.Players.posY;
+  switch (data.Players.direction) {
+    case heading::east: world.facingx += TILE; break;
+    case heading::west: world.facingx -= TILE; break;
+    case heading::south: world.facingy += TILE; break;
+    case heading::north: world.facingy -= TILE; break;
     default: break;
   }
-  curact = at(c.activatorMap, i);
+  world.curact = at(c.activatorMap, i);
   // What the player faces, from where they stand now: a door under them first, then a
   // blocking activator on the tile ahead (a bed, stool, chest, ore vein, tree or the quest
   // door), otherwise whatever lies on their own tile (a door, a forge, a bedroll, nothing).
   // Nothing is kept from an earlier frame or step.
-  int dir = Players.direction;
-  int ahead = dir == 1 ? artile : dir == 2 ? altile : dir == 3 ? adtile : dir == 4 ? autile : 0;
-  bool ondoor = isdoor(curact);  // every kind of door, the password and quest doors too
-  facing = !ondoor && activatorblocks(ahead) ? ahead : curact;
-  switch (Players.direction) {
-    case 1: spritedir = 2; break;
-    case 2: spritedir = 6; break;
-    case 3: spritedir = 4; break;
-    case 4: spritedir = 0; break;
+  int dir = data.Players.direction;
+  int ahead = dir == heading::east   ? world.artile
+              : dir == heading::west ? world.altile
+              : dir == heading::south ? world.adtile
+              : dir == heading::north ? world.autile
+                         : 0;
+  bool ondoor = isdoor(world.curact);  // every kind of door, the password and quest doors too
+  world.facing = !ondoor && activatorblocks(ahead) ? ahead : world.curact;
+  switch (data.Players.direction) {
+    case heading::east: world.spritedir = spriterow::east; break;
+    case heading::west: world.spritedir = spriterow::west; break;
+    case heading::south: world.spritedir = spriterow::south; break;
+    case heading::north: world.spritedir = spriterow::north; break;
     default: break;
   }
 }
 
 void placeview() {
-  x = y = 0;
-  if (Players.posX > 640) x = Players.posX - 505;
-  if (Players.posY > 480) y = Players.posY - 425;
+  world.x = world.y = 0;
+  if (data.Players.posX > 640) world.x = data.Players.posX - 505;
+  if (data.Players.posY > 480) world.y = data.Players.posY - 425;
   // Never past the cell's right or bottom edge (the rule above would show a black band
   // below a cell of 7 rows entered on its last row); the player, inside the cell, stays
   // in view.
   const Cell& c = curcell();
   long long maxx = std::max(0LL, 80LL * c.width - 640), maxy = std::max(0LL, 80LL * c.height - 560);
-  if (x > maxx) x = static_cast<int32_t>(maxx);
-  if (y > maxy) y = static_cast<int32_t>(maxy);
+  if (world.x > maxx) world.x = static_cast<int32_t>(maxx);
+  if (world.y > maxy) world.y = static_cast<int32_t>(maxy);
 }
 
 }  // namespace game

@@ -24,13 +24,13 @@ struct Blocking {
 const Blocking blocking[] = {
     // direction  own ground frame (walls on that side)
     //            ground ahead     static ahead                       activator ahead
-    {1, {2, 5, 8, 13, 14, 23, 29, 31, 40, 45, 47, 49},
+    {heading::east, {2, 5, 8, 13, 14, 23, 29, 31, 40, 45, 47, 49},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
-    {2, {1, 4, 6, 13, 14, 21, 28, 30, 39, 44, 46, 48},
+    {heading::west, {1, 4, 6, 13, 14, 21, 28, 30, 39, 44, 46, 48},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
-    {3, {4, 5, 7, 15, 17, 18, 20, 30, 31, 38, 39, 40, 48, 49},
+    {heading::south, {4, 5, 7, 15, 17, 18, 20, 30, 31, 38, 39, 40, 48, 49},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 20, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
-    {4, {1, 2, 3, 13, 15, 22, 28, 29, 32, 33, 38, 39, 40, 46, 47, 52, 53, 54},
+    {heading::north, {1, 2, 3, 13, 15, 22, 28, 29, 32, 33, 38, 39, 40, 46, 47, 52, 53, 54},
         {24, 25, 26, 27}, {1, 8, 9, 11, 12, 14, 15, 19, 20, 21}, {1, 2, 3, 4, 5, 10, 15, 18, 27}},
 };
 
@@ -48,8 +48,8 @@ const Blocking* rowfor(int direction) {
 
 // The step of a direction in tiles: east +x, west -x, south +y, north -y.
 void stepof(int direction, int* dx, int* dy) {
-  *dx = direction == 1 ? 1 : direction == 2 ? -1 : 0;
-  *dy = direction == 3 ? 1 : direction == 4 ? -1 : 0;
+  *dx = direction == heading::east ? 1 : direction == heading::west ? -1 : 0;
+  *dy = direction == heading::south ? 1 : direction == heading::north ? -1 : 0;
 }
 
 int maxint(int a, int b) { return a > b ? a : b; }
@@ -63,17 +63,17 @@ int clampint(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void edgeview(int direction) {
   const Cell& c = curcell();
   int maxx = maxint(0, c.width - 8) * TILE, maxy = maxint(0, c.height - 7) * TILE;
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
   auto keeps = [](int offset, int max, int tile, int shown) {
     return offset >= 0 && offset <= max && offset % TILE == 0 && tile >= offset / TILE &&
            tile < offset / TILE + shown;
   };
-  if (direction == 1 || direction == 2) {
-    x = direction == 1 ? 0 : maxx;
-    if (!keeps(y, maxy, row, 7)) y = clampint((row - 3) * TILE, 0, maxy);
+  if (direction == heading::east || direction == heading::west) {
+    world.x = direction == heading::east ? 0 : maxx;
+    if (!keeps(world.y, maxy, row, 7)) world.y = clampint((row - 3) * TILE, 0, maxy);
   } else {
-    y = direction == 3 ? 0 : maxy;
-    if (!keeps(x, maxx, col, 8)) x = clampint((col - 4) * TILE, 0, maxx);
+    world.y = direction == heading::south ? 0 : maxy;
+    if (!keeps(world.x, maxx, col, 8)) world.x = clampint((col - 4) * TILE, 0, maxx);
   }
 }
 
@@ -82,16 +82,18 @@ void edgeview(int direction) {
 // player walks on in).
 bool passedge(int direction, int n) {
   if (n == 0 || !buildable(n)) return false;
-  const Cell& c = Cells[n];
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
-  if ((direction == 1 || direction == 2) && (row < 0 || row >= c.height)) return false;
-  if ((direction == 3 || direction == 4) && (col < 0 || col >= c.width)) return false;
-  CurCell = n;
-  if (direction == 1) Players.posX = 25;
-  if (direction == 2) Players.posX = c.width * TILE - 55;
-  if (direction == 3) Players.posY = 25;
+  const Cell& c = world.Cells[n];
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
+  using namespace heading;
+  if ((direction == east || direction == west) && (row < 0 || row >= c.height)) return false;
+  if ((direction == south || direction == north) && (col < 0 || col >= c.width)) return false;
+  world.CurCell = n;
+  if (direction == heading::east) data.Players.posX = 25;
+  if (direction == heading::west) data.Players.posX = c.width * TILE - 55;
+  if (direction == heading::south) data.Players.posY = 25;
   // The last row the cell is built with (a cell above 1000 tiles keeps the rows that fit).
-  if (direction == 4) Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
+  if (direction == heading::north)
+    data.Players.posY = clampto(c.height, CELLTILES / c.width) * TILE - 55;
   loadcell();
   edgeview(direction);
   return true;
@@ -99,41 +101,44 @@ bool passedge(int direction, int n) {
 
 // One step attempt in direction d, with this frame's tile values.
 void attempt(int d) {
-  Players.direction = d;
-  facing = d == 1 ? artile : d == 2 ? altile : d == 3 ? adtile : autile;
+  data.Players.direction = d;
+  world.facing = d == heading::east   ? world.artile
+                 : d == heading::west ? world.altile
+                 : d == heading::south ? world.adtile
+                          : world.autile;
   if (!collision(d)) return;
-  plat::stop(sfx[0]);
-  plat::play(sfx[0], volume, pan, pitch, false);
+  plat::stop(shell.sfx[0]);
+  plat::play(shell.sfx[0], shell.volume, pan, pitch, false);
 
   const Cell& c = curcell();
   int width, height;  // the tiles walked on (a cell that cannot be built: its empty view)
-  playedtiles(CurCell, &width, &height);
-  int oldx = x, oldy = y;
+  playedtiles(world.CurCell, &width, &height);
+  int oldx = world.x, oldy = world.y;
   bool edge = false;
   int neighbour = 0;
   switch (d) {
-    case 1:
-      if (xtile > xpos + 4 && xpos + 8 < width) x += TILE;
-      Players.posX += TILE;
-      edge = xtile == width - 1;
+    case heading::east:
+      if (world.xtile > world.xpos + 4 && world.xpos + 8 < width) world.x += TILE;
+      data.Players.posX += TILE;
+      edge = world.xtile == width - 1;
       neighbour = c.east;
       break;
-    case 2:
-      if (xtile < xpos + 2 && xpos > 0) x -= TILE;
-      Players.posX -= TILE;
-      edge = xtile == 0;
+    case heading::west:
+      if (world.xtile < world.xpos + 2 && world.xpos > 0) world.x -= TILE;
+      data.Players.posX -= TILE;
+      edge = world.xtile == 0;
       neighbour = c.west;
       break;
-    case 3:
-      if (Players.posY > y + 400 && ypos + 7 != height) y += TILE;
-      Players.posY += TILE;
-      edge = ytile == height - 1;
+    case heading::south:
+      if (data.Players.posY > world.y + 400 && world.ypos + 7 != height) world.y += TILE;
+      data.Players.posY += TILE;
+      edge = world.ytile == height - 1;
       neighbour = c.south;
       break;
     default:
-      if (ytile < ypos + 2 && ypos > 0) y -= TILE;
-      Players.posY -= TILE;
-      edge = ytile == 0;
+      if (world.ytile < world.ypos + 2 && world.ypos > 0) world.y -= TILE;
+      data.Players.posY -= TILE;
+      edge = world.ytile == 0;
       neighbour = c.north;
       break;
   }
@@ -141,10 +146,10 @@ void attempt(int d) {
   // No way on: the player stays at the edge, and so does the view.
   int dx, dy;
   stepof(d, &dx, &dy);
-  Players.posX -= dx * TILE;
-  Players.posY -= dy * TILE;
-  x = oldx;
-  y = oldy;
+  data.Players.posX -= dx * TILE;
+  data.Players.posY -= dy * TILE;
+  world.x = oldx;
+  world.y = oldy;
 }
 
 // A step attempt; afterwards the tile one ahead is taken from where the player now stands,
@@ -152,30 +157,31 @@ void attempt(int d) {
 void step(int d) {
   attempt(d);
   int dx, dy;
-  stepof(Players.direction, &dx, &dy);
-  facingx = Players.posX + dx * TILE;
-  facingy = Players.posY + dy * TILE;
+  stepof(data.Players.direction, &dx, &dy);
+  world.facingx = data.Players.posX + dx * TILE;
+  world.facingy = data.Players.posY + dy * TILE;
 }
 
 // Movement: the first held key of D, A, S, W makes one step attempt (none while sitting).
 void movement() {
-  if (sitting == 1) return;
+  if (world.sitting == 1) return;
   if (plat::key(KEY_D))
-    step(1);
+    step(heading::east);
   else if (plat::key(KEY_A))
-    step(2);
+    step(heading::west);
   else if (plat::key(KEY_S))
-    step(3);
+    step(heading::south);
   else if (plat::key(KEY_W))
-    step(4);
+    step(heading::north);
 }
 
 // The shield goes up once the right button has been held long enough, and only with one.
 void shield() {
   bool right = (plat::mouse_b() & 2) != 0;
-  blockon = 0;
-  if (right && blocktimer > 30 - Players.agility && Players.shieldFrame != 0) blockon = 1;
-  blocktimer = right ? blocktimer + 1 : 0;
+  world.blockon = 0;
+  if (right && world.blocktimer > 30 - data.Players.agility && data.Players.shieldFrame != 0)
+    world.blockon = 1;
+  world.blocktimer = right ? world.blocktimer + 1 : 0;
 }
 
 }  // namespace
@@ -197,13 +203,23 @@ int collision(int direction) {
   if (!b) return 0;
   int dx, dy;
   stepof(direction, &dx, &dy);
-  int ax = Players.posX - 25 + dx * TILE, ay = Players.posY - 25 + dy * TILE;
+  int ax = data.Players.posX - 25 + dx * TILE, ay = data.Players.posY - 25 + dy * TILE;
   for (int k = 0; k < CELLPEOPLE; ++k)
-    if (Peoples[k].state == 1 && Peoples[k].x == ax && Peoples[k].y == ay) return 0;
-  int ground = direction == 1 ? trtile : direction == 2 ? tltile : direction == 3 ? tdtile : tutile;
-  int stat = direction == 1 ? srtile : direction == 2 ? sltile : direction == 3 ? sdtile : sutile;
-  int active = direction == 1 ? artile : direction == 2 ? altile : direction == 3 ? adtile : autile;
-  if (listed(b->ownground, tile) || listed(b->groundahead, ground) ||
+    if (people.Peoples[k].state == 1 && people.Peoples[k].x == ax && people.Peoples[k].y == ay)
+      return 0;
+  int ground = direction == heading::east   ? world.trtile
+               : direction == heading::west ? world.tltile
+               : direction == heading::south ? world.tdtile
+                                : world.tutile;
+  int stat = direction == heading::east   ? world.srtile
+             : direction == heading::west ? world.sltile
+             : direction == heading::south ? world.sdtile
+                              : world.sutile;
+  int active = direction == heading::east   ? world.artile
+               : direction == heading::west ? world.altile
+               : direction == heading::south ? world.adtile
+                                : world.autile;
+  if (listed(b->ownground, world.tile) || listed(b->groundahead, ground) ||
       listed(b->staticahead, stat) || listed(b->activatorahead, active))
     return 0;
   return 1;
@@ -211,16 +227,16 @@ int collision(int direction) {
 
 void checkinput() {
   plat::poll_mouse();
-  int last = Players.journalCount - 1;
+  int last = data.Players.journalCount - 1;
   if (plat::key(KEY_TAB)) pausegame();
   movement();
-  if (plat::key(KEY_C) && !castspell(Players.selectedSpell))
+  if (plat::key(KEY_C) && !castspell(data.Players.selectedSpell))
     showmessage("Not enough mana or Skill");
   if (plat::key(KEY_J) && last >= 0) open_journal(clampto(pageof(last), 996));
   shield();
   // (In 64 bits: a hand-edited strength near the int range would wrap round.)
-  if ((plat::mouse_b() & 1) && attacktimer > 45LL - Players.strength) pattack();
-  ++attacktimer;
+  if ((plat::mouse_b() & 1) && world.attacktimer > 45LL - data.Players.strength) pattack();
+  ++world.attacktimer;
 }
 
 void checkinputa() {
@@ -231,11 +247,11 @@ void checkinputa() {
 }
 
 void changefacing() {
-  switch (Players.direction) {
-    case 1: Players.direction = 2; break;
-    case 2: Players.direction = 1; break;
-    case 3: Players.direction = 4; break;
-    case 4: Players.direction = 3; break;
+  switch (data.Players.direction) {
+    case heading::east: data.Players.direction = heading::west; break;
+    case heading::west: data.Players.direction = heading::east; break;
+    case heading::south: data.Players.direction = heading::north; break;
+    case heading::north: data.Players.direction = heading::south; break;
     default: break;
   }
 }
@@ -245,14 +261,14 @@ void changefacing() {
 // most; the nearest live person on it is the target, never one behind a wall.
 int findtarget() {
   int dx, dy;
-  stepof(Players.direction, &dx, &dy);
+  stepof(data.Players.direction, &dx, &dy);
   if (dx == 0 && dy == 0) return NOBODY;
-  int col = (Players.posX - 25) / TILE, row = (Players.posY - 25) / TILE;
-  for (int d = 1; d <= 6 && wayfree(col, row, Players.direction); ++d) {
+  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
+  for (int d = 1; d <= 6 && wayfree(col, row, data.Players.direction); ++d) {
     col += dx;
     row += dy;
     for (int k = 0; k < CELLPEOPLE; ++k) {
-      const People& p = Peoples[k];
+      const People& p = people.Peoples[k];
       if (p.state == 1 && p.x == col * TILE && p.y == row * TILE) return k;
     }
   }

@@ -9,20 +9,20 @@ namespace game {
 namespace {
 
 void stepof(int direction, int* dx, int* dy) {
-  *dx = direction == 1 ? 1 : direction == 2 ? -1 : 0;
-  *dy = direction == 3 ? 1 : direction == 4 ? -1 : 0;
+  *dx = direction == heading::east ? 1 : direction == heading::west ? -1 : 0;
+  *dy = direction == heading::south ? 1 : direction == heading::north ? -1 : 0;
 }
 
 // One of the tiles the current cell is played on.
 bool played(int col, int row) {
   int w, h;
-  playedtiles(CurCell, &w, &h);
+  playedtiles(world.CurCell, &w, &h);
   return col >= 0 && row >= 0 && col < w && row < h;
 }
 
 // The current cell's record when it is built; null for a cell shown as an empty view (its
 // layers are not the tiles played on, and nothing in it blocks).
-const Cell* builtcell() { return buildable(CurCell) ? &Cells[CurCell] : nullptr; }
+const Cell* builtcell() { return buildable(world.CurCell) ? &world.Cells[world.CurCell] : nullptr; }
 
 int clampint(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -33,7 +33,7 @@ void livepeople(bool (&taken)[CELLTILES]) {
   const Cell* c = builtcell();
   if (!c) return;
   int w, h;
-  playedtiles(CurCell, &w, &h);
+  playedtiles(world.CurCell, &w, &h);
   for (int n = 0, k = 0; n < w * h && k < CELLPEOPLE; ++n) {
     int t = c->activatorMap[n];
     if (!isplacement(t)) continue;
@@ -75,10 +75,10 @@ bool standable(int col, int row) {
 
 void standonfreetile() {
   int w, h;
-  playedtiles(CurCell, &w, &h);
+  playedtiles(world.CurCell, &w, &h);
   // Inside the cell's pixels already (the load keeps positions there).
-  long long px = static_cast<long long>(Players.posX) - 25,
-            py = static_cast<long long>(Players.posY) - 25;
+  long long px = static_cast<long long>(data.Players.posX) - 25,
+            py = static_cast<long long>(data.Players.posY) - 25;
   // A tile of the grid stays, unless what lies on it stops every step (the stool a game
   // saved seated left the player on, where Space would seat them on the tile beyond): ground
   // or statics a door or an edge landed the player on are where the world put them.
@@ -102,16 +102,18 @@ void standonfreetile() {
       col = c;
       row = r;
     }
-  Players.posX = col * TILE + 25;
-  Players.posY = row * TILE + 25;
+  data.Players.posX = col * TILE + 25;
+  data.Players.posY = row * TILE + 25;
 
   // The view stays unless it would not show the player; then it is centred on them as far
   // as the cell allows, in whole tiles, as after passing an edge.
   long long left = 1LL * col * TILE, top = 1LL * row * TILE;
-  if (left >= x && left + TILE <= x + 640LL && top >= y && top + TILE <= y + 560LL) return;
+  if (left >= world.x && left + TILE <= world.x + 640LL && top >= world.y &&
+      top + TILE <= world.y + 560LL)
+    return;
   int maxx = (w > 8 ? w - 8 : 0) * TILE, maxy = (h > 7 ? h - 7 : 0) * TILE;
-  x = clampint((col - 4) * TILE, 0, maxx);
-  y = clampint((row - 3) * TILE, 0, maxy);
+  world.x = clampint((col - 4) * TILE, 0, maxx);
+  world.y = clampint((row - 3) * TILE, 0, maxy);
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ int white() { return makecol(255, 255, 255); }
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  textout_ex(buffer, font, text, tx, ty, white(), -1);
+  textout_ex(shell.buffer, font, text, tx, ty, white(), -1);
 }
 
 bool oneof(int v, std::initializer_list<int> list) {
@@ -36,50 +36,50 @@ bool oneof(int v, std::initializer_list<int> list) {
 }
 
 // A person slot that a lookup returned, or null for nobody (or a slot outside the cell's).
-const People* person(int k) { return inrange(k, CELLPEOPLE) ? &Peoples[k] : nullptr; }
+const People* person(int k) { return inrange(k, CELLPEOPLE) ? &people.Peoples[k] : nullptr; }
 
 // "Door to: <cell name> #<door>" for the door record under the player, when the record and
 // its destination exist.
 void doorlabel() {
-  int d = inrange(curtile, CELLTILES) ? curcell().refMap[curtile] : -1;
-  const Door* door = slot(Doors, d);
-  const Cell* to = door ? slot(Cells, door->cell) : nullptr;
+  int d = inrange(world.curtile, CELLTILES) ? curcell().refMap[world.curtile] : -1;
+  const Door* door = slot(world.Doors, d);
+  const Cell* to = door ? slot(world.Cells, door->cell) : nullptr;
   if (!to) return;
   say(STATUSX, STATUSY, "Door to: %.100s #%d", to->name, d);
 }
 
 // One bar: the frame at (900, top), then `length` one-pixel columns from x = 902.
 void bar(int top, BITMAP* column, int length) {
-  if (statbar) draw_sprite(buffer, statbar, 900, top);
+  if (shell.statbar) draw_sprite(shell.buffer, shell.statbar, 900, top);
   if (!column) return;
-  for (int k = 0; k < length; ++k) draw_sprite(buffer, column, 902 + k, top);
+  for (int k = 0; k < length; ++k) draw_sprite(shell.buffer, column, 902 + k, top);
 }
 
 }  // namespace
 
 void gametext() {
   int black = makecol(0, 0, 0);
-  rectfill(buffer, 360, 745, 660, 757, black);
-  rectfill(buffer, 799, 745, 1000, 757, black);
+  rectfill(shell.buffer, 360, 745, 660, 757, black);
+  rectfill(shell.buffer, 799, 745, 1000, 757, black);
 
-  if (scounter <= 29) {
-    ++scounter;
-    say(500, 480, "%.255s", screenmessage);
+  if (world.scounter <= 29) {
+    ++world.scounter;
+    say(500, 480, "%.255s", world.screenmessage);
   } else {
-    screenmessage[0] = 0;
+    world.screenmessage[0] = 0;
   }
 
-  if (oneof(facing, {0, 6, 7, 8, 9})) {
+  if (oneof(world.facing, {0, 6, 7, 8, 9})) {
     if (const People* p = person(seenpc())) {
-      if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && NPCs[p->npc].hostility != 1)
+      if (plat::key(KEY_SPACE) && inrange(p->npc, npcs) && people.NPCs[p->npc].hostility != 1)
         conversation(p->npc);
       say(STATUSX, STATUSY, "%.100s", npcof(*p).name);
     }
-  } else if (inrange(facing, 1000)) {
-    say(STATUSX, STATUSY, "%.100s", Activators[facing]);
+  } else if (inrange(world.facing, 1000)) {
+    say(STATUSX, STATUSY, "%.100s", world.Activators[world.facing]);
   }
 
-  if (facing == 0) {
+  if (world.facing == 0) {
     int body = checkdead();
     if (const People* p = person(body)) {
       if (plat::key(KEY_SPACE)) lootbody(body);
@@ -87,22 +87,22 @@ void gametext() {
     }
   }
 
-  if (oneof(facing, {6, 7, 8, 9, 23, 24, 25, 26})) doorlabel();
+  if (oneof(world.facing, {6, 7, 8, 9, 23, 24, 25, 26})) doorlabel();
 
-  const char* half = pm == 1 ? "PM" : "AM";
-  if (minutes < 10)
-    say(360, 734, "%d:0%d %s", hours, minutes, half);
+  const char* half = world.pm == 1 ? "PM" : "AM";
+  if (world.minutes < 10)
+    say(360, 734, "%d:0%d %s", world.hours, world.minutes, half);
   else
-    say(360, 734, "%d:%d %s", hours, minutes, half);
+    say(360, 734, "%d:%d %s", world.hours, world.minutes, half);
 }
 
 void statbars() {
-  int health = clampto(roundstat(Players.health, Players.maxHealth) - 4L, 100);
-  if (Players.health > Players.maxHealth) Players.health = Players.maxHealth;
-  bar(5, stream[0], health);
-  int mana = clampto(roundstat(Players.mana, Players.maxMana) - 4L, 100);
-  if (Players.mana > Players.maxMana) Players.mana = Players.maxMana;
-  bar(25, stream[1], mana);
+  int health = clampto(roundstat(data.Players.health, data.Players.maxHealth) - 4L, 100);
+  if (data.Players.health > data.Players.maxHealth) data.Players.health = data.Players.maxHealth;
+  bar(5, shell.stream[0], health);
+  int mana = clampto(roundstat(data.Players.mana, data.Players.maxMana) - 4L, 100);
+  if (data.Players.mana > data.Players.maxMana) data.Players.mana = data.Players.maxMana;
+  bar(25, shell.stream[1], mana);
 }
 
 int roundstat(int value, int maximum) {

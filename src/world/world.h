@@ -1,8 +1,9 @@
 // The world: cell, door and horse records and the activator vocabulary; building and drawing
 // the current cell; movement, facing and collision; the status display; activators.
 //
-// Owns: Cells, Doors, Horses, Activators, the current cell and its work maps, the view, the
-// per-frame tile values, the screen message, the clock, sitting/blocking, mine countdowns.
+// Owns: its state `world` (Cells, Doors, Horses, Activators, the current cell and its work
+// maps, the view, the per-frame tile values, the screen message, the clock, sitting and
+// blocking, mine countdowns).
 #pragma once
 
 #include <allegro.h>
@@ -65,58 +66,77 @@ bool isdoor(int t);           // 6..9, 23..27: the doors that activate() passes
 bool isplacement(int t);      // person placements 11..14, 28..37 (not horses)
 bool islivetype(int t);       // placements that start alive: 11, 13, 28, 30, 32, 34, 36
 
-// --- tables ---
+// --- the state of the world (one object, `world`) ---
 
-extern Cell Cells[CELLS];       // from the world file; changed by deaths, horses, reloads
-extern Door Doors[DOORS];       // from the world file; the quest door rewrites its record
-extern Horse Horses[HORSES];    // horses found while building cells; memory only
-extern char Activators[1000][100];  // activator names by type (start-up fills a few)
+// The player's figure's turn (WorldState.spritedir): the picture of the avatar sheet drawn,
+// and the eighths of a turn the shield is rotated by.
+namespace spriterow {
+constexpr int north = 0, east = 2, south = 4, west = 6;
+}
+
+struct WorldState {
+  WorldState();
+
+  // The tables. Read from the world file by loadmap() (and again by the scripts that reload
+  // the world); written in play as each says.
+  Cell Cells[CELLS];      // changed by deaths, horses and reloads
+  Door Doors[DOORS];      // the quest door rewrites its record
+  Horse Horses[HORSES];   // horses found while building cells (memory only)
+  char Activators[1000][100];  // activator names by type (start-up fills a few)
+
+  // The current cell: written by the cell builder, doors, quest transport and edges.
+  int32_t CurCell = 0;    // the cell the player is in (also a save's and a load's)
+  int32_t oldcell = 0;    // the cell left by the last door or transport
+  // The cell builder's picture of the whole current cell, width*80 x height*80.
+  BITMAP* scroll = nullptr;
+  // The cell builder's work copies of the cell's ground, static and activator maps.
+  int32_t map[CELLTILES], statmap[CELLTILES], actmap[CELLTILES];
+  // The view: the cell pixel at its top-left (play scrolls it, doors and loads place it).
+  int32_t x = 0, y = 0;
+  int32_t xpos = 0, ypos = 0;  // the first visible column and row (x / 80, y / 80)
+  // The track that plays: 0 first outdoor, 1 dungeon, 2 second outdoor (the cell builder
+  // and the start of play choose it).
+  int32_t playingmus = 0;
+
+  // The tiles around the player, as updatetile() found them this frame.
+  int32_t xtile = 0, ytile = 0, curtile = 0;  // the player's column, row and tile
+  // The ground frames: the player's own tile, and left, right, up and down of it.
+  int32_t tile = 0, tltile = 0, trtile = 0, tutile = 0, tdtile = 0;
+  int32_t sltile = 0, srtile = 0, sutile = 0, sdtile = 0;  // statics left, right, up, down
+  int32_t altile = 0, artile = 0, autile = 0, adtile = 0;  // activators left, right, up, down
+  int32_t aalt = 0, aart = 0, aaut = 0, aadt = 0;  // their references (refMap)
+  int32_t curact = 0;     // the activator of the player's own tile
+  int32_t facing = 0;     // the activator the player faces; 0 = nothing
+  int32_t facingx = 0, facingy = 0;  // the position one tile ahead
+  int32_t spritedir = spriterow::north;  // 0 north, 2 east, 4 south, 6 west (avatar index)
+
+  // Movement and combat input (checkinput(), the stool, strikes).
+  int32_t sitting = 0;    // 1 while the player sits on a stool
+  int32_t blockon = 0;    // 1 while the shield is raised
+  int32_t blocktimer = 0;  // frames the right button has been held
+  int32_t attacktimer = 20;  // frames since the player's last attack
+
+  // The status display (showmessage(), gametext()) and the clock (frame(), sleeping).
+  char screenmessage[256];  // shown in the view for 30 frames after it is set
+  int32_t scounter = 0;   // frames the message has been shown
+  // The clock: hours 1..12, minutes 0..59, the PM flag, frames into the minute.
+  int32_t hours = 1, minutes = 0, pm = 1, timecount = 0;
+
+  // The activators (activators.cpp).
+  int32_t minerest[CELLS];  // per cell: frames until its ore can be mined again (saved)
+  int32_t pwrd = 0;       // the result of the password box or the quest door's choice
+  int32_t sleeped = 0;    // 1 for the rest of the frame in which the player slept
+
+  // What curcell() gives while CurCell lies outside the table: an empty cell, cleared
+  // before each use.
+  Cell nocell;
+};
+extern WorldState world;
 
 // The current cell's record, or an empty cell when CurCell is out of range.
 Cell& curcell();
-
-// --- the current cell (written by the cell builder, doors, quest transport, edges) ---
-
-extern int32_t CurCell;         // the cell the player is in
-extern int32_t oldcell;         // cell left by the last door or transport
-extern BITMAP* scroll;          // the whole current cell, width*80 x height*80
-extern int32_t map[CELLTILES], statmap[CELLTILES], actmap[CELLTILES];  // work copies
-extern int32_t x, y;            // view offset: the cell pixel at the view's top-left
-extern int32_t xpos, ypos;      // first visible column and row (x / 80, y / 80)
-extern int32_t playingmus;      // 0 first outdoor track, 1 dungeon, 2 second outdoor
-
-// --- per-frame tile values (updatetile) ---
-
-extern int32_t xtile, ytile, curtile;
-extern int32_t tile, tltile, trtile, tutile, tdtile;  // ground: own, left, right, up, down
-extern int32_t sltile, srtile, sutile, sdtile;        // statics around the player
-extern int32_t altile, artile, autile, adtile;        // activators around the player
-extern int32_t aalt, aart, aaut, aadt;                // references around the player
-extern int32_t curact;          // activator of the player's own tile
-extern int32_t facing;          // activator the player faces; 0 = nothing
-extern int32_t facingx, facingy;  // the position one tile ahead
-extern int32_t spritedir;       // 0 north, 2 east, 4 south, 6 west (index into avatar)
-
-// --- movement and combat input ---
-
-extern int32_t sitting;         // 1 while the player sits on a stool
-extern int32_t blockon;         // 1 while the shield is raised
-extern int32_t blocktimer;      // frames the right button has been held
-extern int32_t attacktimer;     // frames since the player's last attack (starts at 20)
-
-// --- status display and clock ---
-
-extern char screenmessage[256];  // shown in the view for 30 frames after it is set
-extern int32_t scounter;         // frames the message has been shown
-extern int32_t hours, minutes, pm, timecount;  // clock: 1..12, 0..59, PM flag, frames
 // Sets the screen message (and restarts its 30 frames).
 void showmessage(const char* text);
-
-// --- activators ---
-
-extern int32_t minerest[CELLS];  // per cell: frames until its ore can be mined again
-extern int32_t pwrd;             // result of the password box / quest-door choice
-extern int32_t sleeped;          // 1 for the rest of the frame in which the player slept
 
 // --- the move test's blocking table (the artwork generator draws its walls from it) ---
 

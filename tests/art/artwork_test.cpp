@@ -238,14 +238,16 @@ TEST_F(ArtworkTest, EveryPlaceLiesOnItsRectangle) {
 // that row's class.
 TEST_F(ArtworkTest, TheClassLinesSitInsideTheRowsThatChooseThem) {
   using namespace game;
-  buffer = create_bitmap(1024, 768);
+  shell.buffer = create_bitmap(1024, 768);
   struct Load {
     BITMAP** into;
     const char* file;
-  } loads[] = {{&chara, "Chara.bmp"}, {&pointer, "Mouse.bmp"},  {&noyes, "noyes.bmp"},
-               {&heads[0], "Hheads.bmp"}, {&heads[1], "Eheads.bmp"}, {&heads[2], "Oheads.bmp"},
-               {&heads[3], "Dheads.bmp"}, {&heads[4], "GEheads.bmp"}, {&equips[1], "Torso.bmp"},
-               {&equips[2], "Legs.bmp"}, {&equips[3], "feet.bmp"}, {&equips[4], "Weapons.bmp"}};
+  } loads[] = {{&shell.chara, "Chara.bmp"},     {&shell.pointer, "Mouse.bmp"},
+               {&shell.noyes, "noyes.bmp"},     {&shell.heads[0], "Hheads.bmp"},
+               {&shell.heads[1], "Eheads.bmp"}, {&shell.heads[2], "Oheads.bmp"},
+               {&shell.heads[3], "Dheads.bmp"}, {&shell.heads[4], "GEheads.bmp"},
+               {&shell.equips[1], "Torso.bmp"}, {&shell.equips[2], "Legs.bmp"},
+               {&shell.equips[3], "feet.bmp"},  {&shell.equips[4], "Weapons.bmp"}};
   for (const Load& l : loads) ASSERT_TRUE(*l.into = loadpicture(inrun(l.file).c_str())) << l.file;
   std::vector<places::Place> rows;
   for (const places::Place& p : places::table)
@@ -257,7 +259,7 @@ TEST_F(ArtworkTest, TheClassLinesSitInsideTheRowsThatChooseThem) {
     testsupport::runscript("300 type C\n+20 tap ENTER 20\n+50 type m\n+300 click 500 200\n"
                            "+300 click 600 420\n+300 " + step + "\n+300 end\n");
     try {
-      return newgame() == 1 ? static_cast<int>(Players.classIndex) : -2;
+      return newgame() == 1 ? static_cast<int>(data.Players.classIndex) : -2;
     } catch (const headless::ScriptEnd&) {
       return -1;
     }

@@ -75,18 +75,18 @@ constexpr Spot beforemerchant{1, 4}, beforechest{3, 2};
 constexpr int MERCHANT = 1;
 
 void standat(Spot s) {
-  CurCell = 0;
-  Players.posX = s.col * TILE + 25;
-  Players.posY = s.row * TILE + 25;
+  world.CurCell = 0;
+  data.Players.posX = s.col * TILE + 25;
+  data.Players.posY = s.row * TILE + 25;
   loadcell();
   placeview();
-  Players.direction = 4;
+  data.Players.direction = 4;
   updatetile();
 }
 
 // A player at the far end of every number the screens show: a long game, and then some.
 void bigplayer() {
-  Player& p = Players;
+  Player& p = data.Players;
   std::strcpy(p.name, "WWWWWWWWWWWWWWWWWWWWWWWWWW");  // as long as creation takes
   std::strcpy(p.raceName, "Gnome-Elf");
   std::strcpy(p.className, "Battle-mage");
@@ -124,15 +124,15 @@ class TextFitTest : public GameTest {
       if (e.is_regular_file()) std::filesystem::copy_file(e.path(), e.path().filename());
     // The default world's longest texts, from its own data files.
     ASSERT_EQ(loadmap(), 1);
-    for (const Item& it : Items) {
+    for (const Item& it : goods.Items) {
       longer(longest_.item, field(it.name));
       if (isweapon(it)) longer(longest_.weapon, field(it.name));
       longest_.value = std::max(longest_.value, static_cast<int>(it.value));
     }
-    for (const NPC& n : NPCs) longer(longest_.npc, field(n.name));
-    for (const Cell& c : Cells) longer(longest_.cell, field(c.name));
-    for (int t = 0; t < 200; ++t) longer(longest_.topic, field(Topics[t].name));
-    for (const Spell& s : Spells) longer(longest_.spell, field(s.name));
+    for (const NPC& n : people.NPCs) longer(longest_.npc, field(n.name));
+    for (const Cell& c : world.Cells) longer(longest_.cell, field(c.name));
+    for (int t = 0; t < 200; ++t) longer(longest_.topic, field(dialogue.Topics[t].name));
+    for (const Spell& s : people.Spells) longer(longest_.spell, field(s.name));
     ASSERT_GT(longest_.item.size(), 10u);
     char banner[256] = {};
     if (std::FILE* f = std::fopen("real.ovd", "rb")) {
@@ -162,11 +162,11 @@ class TextFitTest : public GameTest {
   // The reference world with the default world's longest texts in every record a screen
   // shows.
   void longnames() {
-    for (Item& it : Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
-    for (int k = 1; k <= 10; ++k) Items[k].value = longest_.value;
-    for (NPC& n : NPCs) setfield(n.name, longest_.npc);
-    for (Cell& c : Cells) setfield(c.name, longest_.cell);
-    for (Spell& s : Spells) setfield(s.name, longest_.spell);
+    for (Item& it : goods.Items) setfield(it.name, isweapon(it) ? longest_.weapon : longest_.item);
+    for (int k = 1; k <= 10; ++k) goods.Items[k].value = longest_.value;
+    for (NPC& n : people.NPCs) setfield(n.name, longest_.npc);
+    for (Cell& c : world.Cells) setfield(c.name, longest_.cell);
+    for (Spell& s : people.Spells) setfield(s.name, longest_.spell);
   }
 
   // The screen's last frame, drawn with the font or with blank glyphs.
@@ -298,9 +298,9 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"options, every value at its longest",
        [] {
          standat(beforechest);
-         speed = 0;
-         volume = musicvol = 256;
-         difficulty = 10;
+         shell.speed = 0;
+         shell.volume = shell.musicvol = 256;
+         shell.difficulty = 10;
        },
        "300 move 700 700\n+300 end\n", [] { goptions(); }, {"Backdrop.bmp", "Options.bmp"}},
       {"creation: the longest name, the sex prompt", nullptr,
@@ -321,7 +321,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
        [] {
          standat(beforechest);
          bigplayer();
-         Inventorys = Inventory{};
+         goods.Inventorys = Inventory{};
          addItem(6);
          for (int id = 1; id <= 10; ++id) addItem(id);
        },
@@ -337,38 +337,38 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"barter: the longest name offered",
        [] {
          standat(beforemerchant);
-         Inventorys = Inventory{};
+         goods.Inventorys = Inventory{};
          addItem(6);  // not a weapon: the longest name of all
          for (int id = 1; id <= 10; ++id) addItem(id);
-         Players.gold = 0;
+         data.Players.gold = 0;
        },
        "300 move 320 130\n+300 click 320 130\n+300 end\n", [] { barternow(); },
        {"Backdrop.bmp", "barter.bmp"}},
       {"barter: too dear",
        [] {
-         NPCs[MERCHANT].items[0] = 6;
+         people.NPCs[MERCHANT].items[0] = 6;
          standat(beforemerchant);
-         Players.gold = 0;
+         data.Players.gold = 0;
        },
        "300 move 500 130\n+300 click 500 130\n+300 end\n", [] { barternow(); },
        {"Backdrop.bmp", "barter.bmp"}},
       {"chest: the longest name",
        [] {
-         Chests[1].items[0] = 6;
+         goods.Chests[1].items[0] = 6;
          standat(beforechest);
        }, "300 move 200 40\n+300 end\n",
        [] { chestload(); }, {"Backdrop.bmp", "Chest.bmp"}},
       {"chest: a full pack",
        [] {
          standat(beforechest);
-         while (Inventorys.count < PACK) addItem(7);
+         while (goods.Inventorys.count < PACK) addItem(7);
        },
        "300 move 200 40\n+300 click 200 40\n+300 end\n", [] { chestload(); }, {"Backdrop.bmp", "Chest.bmp"}},
       {"forge: the longest weapon and its price",
        [] {
          standat(beforechest);
-         Players.skills[Craft] = 100;
-         Players.gold = 99999999;
+         data.Players.skills[Craft] = 100;
+         data.Players.gold = 99999999;
        },
        "300 move 400 240\n+300 click 400 240\n+300 end\n", [] { forge(); }, {"Backdrop.bmp", "Craft.bmp"}},
       {"journal: full entries",
@@ -405,27 +405,27 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
       {"level-up",
        [] {
          standat(beforechest);
-         Players.level = 9998;
+         data.Players.level = 9998;
        },
        "300 move 500 500\n+300 end\n", [] { levelup(); }, {"Backdrop.bmp", "levelup.bmp"}},
       {"conversation: the topics and a text shown",
        [this] {
          standat(beforemerchant);
-         setfield(Topics[5].name, longest_.topic);
-         Topics[5].npcType = npctype::merchant;
+         setfield(dialogue.Topics[5].name, longest_.topic);
+         dialogue.Topics[5].npcType = npctype::merchant;
        },
        "300 type ask work\n+50 tap ENTER\n+600 end\n", [] { conversation(MERCHANT); }, {"Backdrop.bmp"}},
       {"conversation: the longest line typed", [] { standat(beforemerchant); },
        "300 type " + std::string(26, 'w') + "\n+1000 end\n", [] { conversation(MERCHANT); }, {"Backdrop.bmp"}},
       {"play: a door's label and the clock",
        [] {
-         CurCell = 0;
-         Players.posX = 7 * TILE + 25;
-         Players.posY = 5 * TILE + 25;  // on the door to the cellar
+         world.CurCell = 0;
+         data.Players.posX = 7 * TILE + 25;
+         data.Players.posY = 5 * TILE + 25;  // on the door to the cellar
          loadcell();
          placeview();
          updatetile();
-         hours = 12, minutes = 59, pm = 1;
+         world.hours = 12, world.minutes = 59, world.pm = 1;
        },
        "100 end\n", [] { frame(); }, {"Backdrop.bmp"},
        {places::at(places::view)}},

@@ -30,24 +30,24 @@ void fillpattern() {
     auto* b = static_cast<unsigned char*>(p);
     for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((i * 31 + seed) >> 3);
   };
-  fill(Cells, sizeof Cells, 1);
-  fill(Doors, sizeof Doors, 2);
-  fill(Chests, sizeof Chests, 3);
-  fill(Items, sizeof Items, 4);
-  fill(NPCs, sizeof NPCs, 5);
-  fill(Topics, sizeof Topics, 6);
-  fill(scripts, sizeof scripts, 7);
-  fill(Spells, sizeof Spells, 8);
-  fill(Quests, sizeof Quests, 9);
-  UsedCells = -5;
-  UsedDoors = 1001;
-  UsedChests = 7;
-  UsedArray = 2147483647;
-  UsedObjects = 3;
-  UsedNpcs = 12;
-  UsedTopics = 5000;
-  UsedSpells = -1;
-  UsedQuests = 9;
+  fill(world.Cells, sizeof world.Cells, 1);
+  fill(world.Doors, sizeof world.Doors, 2);
+  fill(goods.Chests, sizeof goods.Chests, 3);
+  fill(goods.Items, sizeof goods.Items, 4);
+  fill(people.NPCs, sizeof people.NPCs, 5);
+  fill(dialogue.Topics, sizeof dialogue.Topics, 6);
+  fill(story.scripts, sizeof story.scripts, 7);
+  fill(people.Spells, sizeof people.Spells, 8);
+  fill(story.Quests, sizeof story.Quests, 9);
+  data.UsedCells = -5;
+  data.UsedDoors = 1001;
+  data.UsedChests = 7;
+  data.UsedArray = 2147483647;
+  data.UsedObjects = 3;
+  data.UsedNpcs = 12;
+  data.UsedTopics = 5000;
+  data.UsedSpells = -1;
+  data.UsedQuests = 9;
 }
 
 struct Snapshot {
@@ -57,15 +57,15 @@ struct Snapshot {
     v.insert(v.end(), b, b + n);
   }
   Snapshot() {
-    add(bytes, Cells, sizeof Cells);
-    add(bytes, Doors, sizeof Doors);
-    add(bytes, Chests, sizeof Chests);
-    add(bytes, Items, sizeof Items);
-    add(bytes, NPCs, sizeof NPCs);
-    add(bytes, Topics, sizeof Topics);
-    add(bytes, scripts, sizeof scripts);
-    add(bytes, Spells, sizeof Spells);
-    add(bytes, Quests, sizeof Quests);
+    add(bytes, world.Cells, sizeof world.Cells);
+    add(bytes, world.Doors, sizeof world.Doors);
+    add(bytes, goods.Chests, sizeof goods.Chests);
+    add(bytes, goods.Items, sizeof goods.Items);
+    add(bytes, people.NPCs, sizeof people.NPCs);
+    add(bytes, dialogue.Topics, sizeof dialogue.Topics);
+    add(bytes, story.scripts, sizeof story.scripts);
+    add(bytes, people.Spells, sizeof people.Spells);
+    add(bytes, story.Quests, sizeof story.Quests);
   }
 };
 
@@ -88,11 +88,11 @@ TEST_F(LoadmapTest, ReadsEveryTableAndCounterUnchanged) {
   ASSERT_EQ(loadmap(), 1);
   Snapshot after;
   EXPECT_TRUE(before.bytes == after.bytes);
-  EXPECT_EQ(UsedCells, -5);
-  EXPECT_EQ(UsedDoors, 1001);
-  EXPECT_EQ(UsedArray, 2147483647);
-  EXPECT_EQ(UsedTopics, 5000);
-  EXPECT_EQ(UsedSpells, -1);
+  EXPECT_EQ(data.UsedCells, -5);
+  EXPECT_EQ(data.UsedDoors, 1001);
+  EXPECT_EQ(data.UsedArray, 2147483647);
+  EXPECT_EQ(data.UsedTopics, 5000);
+  EXPECT_EQ(data.UsedSpells, -1);
   EXPECT_EQ(lasttopic(), 999);  // a counter above 999 never lets a search pass record 999
   EXPECT_TRUE(headless::messages().empty());
   EXPECT_TRUE(headless::printed().empty());
@@ -110,9 +110,9 @@ class LoadmapMissing : public LoadmapTest, public ::testing::WithParamInterface<
 TEST_P(LoadmapMissing, EndsWithItsMessage) {
   const Missing& m = GetParam();
   TempDir dir;
-  Cells[3].width = 7;
-  Items[4].value = 9;
-  NPCs[5].level = 11;
+  world.Cells[3].width = 7;
+  goods.Items[4].value = 9;
+  people.NPCs[5].level = 11;
   testsupport::writeworldfiles();
   std::remove(m.file);
   resetall();
@@ -129,9 +129,9 @@ TEST_P(LoadmapMissing, EndsWithItsMessage) {
   } else {
     EXPECT_TRUE(headless::printed().empty());
   }
-  EXPECT_EQ(Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
-  EXPECT_EQ(Items[4].value, m.tables_filled >= 2 ? 9 : 0);
-  EXPECT_EQ(NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
+  EXPECT_EQ(world.Cells[3].width, m.tables_filled >= 1 ? 7 : 0);
+  EXPECT_EQ(goods.Items[4].value, m.tables_filled >= 2 ? 9 : 0);
+  EXPECT_EQ(people.NPCs[5].level, m.tables_filled >= 3 ? 11 : 0);
 }
 
 std::string missingname(const ::testing::TestParamInfo<Missing>& info) {
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoadmapTest, WorldFileMessageNamesZedozaWhateverFileNameHolds) {
   TempDir dir;
-  std::strcpy(FileName, "OTHER.ovd");
+  std::strcpy(data.FileName, "OTHER.ovd");
   EXPECT_EQ(loadmap(), 0);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0].rfind("Zedoza.ovd not found. Visit ", 0), 0u);
@@ -162,26 +162,26 @@ TEST_F(LoadmapTest, WorldFileMessageNamesZedozaWhateverFileNameHolds) {
 
 TEST_F(LoadmapTest, ShortFilesFillWhatTheyHold) {
   TempDir dir;
-  Quests[0].stageCount = 4;
-  Cells[0].width = 3;
-  Cells[1].width = 9;
+  story.Quests[0].stageCount = 4;
+  world.Cells[0].width = 3;
+  world.Cells[1].width = 9;
   testsupport::writeworldfiles();
   // Quests.ovd of 4 bytes: the count only.
   int32_t count = 42;
   testsupport::writefile("Quests.ovd", std::string(reinterpret_cast<char*>(&count), 4));
   // World file cut inside the second cell record.
-  std::string world = testsupport::readfile("ZEDOZA.ovd");
-  testsupport::writefile("ZEDOZA.ovd", world.substr(0, 12 + sizeof(Cell) + 4));
+  std::string file = testsupport::readfile("ZEDOZA.ovd");
+  testsupport::writefile("ZEDOZA.ovd", file.substr(0, 12 + sizeof(Cell) + 4));
   resetall();
-  Cells[1].height = 77;  // beyond the end of the file: keeps what it held
-  Doors[0].cell = 55;
+  world.Cells[1].height = 77;  // beyond the end of the file: keeps what it held
+  world.Doors[0].cell = 55;
   ASSERT_EQ(loadmap(), 1);
-  EXPECT_EQ(UsedQuests, 42);
-  EXPECT_EQ(Quests[0].stageCount, 0);
-  EXPECT_EQ(Cells[0].width, 3);
-  EXPECT_EQ(Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
-  EXPECT_EQ(Cells[1].height, 77);
-  EXPECT_EQ(Doors[0].cell, 55);
+  EXPECT_EQ(data.UsedQuests, 42);
+  EXPECT_EQ(story.Quests[0].stageCount, 0);
+  EXPECT_EQ(world.Cells[0].width, 3);
+  EXPECT_EQ(world.Cells[1].width, 9);  // the first 4 bytes of cell 1 were in the file
+  EXPECT_EQ(world.Cells[1].height, 77);
+  EXPECT_EQ(world.Doors[0].cell, 55);
 }
 
 // A world that is mostly zeros, as worlds are, with bytes at the edges of the tables' pages
@@ -190,20 +190,20 @@ void sparseworld() {
   auto set = [](void* table, std::size_t at, unsigned char v) {
     static_cast<unsigned char*>(table)[at] = v;
   };
-  Cells[2].width = 10;
-  Cells[2].height = 8;
-  Cells[2].tileMap[79] = 3;
-  std::uintptr_t cells = reinterpret_cast<std::uintptr_t>(Cells);
+  world.Cells[2].width = 10;
+  world.Cells[2].height = 8;
+  world.Cells[2].tileMap[79] = 3;
+  std::uintptr_t cells = reinterpret_cast<std::uintptr_t>(world.Cells);
   std::size_t page = 4096 - cells % 4096 + 40 * 4096;  // the first byte of a page of Cells
-  set(Cells, page, 1);
-  set(Cells, page - 1, 2);  // the last byte of the page before
-  set(Cells, page + 2000, 3);
-  set(Cells, sizeof Cells - 1, 4);
-  set(Doors, 0, 5);
-  set(Chests, sizeof Chests / 2, 6);
-  set(Topics, 7, 7);
-  set(scripts, sizeof scripts - 1, 8);
-  set(Quests, 4096, 9);
+  set(world.Cells, page, 1);
+  set(world.Cells, page - 1, 2);  // the last byte of the page before
+  set(world.Cells, page + 2000, 3);
+  set(world.Cells, sizeof world.Cells - 1, 4);
+  set(world.Doors, 0, 5);
+  set(goods.Chests, sizeof goods.Chests / 2, 6);
+  set(dialogue.Topics, 7, 7);
+  set(story.scripts, sizeof story.scripts - 1, 8);
+  set(story.Quests, 4096, 9);
 }
 
 // RssAnon of /proc/self/status: resident anonymous memory, KiB.
@@ -224,8 +224,9 @@ TEST_F(LoadmapTest, ZerosOfTheFileLeaveTheTablesPagesUntouched) {
   testsupport::writeworldfiles();
   Snapshot want;
   // The world table's pages as the program starts: never written, so not resident.
-  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(Cells) + 4095) / 4096 * 4096;
-  std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(Cells) + sizeof Cells) / 4096 * 4096;
+  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(world.Cells) + 4095) / 4096 * 4096;
+  std::uintptr_t to =
+      (reinterpret_cast<std::uintptr_t>(world.Cells) + sizeof world.Cells) / 4096 * 4096;
   ASSERT_EQ(madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED), 0);
   long before = residentanon();
   ASSERT_EQ(loadmap(), 1);
@@ -247,28 +248,30 @@ TEST_F(LoadmapTest, AReloadClearsWhatTheFileHoldsAsZeros) {
   ASSERT_EQ(loadmap(), 1);
   EXPECT_TRUE(Snapshot().bytes == want.bytes);
   fillpattern();
-  ASSERT_EQ(readworldfile(Cells, Doors, Chests), 1);
-  EXPECT_EQ(std::memcmp(Cells, want.bytes.data(), sizeof Cells), 0);
-  EXPECT_EQ(Cells[2].tileMap[79], 3);
-  EXPECT_EQ(Cells[2].tileMap[80], 0);
+  ASSERT_EQ(readworldfile(world.Cells, world.Doors, goods.Chests), 1);
+  EXPECT_EQ(std::memcmp(world.Cells, want.bytes.data(), sizeof world.Cells), 0);
+  EXPECT_EQ(world.Cells[2].tileMap[79], 3);
+  EXPECT_EQ(world.Cells[2].tileMap[80], 0);
 }
 
 TEST_F(LoadmapTest, PlayerImageRoundTripsThroughAFile) {
   TempDir dir;
-  auto* b = reinterpret_cast<unsigned char*>(&Players);
-  for (std::size_t i = 0; i < sizeof Players; ++i) b[i] = static_cast<unsigned char>(i * 7 + 3);
-  Player before = Players;
-  testsupport::writefile("p.bin", std::string(reinterpret_cast<char*>(&Players), sizeof Players));
-  std::memset(&Players, 0, sizeof Players);
+  auto* b = reinterpret_cast<unsigned char*>(&data.Players);
+  for (std::size_t i = 0; i < sizeof data.Players; ++i)
+    b[i] = static_cast<unsigned char>(i * 7 + 3);
+  Player before = data.Players;
+  testsupport::writefile("p.bin",
+                         std::string(reinterpret_cast<char*>(&data.Players), sizeof data.Players));
+  std::memset(&data.Players, 0, sizeof data.Players);
   std::string back = testsupport::readfile("p.bin");
   ASSERT_EQ(back.size(), 12572u);
-  std::memcpy(&Players, back.data(), back.size());
-  EXPECT_EQ(std::memcmp(&before, &Players, sizeof Players), 0);
-  EXPECT_EQ(Players.reserved4532[5], before.reserved4532[5]);
+  std::memcpy(&data.Players, back.data(), back.size());
+  EXPECT_EQ(std::memcmp(&before, &data.Players, sizeof data.Players), 0);
+  EXPECT_EQ(data.Players.reserved4532[5], before.reserved4532[5]);
   // questStages is indexed by quest number: quest 2's stage sits at 8568 + 8.
-  Players.questStages[2] = 0x01020304;
+  data.Players.questStages[2] = 0x01020304;
   int32_t at;
-  std::memcpy(&at, reinterpret_cast<char*>(&Players) + 8568 + 8, 4);
+  std::memcpy(&at, reinterpret_cast<char*>(&data.Players) + 8568 + 8, 4);
   EXPECT_EQ(at, 0x01020304);
 }
 

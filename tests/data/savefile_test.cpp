@@ -22,6 +22,7 @@
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/fixture.h"
 #include "support/savedstate.h"
 #include "world/world.h"
 
@@ -55,12 +56,13 @@ using Saved = testsupport::SavedState;
 
 class SaveFileTest : public ScreenTest {
  protected:
-  // Every global back to its start, as a new run would have it. resetall() forgets the cell
-  // bitmap without releasing it (quit() releases pictures), so it is released here.
+  // Every global back to its start, as a new run would have it, over the fixture's
+  // pictures. resetall() forgets the cell bitmap without releasing it (quit() releases
+  // pictures), so it is released here.
   static void forgetgame() {
-    if (scroll) destroy_bitmap(scroll);
-    scroll = nullptr;
-    resetall();
+    if (world.scroll) destroy_bitmap(world.scroll);
+    world.scroll = nullptr;
+    testsupport::keeppictures(resetall);
   }
   void SetUp() override {
     ScreenTest::SetUp();
@@ -70,34 +72,34 @@ class SaveFileTest : public ScreenTest {
   }
   // Distinct values in every saved block.
   void fill(int seed) {
-    Players.posX = 105 + 80 * seed;  // on the grid: tile (1 + seed, 2)
-    Players.posY = 185;
-    Players.health = 40 + seed;
-    Players.maxHealth = 60;
-    Players.gold = 1234 * seed;
-    Players.reserved16 = 77;  // reserved words come back too
-    Players.questCount = 2;
-    Players.activeQuests[0] = 3;
-    Players.activeQuests[1] = 4;
-    Players.questStages[4] = 2;
-    Players.journalCount = 1;
-    Players.bounty = seed;
-    std::strcpy(Players.name, "Tamsin");
-    NPCs[0].health = seed;
-    NPCs[999].type = 5;
-    Inventorys.items[0] = 7;
-    Inventorys.items[1] = 10 + seed;
-    Inventorys.count = 2;
-    Chests[999].items[29] = 41;
-    Chests[3].items[0] = seed;
-    CurCell = 7;
-    x = 80;
-    y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
-    minerest[7] = 55;
-    minerest[999] = seed;
-    std::snprintf(journal[0], ENTRYLEN, "entry of run %d", seed);
-    std::memset(journal[999], 'j', ENTRYLEN - 1);
-    mqStage = 3 + seed;
+    data.Players.posX = 105 + 80 * seed;  // on the grid: tile (1 + seed, 2)
+    data.Players.posY = 185;
+    data.Players.health = 40 + seed;
+    data.Players.maxHealth = 60;
+    data.Players.gold = 1234 * seed;
+    data.Players.reserved16 = 77;  // reserved words come back too
+    data.Players.questCount = 2;
+    data.Players.activeQuests[0] = 3;
+    data.Players.activeQuests[1] = 4;
+    data.Players.questStages[4] = 2;
+    data.Players.journalCount = 1;
+    data.Players.bounty = seed;
+    std::strcpy(data.Players.name, "Tamsin");
+    people.NPCs[0].health = seed;
+    people.NPCs[999].type = 5;
+    goods.Inventorys.items[0] = 7;
+    goods.Inventorys.items[1] = 10 + seed;
+    goods.Inventorys.count = 2;
+    goods.Chests[999].items[29] = 41;
+    goods.Chests[3].items[0] = seed;
+    world.CurCell = 7;
+    world.x = 80;
+    world.y = 80 + seed;  // the view shows the player (a load puts one that does not on them)
+    world.minerest[7] = 55;
+    world.minerest[999] = seed;
+    std::snprintf(story.journal[0], ENTRYLEN, "entry of run %d", seed);
+    std::memset(story.journal[999], 'j', ENTRYLEN - 1);
+    story.mqStage = 3 + seed;
   }
   // Holds slot key `digit` and saves.
   void save(int digit) {
@@ -122,17 +124,17 @@ TEST_F(SaveFileTest, SlotThreeHoldsTheBlocksInTheirPlaces) {
   ASSERT_EQ(f.size(), 976792u);
   EXPECT_EQ(f.compare(0, sizeof header, std::string(header, sizeof header)), 0);
   EXPECT_EQ(f[56], '\0');
-  EXPECT_EQ(std::memcmp(f.data() + 200, &Players, sizeof Players), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 12772, NPCs, sizeof NPCs), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 344772, &Inventorys, sizeof Inventorys), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 352776, Chests, sizeof Chests), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 200, &data.Players, sizeof data.Players), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 12772, people.NPCs, sizeof people.NPCs), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 344772, &goods.Inventorys, sizeof goods.Inventorys), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 352776, goods.Chests, sizeof goods.Chests), 0);
   EXPECT_EQ(at32(f, 472776), 7);    // CurCell
   EXPECT_EQ(at32(f, 472780), 80);   // x
   EXPECT_EQ(at32(f, 472784), 81);   // y
-  EXPECT_EQ(std::memcmp(f.data() + 472788, minerest, sizeof minerest), 0);
-  EXPECT_EQ(std::memcmp(f.data() + 476788, journal, sizeof journal), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 472788, world.minerest, sizeof world.minerest), 0);
+  EXPECT_EQ(std::memcmp(f.data() + 476788, story.journal, sizeof story.journal), 0);
   EXPECT_EQ(at32(f, 976788), 4);    // mqStage
-  EXPECT_TRUE(screens::textshown(318, 160, "Save3"));
+  EXPECT_TRUE(testsupport::textshown(318, 160, "Save3"));
   EXPECT_TRUE(headless::messages().empty());
 }
 
@@ -174,21 +176,21 @@ TEST_F(SaveFileTest, TheLastDigitDownWinsAndEscapeLeavesWithoutSaving) {
 
 TEST_F(SaveFileTest, EscapeLeavesTheLoadScreenAtOnceEvenWithADigitDown) {
   save(5);
-  Players.gold = 1;
+  data.Players.gold = 1;
   headless::set_key(KEY_ESC, true);
   EXPECT_EQ(load(5), 0);
-  EXPECT_EQ(Players.gold, 1);
+  EXPECT_EQ(data.Players.gold, 1);
   EXPECT_TRUE(headless::messages().empty());
 }
 
 TEST_F(SaveFileTest, EachScreenSaysWhatEscapeDoes) {
   runscript("0 down 4\n100 end\n");
   savegame();
-  EXPECT_TRUE(screens::textshown(318, 160, "Save4"));
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without saving"));
+  EXPECT_TRUE(testsupport::textshown(318, 160, "Save4"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc leaves without saving"));
   runscript("0 down ESC\n100 end\n");
   EXPECT_EQ(loadgame(), 0);
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc leaves without loading"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // A slot's row of the list as the panel shows it (rows in the order of the number keys).
@@ -208,10 +210,10 @@ Row rowshown(int digit) {
 // that are not saves at all (a FIFO, a huge file, a link). What a row says is what loading
 // that slot does.
 TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
-  std::strcpy(Cells[7].name, "Quarry Road");
-  std::strcpy(Cells[8].name, "The Dreaming Shrine and more");
-  Players.level = 4;
-  std::strcpy(Players.className, "Mage");
+  std::strcpy(world.Cells[7].name, "Quarry Road");
+  std::strcpy(world.Cells[8].name, "The Dreaming Shrine and more");
+  data.Players.level = 4;
+  std::strcpy(data.Players.className, "Mage");
   save(3);
   std::tm when = {};
   when.tm_year = 2031 - 1900, when.tm_mon = 1, when.tm_mday = 3, when.tm_hour = 4, when.tm_min = 5;
@@ -220,10 +222,10 @@ TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
   ASSERT_EQ(utimensat(AT_FDCWD, "Save3.svg", times, 0), 0);
 
   fill(2);
-  std::strcpy(Players.name, "Oswin Longname of the Vale");  // the longest name creation takes
-  Players.level = 12;
-  std::strcpy(Players.className, "Battle-mage");
-  CurCell = 8;
+  std::strcpy(data.Players.name, "Oswin Longname of the Vale");  // the longest name creation takes
+  data.Players.level = 12;
+  std::strcpy(data.Players.className, "Battle-mage");
+  world.CurCell = 8;
   headless::start(1900000000);
   save(0);
   // A save is dated by the game's clock (a replay's saves carry the recorded session's dates).
@@ -293,7 +295,7 @@ TEST_F(SaveFileTest, TheListShowsWhatEachSlotHoldsAndWhatLoadingItDoes) {
                  (w.row.name != "empty" && w.row.name != "damaged");
     EXPECT_EQ(load(w.digit), loads ? 1 : 0) << "slot " << w.digit;
     if (loads && !w.row.level.empty()) {
-      EXPECT_EQ(std::string(Players.name), w.row.name) << "slot " << w.digit;
+      EXPECT_EQ(std::string(data.Players.name), w.row.name) << "slot " << w.digit;
     }
     if (!loads) {
       EXPECT_EQ(headless::messages(), std::vector<std::string>{"Bad File number, try again"});
@@ -307,13 +309,13 @@ TEST_F(SaveFileTest, LoadingGivesBackEverySavedBlockAndRebuildsTheCell) {
   saved->take();
   fill(2);
   makecell(1);
-  hours = 9;
-  Players.direction = 4;
+  world.hours = 9;
+  data.Players.direction = 4;
   ASSERT_EQ(load(3), 1);
-  EXPECT_EQ(Players.direction, 1);  // the cell builder turns the player east
-  Players.direction = saved->player.direction;
-  EXPECT_TRUE(saved->same());
-  EXPECT_EQ(hours, 9);  // the clock is not part of a save
+  EXPECT_EQ(data.Players.direction, 1);  // the cell builder turns the player east
+  const char* d = saved->differs(true);
+  EXPECT_FALSE(d) << "the " << (d ? d : "") << " differs";
+  EXPECT_EQ(world.hours, 9);  // the clock is not part of a save
   bool stopped = false;
   for (const auto& e : headless::sounds()) stopped |= e.what == 's' && e.name == "yinyang.wav";
   EXPECT_TRUE(stopped);
@@ -400,32 +402,32 @@ TEST_F(SaveFileTest, ADamagedFileIsRefusedAndChangesNothing) {
 
 TEST_F(SaveFileTest, AFileWithoutOurMarkIsReadAndItsCountsKeptInsideTheirTables) {
   // An older save: the header text, zeros, the blocks, no mark and no checksum.
-  Players.questCount = 5000;
-  Players.journalCount = -3;
-  Players.knownSpellCount = 1001;
-  Players.factionCount = 11;
-  Players.race = 7;
-  Players.weaponFrame = 300;
-  std::memset(Players.name, 'n', sizeof Players.name);
-  Inventorys.count = 99999;
-  std::memset(journal[5], 'e', ENTRYLEN);
+  data.Players.questCount = 5000;
+  data.Players.journalCount = -3;
+  data.Players.knownSpellCount = 1001;
+  data.Players.factionCount = 11;
+  data.Players.race = 7;
+  data.Players.weaponFrame = 300;
+  std::memset(data.Players.name, 'n', sizeof data.Players.name);
+  goods.Inventorys.count = 99999;
+  std::memset(story.journal[5], 'e', ENTRYLEN);
   save(6);
   std::string f = readfile("Save6.svg");
   std::memset(&f[57], 0, 143);
   writefile("Save6.svg", f);
   forgetgame();
   ASSERT_EQ(load(6), 1);
-  EXPECT_EQ(Players.gold, 1234);
-  EXPECT_EQ(Players.questCount, 1000);
-  EXPECT_EQ(Players.journalCount, 0);
-  EXPECT_EQ(Players.knownSpellCount, 1000);
-  EXPECT_EQ(Players.factionCount, 10);
-  EXPECT_EQ(Players.race, 0);
-  EXPECT_EQ(Players.weaponFrame, 0);
-  EXPECT_EQ(std::strlen(Players.name), 99u);
-  EXPECT_EQ(Inventorys.count, 2000);
-  EXPECT_EQ(std::strlen(journal[5]), 499u);
-  EXPECT_EQ(CurCell, 7);
+  EXPECT_EQ(data.Players.gold, 1234);
+  EXPECT_EQ(data.Players.questCount, 1000);
+  EXPECT_EQ(data.Players.journalCount, 0);
+  EXPECT_EQ(data.Players.knownSpellCount, 1000);
+  EXPECT_EQ(data.Players.factionCount, 10);
+  EXPECT_EQ(data.Players.race, 0);
+  EXPECT_EQ(data.Players.weaponFrame, 0);
+  EXPECT_EQ(std::strlen(data.Players.name), 99u);
+  EXPECT_EQ(goods.Inventorys.count, 2000);
+  EXPECT_EQ(std::strlen(story.journal[5]), 499u);
+  EXPECT_EQ(world.CurCell, 7);
 }
 
 // A slot that would be refused loads its backup when the backup is whole, and says so; the
@@ -468,8 +470,8 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
     fill(5);
     headless::start();
     ASSERT_EQ(load(3), 1) << c.what;
-    EXPECT_EQ(Players.gold, 1234) << c.what;  // fill(1), the backup's
-    EXPECT_EQ(mqStage, 4) << c.what;
+    EXPECT_EQ(data.Players.gold, 1234) << c.what;  // fill(1), the backup's
+    EXPECT_EQ(story.mqStage, 4) << c.what;
     ASSERT_EQ(headless::messages().size(), 1u) << c.what;
     EXPECT_EQ(headless::messages()[0], "Save 3 was damaged: the save before it was loaded");
     EXPECT_EQ(readfile("Save3.svg"), c.bytes) << c.what;
@@ -482,7 +484,7 @@ TEST_F(SaveFileTest, ARefusedSlotLoadsItsWholeBackup) {
     EXPECT_EQ(readfile("Save3.svg.bak"), older) << c.what;
     fill(5);
     ASSERT_EQ(load(3), 1) << c.what;
-    EXPECT_EQ(Players.gold, 1234 * 6) << c.what;
+    EXPECT_EQ(data.Players.gold, 1234 * 6) << c.what;
   }
 
   // A slot that is gone loads its backup too; a backup that is damaged as well loads nothing.
@@ -569,10 +571,10 @@ TEST_F(SaveFileTest, AFailureAtAnyStepLeavesTheOldSaveWholeAndSaysSo) {
   for (int step = 0; step <= 5; ++step) {
     static int failat;
     failat = step;
-    savefault = [](int s) { return s == failat; };
+    data.savefault = [](int s) { return s == failat; };
     headless::start();
     save(3);
-    savefault = nullptr;
+    data.savefault = nullptr;
     ASSERT_EQ(headless::messages().size(), 1u) << "step " << step;
     EXPECT_EQ(headless::messages()[0], "Error saving file. Please try again");
     EXPECT_EQ(readfile("Save3.svg"), old) << "step " << step;
@@ -590,7 +592,7 @@ TEST_F(SaveFileTest, KillingTheWriterAtAnyPointLeavesAWholeSave) {
     if (child == 0) {
       static int killat;
       killat = step;
-      savefault = [](int s) {
+      data.savefault = [](int s) {
         if (s == killat) std::raise(SIGKILL);
         return false;
       };
@@ -677,11 +679,11 @@ TEST_F(SaveFileTest, AMissingPanelSavesNothing) {
 
 TEST_F(SaveFileTest, ASaveLoadedAfterDeathBringsThePlayerBack) {
   save(3);
-  Players.health = 0;
+  data.Players.health = 0;
   runscript("1500 down 3\n1600 up 3\n1700 end\n");
   EXPECT_EQ(die(), 1);
-  EXPECT_EQ(Players.health, 41);
-  EXPECT_EQ(Players.posX, 185);
+  EXPECT_EQ(data.Players.health, 41);
+  EXPECT_EQ(data.Players.posX, 185);
 }
 
 // --- where a loaded player stands ---
@@ -692,18 +694,18 @@ TEST_F(SaveFileTest, ALoadStandsThePlayerUp) {
   save(3);  // standing on tile (2, 2)
   for (bool died : {false, true}) {
     SCOPED_TRACE(died ? "died seated" : "loaded seated");
-    sitting = 1;
-    Players.posX = Players.posY = 345;
+    world.sitting = 1;
+    data.Players.posX = data.Players.posY = 345;
     if (died) {
-      Players.health = 0;
+      data.Players.health = 0;
       runscript("1500 down 3\n1600 up 3\n1700 end\n");
       ASSERT_EQ(die(), 1);
     } else {
       ASSERT_EQ(load(3), 1);
     }
-    EXPECT_EQ(sitting, 0);
-    EXPECT_EQ(Players.posX, 185);
-    EXPECT_EQ(Players.posY, 185);
+    EXPECT_EQ(world.sitting, 0);
+    EXPECT_EQ(data.Players.posX, 185);
+    EXPECT_EQ(data.Players.posY, 185);
   }
 }
 
@@ -737,7 +739,7 @@ TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Cell& cell = Cells[7];
+    Cell& cell = world.Cells[7];
     std::memset(cell.tileMap, 0, sizeof cell.tileMap);
     std::memset(cell.staticMap, 0, sizeof cell.staticMap);
     std::memset(cell.activatorMap, 0, sizeof cell.activatorMap);
@@ -749,24 +751,24 @@ TEST_F(SaveFileTest, ALoadedPlayerStandsOnTheNearestFreeTile) {
       cell.activatorMap[n] = c.value;
       cell.refMap[n] = 20;
     }
-    NPCs[20].health = 10;
-    Players.posX = c.posx;
-    Players.posY = c.posy;
-    x = y = 0;
+    people.NPCs[20].health = 10;
+    data.Players.posX = c.posx;
+    data.Players.posY = c.posy;
+    world.x = world.y = 0;
     save(3);
     ASSERT_EQ(load(3), 1);
-    EXPECT_EQ(Players.posX, c.wantx);
-    EXPECT_EQ(Players.posY, c.wanty);
-    EXPECT_EQ(x, 0);  // the cell fits the view, which stays
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(data.Players.posX, c.wantx);
+    EXPECT_EQ(data.Players.posY, c.wanty);
+    EXPECT_EQ(world.x, 0);  // the cell fits the view, which stays
+    EXPECT_EQ(world.y, 0);
   }
 }
 
 // The view stays as saved while it shows the player on their new tile, and is centred on
 // them (as far as the cell allows) when it would not.
 TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
-  Cells[7].width = 20;
-  Cells[7].height = 10;
+  world.Cells[7].width = 20;
+  world.Cells[7].height = 10;
   struct Case {
     int posx, posy, x, y;
     int wantx, wanty;
@@ -776,14 +778,14 @@ TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
       {1546, 745, 0, 0, 960, 240},      // by the last tile: the view at the cell's corner
   };
   for (const Case& c : cases) {
-    Players.posX = c.posx;
-    Players.posY = c.posy;
-    x = c.x;
-    y = c.y;
+    data.Players.posX = c.posx;
+    data.Players.posY = c.posy;
+    world.x = c.x;
+    world.y = c.y;
     save(3);
     ASSERT_EQ(load(3), 1);
-    EXPECT_EQ(x, c.wantx) << c.posx;
-    EXPECT_EQ(y, c.wanty) << c.posx;
+    EXPECT_EQ(world.x, c.wantx) << c.posx;
+    EXPECT_EQ(world.y, c.wanty) << c.posx;
   }
 }
 
@@ -791,16 +793,16 @@ TEST_F(SaveFileTest, TheViewFollowsAPlayerALoadMoved) {
 // not end the game), and the panel says that Escape ends it.
 TEST_F(SaveFileTest, AfterDeathOnlyEscapeEndsTheGame) {
   save(3);
-  Players.health = 0;
+  data.Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down 3\n1800 up 3\n1900 end\n");
   EXPECT_EQ(die(), 1);
-  EXPECT_EQ(Players.health, 41);
+  EXPECT_EQ(data.Players.health, 41);
   EXPECT_EQ(headless::messages(), std::vector<std::string>{"Bad File number, try again"});
-  Players.health = 0;
+  data.Players.health = 0;
   runscript("1500 down 7\n1600 up 7\n1700 down ESC\n1800 up ESC\n1900 end\n");
   EXPECT_EQ(die(), 0);
-  EXPECT_TRUE(screens::textshown(338, 316, "Esc ends the game"));
-  EXPECT_FALSE(screens::textshown(338, 316, "Esc leaves without loading"));
+  EXPECT_TRUE(testsupport::textshown(338, 316, "Esc ends the game"));
+  EXPECT_FALSE(testsupport::textshown(338, 316, "Esc leaves without loading"));
 }
 
 // The head and torso sheets are the loaded player's, whichever the run had in use: a female
@@ -809,13 +811,13 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   writemalesheets();
   const int maletorso = makecol(150, 150, 220), femaletorso = makecol(220, 150, 150);
   writefemalesheets();
-  Players.race = 3;
-  Players.sex = 1;
+  data.Players.race = 3;
+  data.Players.sex = 1;
   save(1);
-  Players.sex = 0;
+  data.Players.sex = 0;
   save(2);
 
-  guy = create_bitmap(148, 248);
+  shell.guy = create_bitmap(148, 248);
   struct Step {
     const char* what;
     int slot, result;
@@ -829,10 +831,11 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   forgetgame();
   for (const Step& s : steps) {
     ASSERT_EQ(load(s.slot), s.result) << s.what;
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), s.headcolours[r]) << s.what;
+    for (int r = 0; r < 5; ++r)
+      EXPECT_EQ(getpixel(shell.heads[r], 5, 5), s.headcolours[r]) << s.what;
     drawPaperDoll();
-    EXPECT_EQ(getpixel(guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
-    EXPECT_EQ(getpixel(guy, 29 + 5, 38 + 5), s.torso) << s.what;
+    EXPECT_EQ(getpixel(shell.guy, 58 + 5, 7 + 5), s.headcolours[3]) << s.what;
+    EXPECT_EQ(getpixel(shell.guy, 29 + 5, 38 + 5), s.torso) << s.what;
   }
 
   // A sheet of the saved sex that cannot be loaded refuses the game and keeps every sheet.
@@ -845,6 +848,6 @@ TEST_F(SaveFileTest, TheFigureWearsTheSheetsOfTheLoadedPlayersSex) {
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading FTorso.bmp file");
   EXPECT_TRUE(before->same());
-  EXPECT_EQ(getpixel(heads[3], 5, 5), screens::colours().heads[3]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), maletorso);
+  EXPECT_EQ(getpixel(shell.heads[3], 5, 5), screens::colours().heads[3]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), maletorso);
 }

@@ -13,7 +13,7 @@
 
 using namespace game;
 using storytest::entries;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -21,25 +21,25 @@ constexpr int TALKER = 9;  // the NPC record talked to
 constexpr int KIND = 7;    // its type
 
 void topic(int t, const char* name, int type, const char* script) {
-  std::memset(Topics[t].name, 0, sizeof Topics[t].name);
-  std::strncpy(Topics[t].name, name, sizeof Topics[t].name - 1);
-  Topics[t].npcType = type;
-  std::strncpy(scripts[t], script, SCRIPTLEN - 1);
+  std::memset(dialogue.Topics[t].name, 0, sizeof dialogue.Topics[t].name);
+  std::strncpy(dialogue.Topics[t].name, name, sizeof dialogue.Topics[t].name - 1);
+  dialogue.Topics[t].npcType = type;
+  std::strncpy(story.scripts[t], script, SCRIPTLEN - 1);
 }
 
 class ConversationTest : public StoryScreenTest {
  protected:
   void SetUp() override {
     StoryScreenTest::SetUp();
-    UsedTopics = 999;
-    NPCs[TALKER].type = KIND;
-    NPCs[TALKER].disposition = 40;
-    NPCs[TALKER].health = 10;
+    data.UsedTopics = 999;
+    people.NPCs[TALKER].type = KIND;
+    people.NPCs[TALKER].disposition = 40;
+    people.NPCs[TALKER].health = 10;
   }
   // Types one line (keys given as script lines) and carries it out.
   // The conversation blanks both lines before each line, as here.
   void line(const std::string& keys) {
-    for (char* l : {intext, answer}) {
+    for (char* l : {dialogue.intext, dialogue.answer}) {
       std::memset(l, 0, 256);
       std::memset(l, ' ', BLANKLINE);
     }
@@ -48,12 +48,12 @@ class ConversationTest : public StoryScreenTest {
   }
   void typed(const std::string& text) { line("100 type " + text + "\n+50 tap ENTER\n"); }
   std::string said() {
-    std::string a = answer;
+    std::string a = dialogue.answer;
     while (!a.empty() && a.back() == ' ') a.pop_back();
     return a;
   }
   std::string object() {
-    std::string o = objectr;
+    std::string o = dialogue.objectr;
     while (!o.empty() && o.back() == ' ') o.pop_back();
     return o;
   }
@@ -84,15 +84,15 @@ TEST_F(ConversationTest, AskRunsEveryTopicOfTheTypeThatSharesFourLetters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     typed(c.typed);
     EXPECT_EQ(entries(), c.ran);
-    EXPECT_EQ(found, c.ran.empty() ? 0 : 1);
+    EXPECT_EQ(dialogue.found, c.ran.empty() ? 0 : 1);
     if (c.ran.empty()) {
-      EXPECT_STREQ(answer, "Sorry, I've never heard of that [Bad Topic]");
-      EXPECT_EQ(lengthresp, 20);
+      EXPECT_STREQ(dialogue.answer, "Sorry, I've never heard of that [Bad Topic]");
+      EXPECT_EQ(dialogue.lengthresp, 20);
     } else {
-      EXPECT_EQ(lengthresp, 0);  // a script leaves no pause
+      EXPECT_EQ(dialogue.lengthresp, 0);  // a script leaves no pause
     }
   }
 }
@@ -118,12 +118,12 @@ TEST_F(ConversationTest, TopicSearchRunsUpToTheCountWithinTheTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    UsedTopics = c.count;
-    Players.journalCount = 0;
+    data.UsedTopics = c.count;
+    data.Players.journalCount = 0;
     typed("ask last");
     EXPECT_EQ(entries(), c.ran);
     if (c.ran.empty()) {
-      EXPECT_STREQ(answer, "Sorry, I've never heard of that [Bad Topic]");
+      EXPECT_STREQ(dialogue.answer, "Sorry, I've never heard of that [Bad Topic]");
     }
   }
 }
@@ -150,16 +150,16 @@ TEST_F(ConversationTest, LineEditing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     line(c.keys);
-    EXPECT_STREQ(verbr, c.verb);
+    EXPECT_STREQ(dialogue.verbr, c.verb);
     EXPECT_EQ(object(), c.object);
   }
 }
 
 TEST_F(ConversationTest, TheObjectRunsOnToColumn85) {
   typed("ask x");
-  EXPECT_EQ(std::string(objectr), "X" + std::string(81, ' '));  // columns 4 .. 85
+  EXPECT_EQ(std::string(dialogue.objectr), "X" + std::string(81, ' '));  // columns 4 .. 85
   typed("bye");
-  EXPECT_EQ(std::string(objectr), std::string(82, ' '));  // nothing of the earlier line
+  EXPECT_EQ(std::string(dialogue.objectr), std::string(82, ' '));  // nothing of the earlier line
 }
 
 TEST_F(ConversationTest, VerbsAndTheirAnswers) {
@@ -181,11 +181,11 @@ TEST_F(ConversationTest, VerbsAndTheirAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    goodbye = lengthresp = 0;
+    dialogue.goodbye = dialogue.lengthresp = 0;
     typed(c.typed);
     EXPECT_EQ(said(), c.answer);
-    EXPECT_EQ(lengthresp, c.pause);
-    EXPECT_EQ(goodbye, c.goodbye);
+    EXPECT_EQ(dialogue.lengthresp, c.pause);
+    EXPECT_EQ(dialogue.goodbye, c.goodbye);
   }
 }
 
@@ -211,41 +211,41 @@ TEST_F(ConversationTest, BribesByAmount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " with " + std::to_string(c.gold));
-    Players.gold = c.gold;
-    NPCs[TALKER].disposition = 40;
+    data.Players.gold = c.gold;
+    people.NPCs[TALKER].disposition = 40;
     typed(c.typed);
-    EXPECT_STREQ(answer, c.answer);
-    EXPECT_EQ(lengthresp, c.pause);
-    EXPECT_EQ(Players.gold, c.goldafter);
-    EXPECT_EQ(NPCs[TALKER].disposition, 40 + c.raised);
+    EXPECT_STREQ(dialogue.answer, c.answer);
+    EXPECT_EQ(dialogue.lengthresp, c.pause);
+    EXPECT_EQ(data.Players.gold, c.goldafter);
+    EXPECT_EQ(people.NPCs[TALKER].disposition, 40 + c.raised);
   }
   // Disposition has no upper bound, but it does not wrap round.
-  Players.gold = 1000;
-  NPCs[TALKER].disposition = INT32_MAX - 3;
+  data.Players.gold = 1000;
+  people.NPCs[TALKER].disposition = INT32_MAX - 3;
   typed("bribe 1000");
-  EXPECT_EQ(NPCs[TALKER].disposition, INT32_MAX);
+  EXPECT_EQ(people.NPCs[TALKER].disposition, INT32_MAX);
 }
 
 TEST_F(ConversationTest, JoinStoresTheFactionOfThePersonFaced) {
-  Players.posX = 105;
-  Players.posY = 25;
-  Players.direction = 1;
-  facingx = 185;
-  facingy = 25;
-  Peoples[0] = People{160, 0, 1, 0, 3, TALKER, 2};
-  NPCs[TALKER].faction = 4;
+  data.Players.posX = 105;
+  data.Players.posY = 25;
+  data.Players.direction = 1;
+  world.facingx = 185;
+  world.facingy = 25;
+  people.Peoples[0] = People{160, 0, 1, 0, 3, TALKER, 2};
+  people.NPCs[TALKER].faction = 4;
   if (seenpc() == NOBODY) GTEST_SKIP() << "the people lookup is not built in this tree";
   typed("join");
   typed("join");
-  EXPECT_STREQ(answer, "Welcome to the guild");
-  EXPECT_EQ(lengthresp, 18);
-  EXPECT_EQ(Players.factionCount, 2);
-  EXPECT_EQ(Players.factions[0], 4);
-  EXPECT_EQ(Players.factions[1], 4);
-  Players.factionCount = 10;  // every slot used: an eleventh is refused
+  EXPECT_STREQ(dialogue.answer, "Welcome to the guild");
+  EXPECT_EQ(dialogue.lengthresp, 18);
+  EXPECT_EQ(data.Players.factionCount, 2);
+  EXPECT_EQ(data.Players.factions[0], 4);
+  EXPECT_EQ(data.Players.factions[1], 4);
+  data.Players.factionCount = 10;  // every slot used: an eleventh is refused
   typed("join");
-  EXPECT_STREQ(answer, "Sorry, I'm not aware of what you want to join");
-  EXPECT_EQ(Players.factionCount, 10);
+  EXPECT_STREQ(dialogue.answer, "Sorry, I'm not aware of what you want to join");
+  EXPECT_EQ(data.Players.factionCount, 10);
 }
 
 // --- whole conversations ---
@@ -267,58 +267,58 @@ TEST_F(ConversationTest, GreetsByTypeAndDisposition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.greeting);
-    NPCs[TALKER].type = c.type;
-    NPCs[TALKER].disposition = c.disposition;
-    NPCs[BOUNTYGUARD].hostility = c.guardhostility;
-    Players.gold = c.gold;
-    Players.bounty = c.bounty;
-    clear_to_color(buffer, storytest::black());
+    people.NPCs[TALKER].type = c.type;
+    people.NPCs[TALKER].disposition = c.disposition;
+    people.NPCs[BOUNTYGUARD].hostility = c.guardhostility;
+    data.Players.gold = c.gold;
+    data.Players.bounty = c.bounty;
+    clear_to_color(shell.buffer, storytest::black());
     testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
     conversation(TALKER);
-    EXPECT_STREQ(greeting, c.greeting);
-    EXPECT_TRUE(shows(headless::last_frame(), 360, 620, c.greeting, storytest::white()));
+    EXPECT_STREQ(dialogue.greeting, c.greeting);
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 620, c.greeting, storytest::white()));
   }
 }
 
 TEST_F(ConversationTest, ABribeChangesTheNextGreeting) {
-  NPCs[TALKER].disposition = 29;
-  Players.gold = 10;
+  people.NPCs[TALKER].disposition = 29;
+  data.Players.gold = 10;
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_STREQ(greeting, "What is it now?");
-  EXPECT_EQ(NPCs[TALKER].disposition, 34);
+  EXPECT_STREQ(dialogue.greeting, "What is it now?");
+  EXPECT_EQ(people.NPCs[TALKER].disposition, 34);
   testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_STREQ(greeting, "Hello.");
+  EXPECT_STREQ(dialogue.greeting, "Hello.");
 }
 
 TEST_F(ConversationTest, AnAnswerStaysForItsPauseAndKeysTypedMeanwhileAreDropped) {
-  Players.gold = 10;
+  data.Players.gold = 10;
   // 'bribe 10' is answered for 15 x 70 ms; the 'bye' typed at 600 ms falls into that pause.
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n"
       "600 type bye\n+50 tap ENTER\n"
       "2000 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_EQ(Players.gold, 0);
+  EXPECT_EQ(data.Players.gold, 0);
   EXPECT_GE(headless::now_ms(), 2050);
 }
 
 // A reply stays under the next line while it is typed, and when the whole picture is drawn
 // again (the pointer moved), until the next reply replaces it.
 TEST_F(ConversationTest, AReplyStaysUntilTheNextOne) {
-  Players.gold = 20;
+  data.Players.gold = 20;
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 move 500 500\n+100 type bri\n+200 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 630, "bri", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "How, kind of you.", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 630, "bri", storytest::white()));
   testsupport::runscript(
       "100 type bribe 10\n+50 tap ENTER\n+2000 type bribe 5\n+50 tap ENTER\n+500 end\n");
   EXPECT_THROW(conversation(TALKER), headless::ScriptEnd);
-  EXPECT_TRUE(shows(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
-                    storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "Sorry, amount must be 10, 100, or 1000",
+                        storytest::white()));
 }
 
 TEST_F(ConversationTest, ByeEndsWithoutThePause) {
@@ -328,11 +328,11 @@ TEST_F(ConversationTest, ByeEndsWithoutThePause) {
 }
 
 TEST_F(ConversationTest, EscAtTheEndOfALineEndsTheConversationAfterCarryingItOut) {
-  Players.gold = 10;
+  data.Players.gold = 10;
   testsupport::runscript("100 type bribe 10\n+50 tap ESC\n+5000 end\n");
   conversation(TALKER);
-  EXPECT_EQ(Players.gold, 0);
-  EXPECT_EQ(goodbye, 1);
+  EXPECT_EQ(data.Players.gold, 0);
+  EXPECT_EQ(dialogue.goodbye, 1);
   EXPECT_LT(headless::now_ms(), 400);  // no answer pause once the conversation is over
 }
 
@@ -340,22 +340,21 @@ TEST_F(ConversationTest, EscAfterBarterStillTrades) {
   // To a non-merchant the barter line is answered even though ESC ended it ...
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
-  EXPECT_TRUE(
-      shows(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.", storytest::white()));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, "Sorry, I am not a merchant.",
+                        storytest::white()));
   // ... and a merchant opens the barter screen (leaving it with ESC) and answers nothing.
-  NPCs[TALKER].type = npctype::merchant;
+  people.NPCs[TALKER].type = npctype::merchant;
   testsupport::runscript("100 type barter\n+50 tap ESC 300\n+500 tap ESC 300\n+1000 end\n");
   conversation(TALKER);
-  EXPECT_EQ(goodbye, 1);
-  EXPECT_TRUE(storytest::blankbox(headless::last_frame(), 358, 628, 1000, 758,
-                                  storytest::white()));
+  EXPECT_EQ(dialogue.goodbye, 1);
+  EXPECT_TRUE(testsupport::blank(headless::last_frame(), 358, 628, 1000, 758, storytest::white()));
 }
 
 TEST_F(ConversationTest, EscHeldWhenItOpensEndsItBeforeALine) {
   testsupport::runscript("0 down ESC\n+100 up ESC\n+100 end\n");
   conversation(TALKER);
-  EXPECT_EQ(chnum, 0);
-  EXPECT_STREQ(verbr, "");
+  EXPECT_EQ(dialogue.chnum, 0);
+  EXPECT_STREQ(dialogue.verbr, "");
 }
 
 TEST_F(ConversationTest, PanelListsTheTopicsOfTheTypeAmongTheFirst200Records) {
@@ -364,20 +363,21 @@ TEST_F(ConversationTest, PanelListsTheTopicsOfTheTypeAmongTheFirst200Records) {
   topic(7, "GUARD", KIND, "");
   topic(199, "END OF LIST", KIND, "");
   topic(200, "NOT LISTED", KIND, "");
-  std::memset(Topics[3].name, 'W', sizeof Topics[3].name);  // a name without its NUL
-  Topics[3].npcType = KIND;
+  std::memset(dialogue.Topics[3].name, 'W',
+              sizeof dialogue.Topics[3].name);  // a name without its NUL
+  dialogue.Topics[3].npcType = KIND;
   testsupport::runscript("100 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
   BITMAP* f = headless::last_frame();
   int w = storytest::white();
-  EXPECT_TRUE(shows(f, 45, 70, "To ask something", w));
-  EXPECT_TRUE(shows(f, 45, 100, "or 'bribe $' to bribe", w));
-  EXPECT_TRUE(shows(f, 45, 120, "-------------------", w));
-  EXPECT_TRUE(shows(f, 45, 130, "TRAINING", w));
-  EXPECT_TRUE(shows(f, 45, 140, std::string(21, 'W'), w));
-  EXPECT_TRUE(shows(f, 45, 150, "GUARD", w));
-  EXPECT_TRUE(shows(f, 45, 160, "END OF LIST", w));
-  EXPECT_TRUE(storytest::blankbox(f, 43, 170, 213, 180, w));
+  EXPECT_TRUE(textdrawn(f, 45, 70, "To ask something", w));
+  EXPECT_TRUE(textdrawn(f, 45, 100, "or 'bribe $' to bribe", w));
+  EXPECT_TRUE(textdrawn(f, 45, 120, "-------------------", w));
+  EXPECT_TRUE(textdrawn(f, 45, 130, "TRAINING", w));
+  EXPECT_TRUE(textdrawn(f, 45, 140, std::string(21, 'W'), w));
+  EXPECT_TRUE(textdrawn(f, 45, 150, "GUARD", w));
+  EXPECT_TRUE(textdrawn(f, 45, 160, "END OF LIST", w));
+  EXPECT_TRUE(testsupport::blank(f, 43, 170, 213, 180, w));
 }
 
 TEST_F(ConversationTest, AskedTopicShowsItsTextAndWaitsForAClick) {
@@ -388,7 +388,7 @@ TEST_F(ConversationTest, AskedTopicShowsItsTextAndWaitsForAClick) {
       "1000 click 500 500\n"
       "1500 type bye\n+50 tap ENTER\n+100 end\n");
   conversation(TALKER);
-  EXPECT_EQ(Players.gold, 500);
+  EXPECT_EQ(data.Players.gold, 500);
   EXPECT_GE(headless::now_ms(), 1500);
 }
 

@@ -97,12 +97,12 @@ std::string missingtools() {
 
 Pic loadpic(const std::string& path) { return Pic(load_bitmap(path.c_str(), nullptr)); }
 
-Display::Display(const std::string& screen) {
+Display::Display(const std::string& geometry) {
   for (int n = 90; n < 120; ++n) {
     std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     if (fs::exists(lock)) continue;
     name_ = ":" + std::to_string(n);
-    pid_ = spawn("exec Xvfb " + name_ + " -screen 0 " + screen + " -nolisten tcp >/dev/null 2>&1");
+    pid_ = spawn("exec Xvfb " + name_ + " -screen 0 " + geometry + " -nolisten tcp >/dev/null 2>&1");
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     for (int i = 0; i < 100 && !fs::exists(socket); ++i) sleepms(50);
     if (fs::exists(socket)) return;

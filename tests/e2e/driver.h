@@ -37,7 +37,7 @@ Pic loadpic(const std::string& path);
 // number from :90 up; stopped on destruction.
 class Display {
  public:
-  explicit Display(const std::string& screen = "1024x768x24");
+  explicit Display(const std::string& geometry = "1024x768x24");
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;

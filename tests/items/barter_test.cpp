@@ -25,10 +25,10 @@ class BarterTest : public ItemScreenTest {
     ItemScreenTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
     writebarterpicture();
-    std::strcpy(NPCs[MERCHANT].name, "Orsolya");
-    NPCs[MERCHANT].type = 4;
-    NPCs[MERCHANT].health = 20;
-    Peoples[0] = People{240, 80, 1, 0, 2, MERCHANT, 13};
+    std::strcpy(people.NPCs[MERCHANT].name, "Orsolya");
+    people.NPCs[MERCHANT].type = 4;
+    people.NPCs[MERCHANT].health = 20;
+    people.Peoples[0] = People{240, 80, 1, 0, 2, MERCHANT, 13};
   }
   void TearDown() override {
     ItemScreenTest::TearDown();
@@ -40,7 +40,7 @@ class BarterTest : public ItemScreenTest {
     barterwith(0);
   }
   std::vector<int> stock() {
-    const int32_t* s = NPCs[MERCHANT].items;
+    const int32_t* s = people.NPCs[MERCHANT].items;
     return std::vector<int>(s, s + lastUsedSlot(s) + 1);
   }
   std::unique_ptr<testsupport::TempDir> dir_;
@@ -55,14 +55,14 @@ std::string his(int c, int r) {
 }
 
 std::vector<int> pack() {
-  return std::vector<int>(Inventorys.items, Inventorys.items + Inventorys.count);
+  return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 
 bool offershown(const std::string& text) {
-  return hastext(headless::last_frame(), 320, 385, white(), text);
+  return textdrawn(headless::last_frame(), 320, 385, text, white());
 }
 bool noteshown(const std::string& text) {
-  return hastext(headless::last_frame(), 320, 395, white(), text);
+  return textdrawn(headless::last_frame(), 320, 395, text, white());
 }
 
 }  // namespace
@@ -71,16 +71,16 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
   struct Case { int gold; bool bought; } cases[] = {{30, true}, {29, false}};
   for (auto c : cases) {
     setpack({1, 2, 4});
-    setcontainer(NPCs[MERCHANT].items, {5, 3, 9, 28, 29});
-    Players.gold = c.gold;
+    setcontainer(people.NPCs[MERCHANT].items, {5, 3, 9, 28, 29});
+    data.Players.gold = c.gold;
     run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
     if (c.bought) {
-      EXPECT_EQ(Players.gold, 0);
+      EXPECT_EQ(data.Players.gold, 0);
       EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 5}));
       EXPECT_EQ(stock(), (std::vector<int>{3, 9, 28, 29}));
       EXPECT_FALSE(offershown("Buy short sword for 30gp(y or n)"));
     } else {
-      EXPECT_EQ(Players.gold, 29);
+      EXPECT_EQ(data.Players.gold, 29);
       EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4}));
       EXPECT_EQ(stock(), (std::vector<int>{5, 3, 9, 28, 29}));
       EXPECT_TRUE(offershown("Buy short sword for 30gp(y or n)"));
@@ -91,12 +91,12 @@ TEST_F(BarterTest, BuyingNeedsTheWholePrice) {
 
 TEST_F(BarterTest, SellingTheWornSwordTakesItOffAndPaysItsValue) {
   setpack({5, 1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28});
-  Players.weaponFrame = Items[5].frame;
-  Players.gold = 10;
+  setcontainer(people.NPCs[MERCHANT].items, {28});
+  data.Players.weaponFrame = goods.Items[5].frame;
+  data.Players.gold = 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
-  EXPECT_EQ(Players.gold, 40);
-  EXPECT_EQ(Players.weaponFrame, 0);
+  EXPECT_EQ(data.Players.gold, 40);
+  EXPECT_EQ(data.Players.weaponFrame, 0);
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
 }
@@ -116,36 +116,36 @@ TEST_F(BarterTest, SellingASpareCopyKeepsTheWornOneOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setpack({c.id, c.id, 28});
-    setcontainer(NPCs[MERCHANT].items, {29});
-    Players.*c.field = Items[c.id].frame;
-    Players.armorClass = c.armour;
+    setcontainer(people.NPCs[MERCHANT].items, {29});
+    data.Players.*c.field = goods.Items[c.id].frame;
+    data.Players.armorClass = c.armour;
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
     EXPECT_EQ(pack(), (std::vector<int>{c.id, 28}));
-    EXPECT_EQ(Players.*c.field, Items[c.id].frame);
-    EXPECT_EQ(Players.armorClass, c.armour);
+    EXPECT_EQ(data.Players.*c.field, goods.Items[c.id].frame);
+    EXPECT_EQ(data.Players.armorClass, c.armour);
     run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
     EXPECT_EQ(pack(), (std::vector<int>{28}));
-    EXPECT_EQ(Players.*c.field, 0);
-    EXPECT_EQ(Players.armorClass, c.after);
+    EXPECT_EQ(data.Players.*c.field, 0);
+    EXPECT_EQ(data.Players.armorClass, c.after);
   }
 }
 
 TEST_F(BarterTest, AMerchantWithNothingShowsOneBlackColumnAndTakesAFreeItem) {
   setpack({29});
-  Items[29].value = 0;
-  Players.gold = 10;
+  goods.Items[29].value = 0;
+  data.Players.gold = 10;
   run("10 move 5 5\n");
   EXPECT_EQ(at(485 + 10, 104 + 10), black());
   EXPECT_EQ(at(485 + 70, 104 + 10), barterpanelcolour());
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
   EXPECT_EQ(stock(), std::vector<int>{29});
-  EXPECT_EQ(Players.gold, 10);
-  EXPECT_EQ(Inventorys.count, 0);
+  EXPECT_EQ(data.Players.gold, 10);
+  EXPECT_EQ(goods.Inventorys.count, 0);
 }
 
 TEST_F(BarterTest, AClickRightOfTheLastColumnPicksThatRowsLastCell) {
   setpack({1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28, 29});
+  setcontainer(people.NPCs[MERCHANT].items, {28, 29});
   // Both grids have one column; the click is in the third visible column.
   run("10 click " + his(2, 0) + "\n");
   EXPECT_TRUE(offershown("Buy bread for 2gp(y or n)"));
@@ -155,20 +155,20 @@ TEST_F(BarterTest, AClickRightOfTheLastColumnPicksThatRowsLastCell) {
 
 TEST_F(BarterTest, AnEmptyCellClosesTheOffer) {
   setpack({1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28});
-  Players.gold = 50;
+  setcontainer(people.NPCs[MERCHANT].items, {28});
+  data.Players.gold = 50;
   run("10 click " + his(0, 0) + "\n+200 click " + mine(0, 3) + "\n+200 down Y\n+100 up Y\n");
-  EXPECT_EQ(Players.gold, 50);
+  EXPECT_EQ(data.Players.gold, 50);
   EXPECT_EQ(stock(), std::vector<int>{28});
   EXPECT_FALSE(offershown("Buy bread for 2gp(y or n)"));
 }
 
 TEST_F(BarterTest, HoldingNAndYTogetherTradesNothing) {
   setpack({5});
-  Players.gold = 0;
+  data.Players.gold = 0;
   run("10 click " + mine(0, 0) + "\n+200 down N\n+0 down Y\n+100 up N\n+100 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{5});
-  EXPECT_EQ(Players.gold, 0);
+  EXPECT_EQ(data.Players.gold, 0);
   EXPECT_TRUE(stock().empty());
 }
 
@@ -176,30 +176,30 @@ TEST_F(BarterTest, HoldingYAndClickingAnItemSellsItAtOnce) {
   setpack({28, 31});
   run("10 down Y\n+50 click " + mine(0, 1) + "\n+200 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{28});
-  EXPECT_EQ(Players.gold, 150);
+  EXPECT_EQ(data.Players.gold, 150);
   EXPECT_EQ(stock(), std::vector<int>{31});
 }
 
 TEST_F(BarterTest, AMerchantWithThirtyItemsBuysNothing) {
   setpack({31});
-  for (int k = 0; k < 30; ++k) NPCs[MERCHANT].items[k] = 28;
+  for (int k = 0; k < 30; ++k) people.NPCs[MERCHANT].items[k] = 28;
   run("10 click " + mine(0, 0) + "\n+200 down Y\n+100 up Y\n");
   EXPECT_EQ(pack(), std::vector<int>{31});
-  EXPECT_EQ(Players.gold, 0);
-  EXPECT_EQ(lastUsedSlot(NPCs[MERCHANT].items), 29);
+  EXPECT_EQ(data.Players.gold, 0);
+  EXPECT_EQ(lastUsedSlot(people.NPCs[MERCHANT].items), 29);
   EXPECT_TRUE(offershown("Sell gold ring for 150gp(y or n)"));
   EXPECT_TRUE(noteshown("He has no room for more goods"));
 }
 
 TEST_F(BarterTest, AFullPackBuysNothing) {
-  for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 28;
-  Inventorys.count = PACK;
-  setcontainer(NPCs[MERCHANT].items, {31});
-  Players.gold = 500;
+  for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 28;
+  goods.Inventorys.count = PACK;
+  setcontainer(people.NPCs[MERCHANT].items, {31});
+  data.Players.gold = 500;
   run("10 click " + his(0, 0) + "\n+200 down Y\n+100 up Y\n");
-  EXPECT_EQ(Players.gold, 500);
+  EXPECT_EQ(data.Players.gold, 500);
   EXPECT_EQ(stock(), std::vector<int>{31});
-  EXPECT_EQ(Inventorys.count, PACK);
+  EXPECT_EQ(goods.Inventorys.count, PACK);
   EXPECT_TRUE(noteshown("Your pack is full"));
 }
 
@@ -224,30 +224,30 @@ TEST_F(BarterTest, TheScreenOpensOnlyForALivePersonAndItsPicture) {
       {"no barter.bmp", 0, 1, MERCHANT, false, "Cannot trade: barter.bmp is missing"},
   };
   for (const Case& c : cases) {
-    Peoples[0].state = c.state;
-    Peoples[0].npc = c.npc;
+    people.Peoples[0].state = c.state;
+    people.Peoples[0].npc = c.npc;
     if (!c.picture) std::remove("barter.bmp");
-    screenmessage[0] = 0;
+    world.screenmessage[0] = 0;
     testsupport::runscript("10 tap ESC\n500 end\n");
     barterwith(c.person);
-    EXPECT_STREQ(screenmessage, c.message) << c.what;
+    EXPECT_STREQ(world.screenmessage, c.message) << c.what;
     EXPECT_EQ(headless::frames(), 0) << c.what;
-    EXPECT_EQ(barter, nullptr) << c.what;
-    EXPECT_EQ(inventor, nullptr) << c.what;
+    EXPECT_EQ(shell.barter, nullptr) << c.what;
+    EXPECT_EQ(goods.inventor, nullptr) << c.what;
   }
 }
 
 TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
   // The player stands on the tile left of the merchant and faces east.
-  Players.posX = 160 + 25;
-  Players.posY = 80 + 25;
-  Players.direction = 1;
+  data.Players.posX = 160 + 25;
+  data.Players.posY = 80 + 25;
+  data.Players.direction = 1;
   if (seenpc() != 0) GTEST_SKIP() << "the faced person is not found in this build";
-  setcontainer(NPCs[MERCHANT].items, {28});
-  Players.gold = 5;
+  setcontainer(people.NPCs[MERCHANT].items, {28});
+  data.Players.gold = 5;
   testsupport::runscript("10 click " + his(0, 0) + "\n+200 tap Y\n+100 tap ESC\n+500 end\n");
   barternow();
-  EXPECT_EQ(Players.gold, 3);
+  EXPECT_EQ(data.Players.gold, 3);
   EXPECT_TRUE(stock().empty());
 }
 
@@ -255,13 +255,13 @@ TEST_F(BarterTest, BarterNowTradesWithThePersonFaced) {
 // a purchase holds the gold at the limit rather than wrapping it round.
 TEST_F(BarterTest, GoldAtTheIntLimitIsHeldThere) {
   setpack({5, 1, 2, 4});
-  setcontainer(NPCs[MERCHANT].items, {28});
-  Players.gold = INT32_MAX - 10;
+  setcontainer(people.NPCs[MERCHANT].items, {28});
+  data.Players.gold = INT32_MAX - 10;
   run("10 click " + mine(0, 0) + "\n+200 tap Y\n");
-  EXPECT_EQ(Players.gold, INT32_MAX) << "a sale of 30";
+  EXPECT_EQ(data.Players.gold, INT32_MAX) << "a sale of 30";
   EXPECT_EQ(stock(), (std::vector<int>{28, 5}));
-  Items[28].value = INT32_MIN;  // bought, it pays
+  goods.Items[28].value = INT32_MIN;  // bought, it pays
   run("10 click " + his(0, 0) + "\n+200 tap Y\n");
-  EXPECT_EQ(Players.gold, INT32_MAX) << "a purchase at a price below nothing";
+  EXPECT_EQ(data.Players.gold, INT32_MAX) << "a purchase at a price below nothing";
   EXPECT_EQ(stock(), std::vector<int>{5});
 }

@@ -19,9 +19,9 @@ class ChestTest : public ItemScreenTest {
  protected:
   void SetUp() override {
     ItemScreenTest::SetUp();
-    CurCell = 3;  // a town cell: its chests belong to someone
-    Players.direction = 1;
-    aart = CHEST;
+    world.CurCell = 3;  // a town cell: its chests belong to someone
+    data.Players.direction = 1;
+    world.aart = CHEST;
   }
   void open(const std::string& events) {
     testsupport::runscript(events + "+100 tap ESC\n+500 end\n");
@@ -42,7 +42,7 @@ int markpixel(int c, int r) { return at(170 + 60 * c + 50, 10 + 62 * r + 6); }
 int iconpixel(int c, int r) { return at(170 + 60 * c + 20, 10 + 62 * r + 20); }
 
 std::vector<int> pack() {
-  return std::vector<int>(Inventorys.items, Inventorys.items + Inventorys.count);
+  return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 std::vector<int> contents(const int32_t* items) {
   return std::vector<int>(items, items + lastUsedSlot(items) + 1);
@@ -53,21 +53,21 @@ std::vector<int> contents(const int32_t* items) {
 // A saved bounty near the int limit: a theft holds it there rather than wrapping it round
 // to a debt of nothing.
 TEST_F(ChestTest, ATheftAtTheBountyLimitHoldsIt) {
-  setcontainer(Chests[CHEST].items, {28, 29});
-  Players.bounty = INT32_MAX - 50;
+  setcontainer(goods.Chests[CHEST].items, {28, 29});
+  data.Players.bounty = INT32_MAX - 50;
   open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
-  EXPECT_EQ(Players.bounty, INT32_MAX);
+  EXPECT_EQ(data.Players.bounty, INT32_MAX);
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 28}));
 }
 
 TEST_F(ChestTest, ThreeThefts) {
-  setcontainer(Chests[CHEST].items, {28, 29, 30, 31, 3});
+  setcontainer(goods.Chests[CHEST].items, {28, 29, 30, 31, 3});
   open("10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 click " +
        cell(0, 0) + "\n+200 move 5 5\n");
-  EXPECT_EQ(Players.bounty, 300);
-  EXPECT_STREQ(screenmessage, "Your Crimes have been reported!");
+  EXPECT_EQ(data.Players.bounty, 300);
+  EXPECT_STREQ(world.screenmessage, "Your Crimes have been reported!");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 28, 29, 30}));
-  EXPECT_EQ(contents(Chests[CHEST].items), (std::vector<int>{31, 3}));
+  EXPECT_EQ(contents(goods.Chests[CHEST].items), (std::vector<int>{31, 3}));
   // What is left is still marked; the empty cells are not.
   EXPECT_EQ(markpixel(0, 0), stealcolour());
   EXPECT_EQ(iconpixel(0, 0), iconcolour(31));
@@ -78,51 +78,51 @@ TEST_F(ChestTest, ThreeThefts) {
 TEST_F(ChestTest, NoTheftInDungeonsNorInCellsZeroAndTwelve) {
   struct Case { int cell, dungeon; } cases[] = {{0, 0}, {12, 0}, {3, 1}};
   for (auto c : cases) {
-    CurCell = c.cell;
-    Cells[c.cell].dungeon = c.dungeon;
+    world.CurCell = c.cell;
+    world.Cells[c.cell].dungeon = c.dungeon;
     setpack({});
-    setcontainer(Chests[CHEST].items, {28, 29});
+    setcontainer(goods.Chests[CHEST].items, {28, 29});
     open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
-    EXPECT_EQ(Players.bounty, 0) << "cell " << c.cell;
+    EXPECT_EQ(data.Players.bounty, 0) << "cell " << c.cell;
     EXPECT_EQ(pack(), std::vector<int>{28}) << "cell " << c.cell;
     EXPECT_EQ(markpixel(0, 0), iconcolour(29)) << "cell " << c.cell;
-    Cells[c.cell].dungeon = 0;
+    world.Cells[c.cell].dungeon = 0;
   }
 }
 
 TEST_F(ChestTest, AfterScrollingAColumnTheFirstDrawnColumnIsColumnOne) {
-  setcontainer(Chests[CHEST].items, {28, 29, 30, 31, 3, 5});
-  CurCell = 0;
+  setcontainer(goods.Chests[CHEST].items, {28, 29, 30, 31, 3, 5});
+  world.CurCell = 0;
   // Six items: 2 columns; the right arrow moves once (60 + 240 is not below 60 x 5).
   // Column 0, scrolled out to the left, no longer counts.
   open("10 click 336 268 200\n+300 click " + cell(0, 0, 60) + "\n+200 click " +
        cell(1, 0, 60) + "\n");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 3}));
-  EXPECT_EQ(contents(Chests[CHEST].items), (std::vector<int>{28, 29, 30, 31, 5}));
+  EXPECT_EQ(contents(goods.Chests[CHEST].items), (std::vector<int>{28, 29, 30, 31, 5}));
 }
 
 TEST_F(ChestTest, TheRightArrowRunsPastTheLastColumnOfAFullChest) {
-  for (int k = 0; k < 30; ++k) Chests[CHEST].items[k] = 28 + k % 4;
-  CurCell = 0;
+  for (int k = 0; k < 30; ++k) goods.Chests[CHEST].items[k] = 28 + k % 4;
+  world.CurCell = 0;
   // Held, the arrow scrolls until offset + 240 reaches 60 x 29: far past the 8 columns.
   open("10 click 336 268 400\n+500 click " + cell(0, 0) + "\n");
   EXPECT_EQ(iconpixel(0, 0), backdropcolour());  // nothing of the grid is drawn
-  EXPECT_EQ(lastUsedSlot(Chests[CHEST].items), 29);  // and nothing could be taken
-  EXPECT_EQ(Inventorys.count, 3);
+  EXPECT_EQ(lastUsedSlot(goods.Chests[CHEST].items), 29);  // and nothing could be taken
+  EXPECT_EQ(goods.Inventorys.count, 3);
 }
 
 TEST_F(ChestTest, AnEmptyChestShowsOneBlackColumnAndGivesNothing) {
   open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
   EXPECT_EQ(iconpixel(0, 0), black());
   EXPECT_EQ(iconpixel(1, 0), backdropcolour());
-  EXPECT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Players.bounty, 0);
+  EXPECT_EQ(goods.Inventorys.count, 3);
+  EXPECT_EQ(data.Players.bounty, 0);
 }
 
 TEST_F(ChestTest, PointingAtAnItemShowsItsName) {
-  setcontainer(Chests[CHEST].items, {28, 31});
+  setcontainer(goods.Chests[CHEST].items, {28, 31});
   open("10 move " + cell(0, 1) + "\n");
-  EXPECT_TRUE(hastext(headless::last_frame(), 182, 276, white(), "Name: gold ring"));
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 182, 276, "Name: gold ring", white()));
 }
 
 TEST_F(ChestTest, TheChestFacedComesFromTheReferenceLayer) {
@@ -136,16 +136,16 @@ TEST_F(ChestTest, TheChestFacedComesFromTheReferenceLayer) {
       {"past the table", 1, 1000, false}, {"negative", 1, -1, false},
   };
   for (const Case& c : cases) {
-    for (int k = 11; k <= 14; ++k) setcontainer(Chests[k].items, {k + 17});
-    aart = aalt = aadt = aaut = 0;
-    int32_t* refs[] = {nullptr, &aart, &aalt, &aadt, &aaut};
+    for (int k = 11; k <= 14; ++k) setcontainer(goods.Chests[k].items, {k + 17});
+    world.aart = world.aalt = world.aadt = world.aaut = 0;
+    int32_t* refs[] = {nullptr, &world.aart, &world.aalt, &world.aadt, &world.aaut};
     *refs[c.direction ? c.direction : 1] = c.ref;
-    Players.direction = c.direction;
-    CurCell = 0;
+    data.Players.direction = c.direction;
+    world.CurCell = 0;
     setpack({});
     open("10 click " + cell(0, 0) + "\n");
     if (c.opens) {
-      EXPECT_EQ(chestnum, c.ref) << c.what;
+      EXPECT_EQ(goods.chestnum, c.ref) << c.what;
       EXPECT_EQ(pack(), std::vector<int>{c.ref + 17}) << c.what;
     } else {
       EXPECT_EQ(headless::frames(), 0) << c.what;
@@ -155,33 +155,33 @@ TEST_F(ChestTest, TheChestFacedComesFromTheReferenceLayer) {
 }
 
 TEST_F(ChestTest, AFullPackLeavesTheItemInTheChest) {
-  for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 29;
-  Inventorys.count = PACK;
-  setcontainer(Chests[CHEST].items, {31});
+  for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 29;
+  goods.Inventorys.count = PACK;
+  setcontainer(goods.Chests[CHEST].items, {31});
   open("10 click " + cell(0, 0) + "\n+200 move 5 5\n");
-  EXPECT_EQ(contents(Chests[CHEST].items), std::vector<int>{31});
-  EXPECT_EQ(Inventorys.count, PACK);
-  EXPECT_EQ(Players.bounty, 0);
-  EXPECT_TRUE(hastext(headless::last_frame(), 170, 300, white(), "Your pack is full"));
+  EXPECT_EQ(contents(goods.Chests[CHEST].items), std::vector<int>{31});
+  EXPECT_EQ(goods.Inventorys.count, PACK);
+  EXPECT_EQ(data.Players.bounty, 0);
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 170, 300, "Your pack is full", white()));
 }
 
 TEST_F(ChestTest, LootingABodyEmptiesTheListOfEveryoneOfItsRecord) {
-  NPCs[9].type = 5;
-  setcontainer(NPCs[9].items, {5, 28});
-  Peoples[2] = People{80, 0, 0, 0, 0, 9, 1};    // a dead guard
-  Peoples[3] = People{160, 160, 1, 0, 0, 9, 5};  // another made from the same record
+  people.NPCs[9].type = 5;
+  setcontainer(people.NPCs[9].items, {5, 28});
+  people.Peoples[2] = People{80, 0, 0, 0, 0, 9, 1};    // a dead guard
+  people.Peoples[3] = People{160, 160, 1, 0, 0, 9, 5};  // another made from the same record
   loot(2, "10 click " + cell(0, 0) + "\n+200 click " + cell(0, 0) + "\n+200 move 5 5\n");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 5, 28}));
-  EXPECT_TRUE(contents(NPCs[9].items).empty());
-  EXPECT_EQ(Players.bounty, 0);  // taking from a body is no crime
-  EXPECT_EQ(gnum, 2);
+  EXPECT_TRUE(contents(people.NPCs[9].items).empty());
+  EXPECT_EQ(data.Players.bounty, 0);  // taking from a body is no crime
+  EXPECT_EQ(goods.gnum, 2);
 }
 
 TEST_F(ChestTest, BodySlotsThatNameNobodyOpenNothing) {
-  Peoples[4] = People{80, 0, 0, 0, 0, 5000, 1};
+  people.Peoples[4] = People{80, 0, 0, 0, 0, 5000, 1};
   for (int body : {NOBODY, -1, 4}) {
     loot(body, "10 click " + cell(0, 0) + "\n");
     EXPECT_EQ(headless::frames(), 0) << body;
   }
-  EXPECT_EQ(Inventorys.count, 3);
+  EXPECT_EQ(goods.Inventorys.count, 3);
 }

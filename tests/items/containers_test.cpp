@@ -16,7 +16,7 @@ namespace {
 class ContainerTest : public ItemScreenTest {};
 
 std::vector<int> pack() {
-  return std::vector<int>(Inventorys.items, Inventorys.items + Inventorys.count);
+  return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 std::vector<int> contents(const int32_t* items) { return std::vector<int>(items, items + 30); }
 
@@ -28,13 +28,13 @@ TEST_F(ContainerTest, GridColumnsFollowTheCount) {
       {0, 1, 1}, {3, 1, 1}, {4, 2, 1}, {5, 2, 2}, {12, 4, 3}, {30, 8, 8},
   };
   for (auto c : cases) {
-    std::memset(&Inventorys, 0, sizeof Inventorys);
+    std::memset(&goods.Inventorys, 0, sizeof goods.Inventorys);
     Chest box = {};
     for (int k = 0; k < c.items; ++k) {
-      Inventorys.items[k] = box.items[k] = 1 + k % 40;
+      goods.Inventorys.items[k] = box.items[k] = 1 + k % 40;
     }
-    Inventorys.count = c.items;
-    BITMAP* g = buildItemGrid(Inventorys);
+    goods.Inventorys.count = c.items;
+    BITMAP* g = buildItemGrid(goods.Inventorys);
     BITMAP* h = buildItemGrid(box.items, true);
     ASSERT_TRUE(g && h);
     EXPECT_EQ(g->w, 60 * c.packcolumns) << c.items << " items";
@@ -58,7 +58,7 @@ TEST_F(ContainerTest, OnlyTheMerchantsGridIsBuiltWithoutThePause) {
   EXPECT_EQ(headless::now_ms(), before);
   destroy_bitmap(buildItemGrid(box.items, true));
   EXPECT_EQ(headless::now_ms(), before + 70);
-  destroy_bitmap(buildItemGrid(Inventorys));
+  destroy_bitmap(buildItemGrid(goods.Inventorys));
   EXPECT_EQ(headless::now_ms(), before + 140);
 }
 
@@ -66,14 +66,14 @@ TEST_F(ContainerTest, RemovingFromThePackShiftsLaterItemsUp) {
   itemtest::setpack({5, 6, 7, 8, 9});
   removeItemAt(2);
   EXPECT_EQ(pack(), (std::vector<int>{5, 6, 8, 9}));
-  EXPECT_EQ(Inventorys.items[4], 0);
+  EXPECT_EQ(goods.Inventorys.items[4], 0);
   removeItemAt(4);   // past the used slots: nothing
   removeItemAt(-1);
   EXPECT_EQ(pack(), (std::vector<int>{5, 6, 8, 9}));
   itemtest::setpack({3});
   removeItemAt(0);
-  EXPECT_EQ(Inventorys.count, 0);
-  EXPECT_EQ(Inventorys.items[0], 0);
+  EXPECT_EQ(goods.Inventorys.count, 0);
+  EXPECT_EQ(goods.Inventorys.items[0], 0);
 }
 
 TEST_F(ContainerTest, TakingFromAContainerShiftsLaterItemsUp) {
@@ -98,19 +98,19 @@ TEST_F(ContainerTest, TakingFromAContainerShiftsLaterItemsUp) {
 
 TEST_F(ContainerTest, FullContainersRefuseAndNothingWritesPastThem) {
   // The pack: 2000 items take nothing more, and say so.
-  for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 1 + k % 30;
-  Inventorys.count = PACK;
+  for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 1 + k % 30;
+  goods.Inventorys.count = PACK;
   EXPECT_EQ(addItem(28), 0);
-  EXPECT_EQ(Inventorys.count, PACK);
-  EXPECT_EQ(Inventorys.items[PACK - 1], 1 + (PACK - 1) % 30);
-  EXPECT_STREQ(screenmessage, "Your pack is full");
+  EXPECT_EQ(goods.Inventorys.count, PACK);
+  EXPECT_EQ(goods.Inventorys.items[PACK - 1], 1 + (PACK - 1) % 30);
+  EXPECT_STREQ(world.screenmessage, "Your pack is full");
   // A count that a bad save made too large or negative neither writes nor reads past the
   // pack.
-  Inventorys.count = 5000;
+  goods.Inventorys.count = 5000;
   EXPECT_EQ(addItem(28), 0);
   removeItemAt(PACK - 1);
-  EXPECT_EQ(Inventorys.count, PACK - 1);
-  Inventorys.count = -3;
+  EXPECT_EQ(goods.Inventorys.count, PACK - 1);
+  goods.Inventorys.count = -3;
   EXPECT_EQ(addItem(28), 0);
   EXPECT_FALSE(hasItem(1));
 
@@ -129,16 +129,16 @@ TEST_F(ContainerTest, FullContainersRefuseAndNothingWritesPastThem) {
 
 TEST_F(ContainerTest, HasItemLooksOnlyAtTheUsedSlots) {
   itemtest::setpack({3, 4});
-  Inventorys.items[2] = 9;  // beyond count
+  goods.Inventorys.items[2] = 9;  // beyond count
   EXPECT_TRUE(hasItem(4));
   EXPECT_FALSE(hasItem(9));
 }
 
 TEST_F(ContainerTest, EquipmentFramesAreNumberedByKindInRecordOrder) {
-  std::memset(Items, 0, sizeof Items);
+  std::memset(goods.Items, 0, sizeof goods.Items);
   auto set = [](int r, int type, int subtype) {
-    Items[r].type = type;
-    Items[r].subtype = subtype;
+    goods.Items[r].type = type;
+    goods.Items[r].subtype = subtype;
   };
   set(1, 1, 1);    // torso 1
   set(2, 1, 2);    // legs 1
@@ -150,16 +150,16 @@ TEST_F(ContainerTest, EquipmentFramesAreNumberedByKindInRecordOrder) {
   set(8, 1, 0);    // head 1
   set(9, 10, 3);   // feet 1, then weapon 3: the last test leaves its number
   set(150, 2, 0);  // beyond the first 100: keeps the stored frame
-  Items[150].frame = 42;
+  goods.Items[150].frame = 42;
   assignItemFrames();
   struct Case { int record, frame; } cases[] = {
       {1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 1}, {9, 3}, {150, 42},
   };
-  for (auto c : cases) EXPECT_EQ(Items[c.record].frame, c.frame) << "record " << c.record;
-  EXPECT_EQ(wepnums[0], 0);
-  EXPECT_EQ(wepnums[1], 3);
-  EXPECT_EQ(wepnums[2], 5);
-  EXPECT_EQ(wepnums[3], 9);
-  EXPECT_EQ(wepnums[4], 0);
-  EXPECT_EQ(ammonums[1], 6);
+  for (auto c : cases) EXPECT_EQ(goods.Items[c.record].frame, c.frame) << "record " << c.record;
+  EXPECT_EQ(goods.wepnums[0], 0);
+  EXPECT_EQ(goods.wepnums[1], 3);
+  EXPECT_EQ(goods.wepnums[2], 5);
+  EXPECT_EQ(goods.wepnums[3], 9);
+  EXPECT_EQ(goods.wepnums[4], 0);
+  EXPECT_EQ(goods.ammonums[1], 6);
 }

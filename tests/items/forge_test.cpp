@@ -20,18 +20,18 @@ class ForgeTest : public ItemScreenTest {
     ItemScreenTest::SetUp();
     // Record 0 (what an empty hand holds) has damage; records 1..8 are weapons of damage
     // 0..7 and value 10 + record.
-    std::memset(Items, 0, sizeof Items);
-    std::strcpy(Items[0].name, "bare hands");
-    Items[0].damage = 2;
+    std::memset(goods.Items, 0, sizeof goods.Items);
+    std::strcpy(goods.Items[0].name, "bare hands");
+    goods.Items[0].damage = 2;
     for (int r = 1; r <= 8; ++r) {
-      std::snprintf(Items[r].name, sizeof Items[r].name, "blade %d", r - 1);
-      Items[r].type = itemtype::melee;
-      Items[r].damage = r - 1;
-      Items[r].value = 10 + r;
+      std::snprintf(goods.Items[r].name, sizeof goods.Items[r].name, "blade %d", r - 1);
+      goods.Items[r].type = itemtype::melee;
+      goods.Items[r].damage = r - 1;
+      goods.Items[r].value = 10 + r;
     }
     assignItemFrames();
-    Players.skills[Craft] = 31;
-    Players.gold = 100;
+    data.Players.skills[Craft] = 31;
+    data.Players.gold = 100;
   }
   void run(const std::string& events) {
     testsupport::runscript(events + "+100 tap ESC\n+300 end\n");
@@ -46,10 +46,10 @@ constexpr const char* forgebutton = "545 530";
 constexpr const char* downarrow = "562 444";
 
 std::vector<int> pack() {
-  return std::vector<int>(Inventorys.items, Inventorys.items + Inventorys.count);
+  return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 bool lineshown(const std::string& text, int ty = 450) {
-  return hastext(headless::last_frame(), 310, ty, white(), text);
+  return textdrawn(headless::last_frame(), 310, ty, text, white());
 }
 
 }  // namespace
@@ -67,14 +67,14 @@ TEST_F(ForgeTest, CraftThirtyOneOffersDamageOneToFive) {
 
 // The exact price pays, as in barter; one gold less is refused with "Not enough gold".
 TEST_F(ForgeTest, ThePriceIsPaidWithAtLeastThePrice) {
-  Items[2].value = 7;  // costs 3
+  goods.Items[2].value = 7;  // costs 3
   struct Case { int gold; bool forged; int left; } cases[] = {
       {2, false, 2}, {3, true, 0}, {4, true, 1}};
   for (auto c : cases) {
-    Players.gold = c.gold;
+    data.Players.gold = c.gold;
     setpack({});
     run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
-    EXPECT_EQ(Players.gold, c.left) << c.gold;
+    EXPECT_EQ(data.Players.gold, c.left) << c.gold;
     EXPECT_EQ(pack(), c.forged ? std::vector<int>{2} : std::vector<int>{}) << c.gold;
     EXPECT_EQ(lineshown("Not enough gold"), !c.forged) << c.gold;
   }
@@ -83,12 +83,12 @@ TEST_F(ForgeTest, ThePriceIsPaidWithAtLeastThePrice) {
 // A weapon whose value the data makes far below nothing pays to be forged; the gold of a
 // save near the int limit is held there rather than wrapping round.
 TEST_F(ForgeTest, GoldAtTheIntLimitIsHeldThere) {
-  Items[2].value = INT32_MIN;
-  Players.gold = INT32_MAX - 5;
+  goods.Items[2].value = INT32_MIN;
+  data.Players.gold = INT32_MAX - 5;
   setpack({});
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
   EXPECT_EQ(pack(), std::vector<int>{2});
-  EXPECT_EQ(Players.gold, INT32_MAX);
+  EXPECT_EQ(data.Players.gold, INT32_MAX);
 }
 
 TEST_F(ForgeTest, ForgingAgainNeedsANewChoice) {
@@ -96,30 +96,30 @@ TEST_F(ForgeTest, ForgingAgainNeedsANewChoice) {
   run("10 click " + row(1) + "\n+200 click " + std::string(forgebutton) + "\n+200 click " +
       forgebutton + "\n+200 click " + row(1) + "\n+200 click " + forgebutton + "\n");
   EXPECT_EQ(pack(), (std::vector<int>{3, 3}));
-  EXPECT_EQ(Players.gold, 100 - 2 * 6);
+  EXPECT_EQ(data.Players.gold, 100 - 2 * 6);
 }
 
 TEST_F(ForgeTest, WithNothingToOfferTheScreenSaysSo) {
-  Players.skills[Craft] = 6;  // 6 x 1 is not below 6
+  data.Players.skills[Craft] = 6;  // 6 x 1 is not below 6
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
   EXPECT_TRUE(lineshown("No weapon within your Craft"));
-  EXPECT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Players.gold, 100);
+  EXPECT_EQ(goods.Inventorys.count, 3);
+  EXPECT_EQ(data.Players.gold, 100);
 }
 
 TEST_F(ForgeTest, ARowBelowTheLastEntryDoesNothing) {
-  Players.skills[Craft] = 13;  // damage 1 and 2: two entries
+  data.Players.skills[Craft] = 13;  // damage 1 and 2: two entries
   run("10 click " + row(0) + "\n+200 click " + row(3) + "\n");
   EXPECT_TRUE(lineshown("Forge blade 1 for 6 gold"));
   EXPECT_EQ(rowicon(2), black());
 }
 
 TEST_F(ForgeTest, AFullPackMakesNothingAndTakesNoGold) {
-  for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 3;
-  Inventorys.count = PACK;
+  for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 3;
+  goods.Inventorys.count = PACK;
   run("10 click " + row(0) + "\n+200 click " + std::string(forgebutton) + "\n");
-  EXPECT_EQ(Players.gold, 100);
-  EXPECT_EQ(Inventorys.count, PACK);
+  EXPECT_EQ(data.Players.gold, 100);
+  EXPECT_EQ(goods.Inventorys.count, PACK);
   EXPECT_TRUE(lineshown("Forge blade 1 for 6 gold"));
   EXPECT_TRUE(lineshown("Your pack is full", 460));
 }

@@ -33,7 +33,7 @@ std::string cell(int c, int r, int offset = 0) {
 int gridpixel(int c, int r) { return at(172 + 60 * c + 10, 19 + 62 * r + 10); }
 
 std::vector<int> pack() {
-  return std::vector<int>(Inventorys.items, Inventorys.items + Inventorys.count);
+  return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 
 constexpr const char* figure = "80 150";
@@ -44,21 +44,21 @@ constexpr const char* leftarrow = "178 273";
 
 TEST_F(InventoryTest, ClickingTheWornTorsoTakesItOffAndPutsItBackOn) {
   setpack({17});
-  Players.torsoFrame = Items[17].frame;
-  Players.armorClass = 6;
+  data.Players.torsoFrame = goods.Items[17].frame;
+  data.Players.armorClass = 6;
   run("300 click " + cell(0, 0) + "\n");
-  EXPECT_EQ(Players.torsoFrame, 0);
-  EXPECT_EQ(Players.armorClass, 1);  // 6 - 6 = 0, raised to 1
+  EXPECT_EQ(data.Players.torsoFrame, 0);
+  EXPECT_EQ(data.Players.armorClass, 1);  // 6 - 6 = 0, raised to 1
   run("300 click " + cell(0, 0) + "\n");
-  EXPECT_EQ(Players.torsoFrame, Items[17].frame);
-  EXPECT_EQ(Players.armorClass, 7);
+  EXPECT_EQ(data.Players.torsoFrame, goods.Items[17].frame);
+  EXPECT_EQ(data.Players.armorClass, 7);
 }
 
 TEST_F(InventoryTest, ClickingTheFigureTwiceKeepsThePageAndRaisesArmourToOne) {
-  EXPECT_EQ(Players.armorClass, 0);
+  EXPECT_EQ(data.Players.armorClass, 0);
   run(std::string("300 click ") + figure + "\n+300 click " + figure + "\n");
-  EXPECT_EQ(Players.armorClass, 1);
-  EXPECT_TRUE(hastext(headless::last_frame(), 10, 254, white(), "Click guy for stats"));
+  EXPECT_EQ(data.Players.armorClass, 1);
+  EXPECT_TRUE(textdrawn(headless::last_frame(), 10, 254, "Click guy for stats", white()));
 }
 
 TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
@@ -68,19 +68,20 @@ TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
     int head, weapon, shield, ammo, quiver, armour;  // before the click
     int ehead, eweapon, eshield, eammo, equiver, earmour;
   };
-  const int cap = Items[12].frame, helmet = Items[16].frame, sword = Items[5].frame,
-            arrows = Items[9].frame, shield = Items[15].frame;
+  const int cap = goods.Items[12].frame, helmet = goods.Items[16].frame,
+            sword = goods.Items[5].frame, arrows = goods.Items[9].frame,
+            shield = goods.Items[15].frame;
   const Case cases[] = {
       // The cap's armour (2) is taken back, the helmet's (4) added.
       {"second helmet over the cap", 16, cap, 0, 0, 0, 0, 2, helmet, 0, 0, 0, 0, 4},
       {"helmet off", 16, helmet, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 2},
       {"sword in hand", 5, 0, 0, 0, 0, 0, 3, 0, sword, 0, 0, 0, 3},
       {"sword put away", 5, 0, sword, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3},
-      {"bow replaces the sword", 6, 0, sword, 0, 0, 0, 3, 0, Items[6].frame, 0, 0, 0, 3},
+      {"bow replaces the sword", 6, 0, sword, 0, 0, 0, 3, 0, goods.Items[6].frame, 0, 0, 0, 3},
       {"shield on", 15, 0, 0, 0, 0, 0, 0, 0, 0, shield, 0, 0, 3},
       {"shield off", 15, 0, 0, shield, 0, 0, 5, 0, 0, 0, 0, 0, 2},
       {"iron shield over the wooden one", 25, 0, 0, shield, 0, 0, 3,
-       0, 0, Items[25].frame, 0, 0, 5},
+       0, 0, goods.Items[25].frame, 0, 0, 5},
       {"arrows readied", 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, arrows, 1, 1},
       {"arrows put back", 9, 0, 0, 0, arrows, 1, 1, 0, 0, 0, 0, 0, 1},
       {"bread does nothing", 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
@@ -90,19 +91,19 @@ TEST_F(InventoryTest, AClickPutsOnOrTakesOffByKind) {
   };
   for (const Case& c : cases) {
     setpack({c.id});
-    Players.headFrame = c.head;
-    Players.weaponFrame = c.weapon;
-    Players.shieldFrame = c.shield;
-    Players.ammoFrame = c.ammo;
-    Players.quiverFrame = c.quiver;
-    Players.armorClass = c.armour;
+    data.Players.headFrame = c.head;
+    data.Players.weaponFrame = c.weapon;
+    data.Players.shieldFrame = c.shield;
+    data.Players.ammoFrame = c.ammo;
+    data.Players.quiverFrame = c.quiver;
+    data.Players.armorClass = c.armour;
     run("300 click " + cell(0, 0) + "\n");
-    EXPECT_EQ(Players.headFrame, c.ehead) << c.what;
-    EXPECT_EQ(Players.weaponFrame, c.eweapon) << c.what;
-    EXPECT_EQ(Players.shieldFrame, c.eshield) << c.what;
-    EXPECT_EQ(Players.ammoFrame, c.eammo) << c.what;
-    EXPECT_EQ(Players.quiverFrame, c.equiver) << c.what;
-    EXPECT_EQ(Players.armorClass, c.earmour) << c.what;
+    EXPECT_EQ(data.Players.headFrame, c.ehead) << c.what;
+    EXPECT_EQ(data.Players.weaponFrame, c.eweapon) << c.what;
+    EXPECT_EQ(data.Players.shieldFrame, c.eshield) << c.what;
+    EXPECT_EQ(data.Players.ammoFrame, c.eammo) << c.what;
+    EXPECT_EQ(data.Players.quiverFrame, c.equiver) << c.what;
+    EXPECT_EQ(data.Players.armorClass, c.earmour) << c.what;
     EXPECT_EQ(pack(), std::vector<int>{c.id}) << c.what;
   }
 }
@@ -123,16 +124,16 @@ TEST_F(InventoryTest, SwappingPiecesOfOneSlotNeverAddsUpArmour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setpack({c.worn, c.other});
-    Players.*c.field = Items[c.worn].frame;
-    Players.armorClass = c.armour;
+    data.Players.*c.field = goods.Items[c.worn].frame;
+    data.Players.armorClass = c.armour;
     run("300 click " + cell(0, 1) + "\n");
-    EXPECT_EQ(Players.*c.field, Items[c.other].frame);
-    EXPECT_EQ(Players.armorClass, c.between);
+    EXPECT_EQ(data.Players.*c.field, goods.Items[c.other].frame);
+    EXPECT_EQ(data.Players.armorClass, c.between);
     std::string swaps;
     for (int k = 0; k < 4; ++k) swaps += "+300 click " + cell(0, (k + 1) % 2) + "\n";
     run("300 click " + cell(0, 0) + "\n" + swaps);
-    EXPECT_EQ(Players.*c.field, Items[c.worn].frame);
-    EXPECT_EQ(Players.armorClass, c.armour);
+    EXPECT_EQ(data.Players.*c.field, goods.Items[c.worn].frame);
+    EXPECT_EQ(data.Players.armorClass, c.armour);
   }
 }
 
@@ -140,7 +141,7 @@ TEST_F(InventoryTest, TheFigureIsRecomposedAfterAClick) {
   setpack({5});
   // The blade of the weapon layer lies at (101, 50) of the figure, drawn at (12, 19).
   run("300 click " + cell(0, 0) + "\n");
-  EXPECT_EQ(at(12 + 101, 19 + 50), layercolour(WEAPON, Items[5].frame));
+  EXPECT_EQ(at(12 + 101, 19 + 50), layercolour(WEAPON, goods.Items[5].frame));
   run("300 click " + cell(0, 0) + "\n");
   EXPECT_EQ(at(12 + 101, 19 + 50), layercolour(TORSO, 1));
 }
@@ -149,7 +150,7 @@ TEST_F(InventoryTest, AScrollInSlotTwoOfFiveIsReadAndUsedUp) {
   setpack({28, 29, 26, 30, 31});
   run("300 click " + cell(0, 2) + "\n");
   EXPECT_EQ(pack(), (std::vector<int>{28, 29, 30, 31}));
-  EXPECT_EQ(Inventorys.items[4], 0);
+  EXPECT_EQ(goods.Inventorys.items[4], 0);
   // The rebuilt grid: 30 moved up into slot 2, slot 4 (column 1) is empty, 2 columns.
   EXPECT_EQ(gridpixel(0, 2), iconcolour(30));
   EXPECT_EQ(gridpixel(0, 3), iconcolour(31));
@@ -164,53 +165,53 @@ TEST_F(InventoryTest, TheWindowScrollsByWholeColumnsWithinTheGrid) {
   // column 1.
   run(std::string("300 click ") + rightarrow + "\n+300 click " + rightarrow + "\n+300 click " +
       cell(1, 0, 60) + "\n");
-  EXPECT_EQ(Players.weaponFrame, Items[5].frame);
+  EXPECT_EQ(data.Players.weaponFrame, goods.Items[5].frame);
   EXPECT_EQ(gridpixel(0, 0), iconcolour(5));
   // A column right of the window does not count, though the grid has it: no click at all.
-  Players.armorClass = 0;
+  data.Players.armorClass = 0;
   run("300 click " + cell(3, 0) + "\n");
-  EXPECT_EQ(Players.armorClass, 0);
+  EXPECT_EQ(data.Players.armorClass, 0);
   // And the left arrow moves it back.
   run(std::string("300 click ") + rightarrow + "\n+300 click " + leftarrow + "\n+300 click " +
       cell(0, 0) + "\n");
-  EXPECT_EQ(Players.weaponFrame, Items[3].frame);
+  EXPECT_EQ(data.Players.weaponFrame, goods.Items[3].frame);
 }
 
 TEST_F(InventoryTest, AGridOfOneColumnShowsThePanelBesideIt) {
   setpack({3, 28, 28});
   run("300 click " + cell(1, 0) + "\n+300 move " + cell(0, 3) + "\n");
-  EXPECT_EQ(Players.weaponFrame, 0);  // nothing lies beside the column
-  EXPECT_EQ(Players.armorClass, 0);
+  EXPECT_EQ(data.Players.weaponFrame, 0);  // nothing lies beside the column
+  EXPECT_EQ(data.Players.armorClass, 0);
   EXPECT_EQ(gridpixel(1, 0), panelcolour());
   // The empty cell under the pointer shows item record 0.
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(hastext(f, 20, 282, white(), "Name: bare hands"));
-  EXPECT_TRUE(hastext(f, 20, 294, white(), "Value: 0"));
-  EXPECT_TRUE(hastext(f, 20, 306, white(), "Weight: 0"));
-  EXPECT_TRUE(hastext(f, 20, 318, white(), "Health: 10"));
+  EXPECT_TRUE(textdrawn(f, 20, 282, "Name: bare hands", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 294, "Value: 0", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 306, "Weight: 0", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 318, "Health: 10", white()));
 }
 
 TEST_F(InventoryTest, PointingAtAnItemShowsItsStats) {
   setpack({28, 5});
   run("300 move " + cell(0, 1) + "\n");
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(hastext(f, 20, 282, white(), "Name: short sword"));
-  EXPECT_TRUE(hastext(f, 20, 294, white(), "Value: 30"));
-  EXPECT_TRUE(hastext(f, 20, 306, white(), "Weight: 5"));
-  EXPECT_TRUE(hastext(f, 20, 318, white(), "Health: 15"));
-  EXPECT_TRUE(hastext(f, 38, 271, white(), "Gold: 0"));
+  EXPECT_TRUE(textdrawn(f, 20, 282, "Name: short sword", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 294, "Value: 30", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 306, "Weight: 5", white()));
+  EXPECT_TRUE(textdrawn(f, 20, 318, "Health: 15", white()));
+  EXPECT_TRUE(textdrawn(f, 38, 271, "Gold: 0", white()));
 }
 
 TEST_F(InventoryTest, TheMagicPageListsTheKnownSpellsAndAClickReadiesOne) {
-  Players.selectedSpell = 0;
+  data.Players.selectedSpell = 0;
   // Row k is 10 pixels high, starting 10 pixels below the list's top at y 355.
   run("300 click 300 " + std::to_string(365 + 10 * 2 + 5) + "\n");
-  EXPECT_EQ(Players.selectedSpell, 4);
+  EXPECT_EQ(data.Players.selectedSpell, 4);
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(hastext(f, 21, 355, white(), "Spell Name"));
-  EXPECT_TRUE(hastext(f, 160, 355, white(), "Magnitude"));
-  EXPECT_TRUE(hastext(f, 21, 385, white(), "2:Frost Shard"));
-  EXPECT_TRUE(hastext(f, 200, 385, white(), "9"));
+  EXPECT_TRUE(textdrawn(f, 21, 355, "Spell Name", white()));
+  EXPECT_TRUE(textdrawn(f, 160, 355, "Magnitude", white()));
+  EXPECT_TRUE(textdrawn(f, 21, 385, "2:Frost Shard", white()));
+  EXPECT_TRUE(textdrawn(f, 200, 385, "9", white()));
   EXPECT_EQ(at(340, 357 + 40), spelllistcolour());
   EXPECT_EQ(at(340, 357 + 50), panelcolour());  // four spells: the list ends there
 }
@@ -221,26 +222,26 @@ TEST_F(InventoryTest, ASpellCountFromABadSaveIsKeptToTheRowsThatFit) {
       {100000, 355 + 400},  // 40 rows fit between the list's top and the screen's foot
   };
   for (auto c : cases) {
-    Players.knownSpellCount = c.count;
+    data.Players.knownSpellCount = c.count;
     run("300 move 5 5\n");
     EXPECT_EQ(at(340, c.lastrowtop + 1), spelllistcolour()) << c.count;
     EXPECT_NE(at(340, c.lastrowtop + 11), spelllistcolour()) << c.count;
     // The screen's pictures are freed on leaving.
-    EXPECT_EQ(spellsk, nullptr);
-    EXPECT_EQ(guy, nullptr);
-    EXPECT_EQ(inventor, nullptr);
+    EXPECT_EQ(shell.spellsk, nullptr);
+    EXPECT_EQ(shell.guy, nullptr);
+    EXPECT_EQ(goods.inventor, nullptr);
   }
 }
 
 TEST_F(InventoryTest, TheStatsPageShowsItsFortyOneLines) {
-  Players.health = 30;
-  Players.maxHealth = 31;
-  Players.intelligence = 40;
-  Players.intelligenceMod = 4;
-  Players.skills[Mine] = 12;
-  Players.skills[UseRope] = 33;
-  Players.experience = 77;
-  std::strcpy(Players.name, "Arn");
+  data.Players.health = 30;
+  data.Players.maxHealth = 31;
+  data.Players.intelligence = 40;
+  data.Players.intelligenceMod = 4;
+  data.Players.skills[Mine] = 12;
+  data.Players.skills[UseRope] = 33;
+  data.Players.experience = 77;
+  std::strcpy(data.Players.name, "Arn");
   run(std::string("300 click ") + figure + "\n");
   BITMAP* f = headless::last_frame();
   struct Line { int n; const char* text; } lines[] = {
@@ -249,26 +250,26 @@ TEST_F(InventoryTest, TheStatsPageShowsItsFortyOneLines) {
       {40, "Use Rope: 33"},          {41, "Experience: 77"},
   };
   for (auto l : lines)
-    EXPECT_TRUE(hastext(f, 15, 355 + 10 * (l.n - 1), black(), l.text)) << l.text;
-  EXPECT_TRUE(hastext(f, 10, 254, white(), "Click guy for magic"));
+    EXPECT_TRUE(textdrawn(f, 15, 355 + 10 * (l.n - 1), l.text, black())) << l.text;
+  EXPECT_TRUE(textdrawn(f, 10, 254, "Click guy for magic", white()));
 }
 
 TEST_F(InventoryTest, ThePortableForgeOpensTheForgeAndTheGridShowsWhatWasMade) {
   setpack({14});
-  Players.gold = 100;
-  Players.skills[Craft] = 50;
+  data.Players.gold = 100;
+  data.Players.skills[Craft] = 50;
   // In the forge: choose the first entry (the dagger, value 12), press the forge button,
   // leave with Esc; then the inventory again.
   run("300 click " + cell(0, 0) +
       "\n+300 click 400 240\n+300 click 540 530\n+300 tap ESC\n+300 move 5 5\n");
   EXPECT_EQ(pack(), (std::vector<int>{14, 3}));
-  EXPECT_EQ(Players.gold, 94);
+  EXPECT_EQ(data.Players.gold, 94);
   EXPECT_EQ(gridpixel(0, 1), iconcolour(3));
-  EXPECT_EQ(inventor, nullptr);
+  EXPECT_EQ(goods.inventor, nullptr);
 }
 
 TEST_F(InventoryTest, TheFigureIsDrawnInItsLayerOrder) {
-  guy = create_bitmap(148, 248);
+  shell.guy = create_bitmap(148, 248);
   struct Point { int x, y; };
   const Point head{71, 12}, torso{71, 65}, legs{60, 150}, feet{54, 215}, blade{101, 50},
       shield{49, 58}, quiver{39, 20};
@@ -295,16 +296,16 @@ TEST_F(InventoryTest, TheFigureIsDrawnInItsLayerOrder) {
       {"race past the sheets", 9, 2, 1, 1, 1, 0, 0, 0, head, black()},
   };
   for (const Case& c : cases) {
-    Players.race = c.race;
-    Players.headFrame = c.head;
-    Players.torsoFrame = c.torso;
-    Players.legsFrame = c.legs;
-    Players.feetFrame = c.feet;
-    Players.weaponFrame = c.weapon;
-    Players.quiverFrame = c.quiver;
-    Players.shieldFrame = c.shield;
+    data.Players.race = c.race;
+    data.Players.headFrame = c.head;
+    data.Players.torsoFrame = c.torso;
+    data.Players.legsFrame = c.legs;
+    data.Players.feetFrame = c.feet;
+    data.Players.weaponFrame = c.weapon;
+    data.Players.quiverFrame = c.quiver;
+    data.Players.shieldFrame = c.shield;
     drawPaperDoll();
-    EXPECT_EQ(getpixel(guy, c.p.x, c.p.y), c.colour) << c.what;
+    EXPECT_EQ(getpixel(shell.guy, c.p.x, c.p.y), c.colour) << c.what;
   }
 }
 
@@ -314,39 +315,41 @@ TEST_F(InventoryTest, TakingOffASoldItem) {
     int id, weapon, feet, ammo, armour;
     int eweapon, efeet, eammo, equiver, earmour;
   };
-  const int sword = Items[5].frame, boots = Items[19].frame, arrows = Items[9].frame;
+  const int sword = goods.Items[5].frame, boots = goods.Items[19].frame,
+            arrows = goods.Items[9].frame;
   const Case cases[] = {
       {"the worn sword", 5, sword, 1, 0, 4, 0, 1, 0, 0, 4},
       {"worn boots give back their armour", 19, 0, boots, 0, 5, 0, 0, 0, 0, 2},
       {"worn boots, armour raised to 1", 19, 0, boots, 0, 2, 0, 0, 0, 0, 1},
       {"readied arrows", 9, 0, 1, arrows, 4, 0, 1, 0, 0, 4},
-      {"a sword that is not held", 5, Items[3].frame, 1, 0, 4, Items[3].frame, 1, 0, 0, 4},
+      {"a sword that is not held", 5, goods.Items[3].frame, 1, 0, 4, goods.Items[3].frame, 1, 0, 0,
+       4},
       {"a plain item", 28, sword, 1, 0, 4, sword, 1, 0, 0, 4},
   };
   for (const Case& c : cases) {
-    Players.weaponFrame = c.weapon;
-    Players.feetFrame = c.feet;
-    Players.ammoFrame = c.ammo;
-    Players.quiverFrame = c.ammo ? 1 : 0;
-    Players.armorClass = c.armour;
+    data.Players.weaponFrame = c.weapon;
+    data.Players.feetFrame = c.feet;
+    data.Players.ammoFrame = c.ammo;
+    data.Players.quiverFrame = c.ammo ? 1 : 0;
+    data.Players.armorClass = c.armour;
     checkeq(c.id);
-    EXPECT_EQ(Players.weaponFrame, c.eweapon) << c.what;
-    EXPECT_EQ(Players.feetFrame, c.efeet) << c.what;
-    EXPECT_EQ(Players.ammoFrame, c.eammo) << c.what;
-    EXPECT_EQ(Players.quiverFrame, c.equiver) << c.what;
-    EXPECT_EQ(Players.armorClass, c.earmour) << c.what;
+    EXPECT_EQ(data.Players.weaponFrame, c.eweapon) << c.what;
+    EXPECT_EQ(data.Players.feetFrame, c.efeet) << c.what;
+    EXPECT_EQ(data.Players.ammoFrame, c.eammo) << c.what;
+    EXPECT_EQ(data.Players.quiverFrame, c.equiver) << c.what;
+    EXPECT_EQ(data.Players.armorClass, c.earmour) << c.what;
   }
 }
 
 TEST_F(InventoryTest, ArmourWithoutAFrameNeverMovesTheArmourClass) {
   // A record past the first 100 keeps the frame its file gave: here none.
-  Items[150] = Items[16];
-  Items[150].frame = 0;
+  goods.Items[150] = goods.Items[16];
+  goods.Items[150].frame = 0;
   setpack({150});
-  Players.armorClass = 5;
+  data.Players.armorClass = 5;
   run("300 click " + cell(0, 0) + "\n+300 click " + cell(0, 0) + "\n");
-  EXPECT_EQ(Players.armorClass, 5);
-  EXPECT_EQ(Players.headFrame, 0);
+  EXPECT_EQ(data.Players.armorClass, 5);
+  EXPECT_EQ(data.Players.headFrame, 0);
   checkeq(150);
-  EXPECT_EQ(Players.armorClass, 5);
+  EXPECT_EQ(data.Players.armorClass, 5);
 }

@@ -1,6 +1,5 @@
 // The item screens' test fixture: placeholder pictures for everything the screens draw
-// (each with colours a test can recognise), the default world's first items, and a check
-// that a text stands at a place of a presented frame.
+// (each with colours a test can recognise) and a synthetic table of items.
 #pragma once
 
 #include <allegro.h>
@@ -13,6 +12,7 @@
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/text.h"
 #include "world/world.h"
 
 namespace itemtest {
@@ -54,69 +54,69 @@ inline void arrow(BITMAP* b, int x0, int y0, int w, int h, bool left, int colour
 // Every picture the item screens draw with, and the back buffer. Released by quit().
 inline void makepictures() {
   using namespace game;
-  buffer = create_bitmap(1024, 768);
-  clear_to_color(buffer, makecol(0, 0, 0));
-  backdrop = create_bitmap(1024, 768);
-  clear_to_color(backdrop, backdropcolour());
-  rectfill(backdrop, 360, 50, 999, 609, magenta());  // the window onto the map
-  scroll = create_bitmap(800, 800);
-  clear_to_color(scroll, mapcolour());
+  shell.buffer = create_bitmap(1024, 768);
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
+  shell.backdrop = create_bitmap(1024, 768);
+  clear_to_color(shell.backdrop, backdropcolour());
+  rectfill(shell.backdrop, 360, 50, 999, 609, magenta());  // the window onto the map
+  world.scroll = create_bitmap(800, 800);
+  clear_to_color(world.scroll, mapcolour());
   for (int t = 0; t < 800; t += 80) {
-    hline(scroll, 0, t, 799, makecol(30, 90, 30));
-    vline(scroll, t, 0, 799, makecol(30, 90, 30));
+    hline(world.scroll, 0, t, 799, makecol(30, 90, 30));
+    vline(world.scroll, t, 0, 799, makecol(30, 90, 30));
   }
-  game::pause = create_bitmap(356, 750);
-  clear_to_color(game::pause, panelcolour());
-  rect(game::pause, 0, 0, 355, 749, makecol(90, 70, 40));
-  arrow(game::pause, 171, 259, 11, 11, true, makecol(90, 70, 40));   // screen (173, 268)
-  arrow(game::pause, 337, 259, 11, 11, false, makecol(90, 70, 40));  // screen (339, 268)
-  pointer = create_bitmap(7, 7);
-  clear_to_color(pointer, magenta());
-  triangle(pointer, 0, 0, 6, 3, 3, 6, makecol(255, 255, 0));
-  things = sheet(60, 60, 64, [](BITMAP* b, int x0, int y0, int f) {
+  game::shell.pause = create_bitmap(356, 750);
+  clear_to_color(game::shell.pause, panelcolour());
+  rect(game::shell.pause, 0, 0, 355, 749, makecol(90, 70, 40));
+  arrow(game::shell.pause, 171, 259, 11, 11, true, makecol(90, 70, 40));   // screen (173, 268)
+  arrow(game::shell.pause, 337, 259, 11, 11, false, makecol(90, 70, 40));  // screen (339, 268)
+  shell.pointer = create_bitmap(7, 7);
+  clear_to_color(shell.pointer, magenta());
+  triangle(shell.pointer, 0, 0, 6, 3, 3, 6, makecol(255, 255, 0));
+  shell.things = sheet(60, 60, 64, [](BITMAP* b, int x0, int y0, int f) {
     rectfill(b, x0 + 4, y0 + 4, x0 + 55, y0 + 55, iconcolour(f));
   });
   for (int r = 0; r < 5; ++r)
-    heads[r] = sheet(27, 31, 3, [](BITMAP* b, int x0, int y0, int f) {
+    shell.heads[r] = sheet(27, 31, 3, [](BITMAP* b, int x0, int y0, int f) {
       ellipsefill(b, x0 + 13, y0 + 17, 11, 13, skin());
       if (f > 0) rectfill(b, x0 + 1, y0 + 1, x0 + 25, y0 + 12, layercolour(HEAD, f));
     });
-  equips[1] = sheet(85, 54, 4, [](BITMAP* b, int x0, int y0, int f) {
+  shell.equips[1] = sheet(85, 54, 4, [](BITMAP* b, int x0, int y0, int f) {
     rectfill(b, x0 + 12, y0, x0 + 72, y0 + 53, f ? layercolour(TORSO, f) : skin());
   });
-  equips[2] = sheet(62, 116, 3, [](BITMAP* b, int x0, int y0, int f) {
+  shell.equips[2] = sheet(62, 116, 3, [](BITMAP* b, int x0, int y0, int f) {
     int c = f ? layercolour(LEGS, f) : skin();
     rectfill(b, x0 + 10, y0, x0 + 25, y0 + 115, c);
     rectfill(b, x0 + 37, y0, x0 + 52, y0 + 115, c);
   });
-  equips[3] = sheet(62, 23, 3, [](BITMAP* b, int x0, int y0, int f) {
+  shell.equips[3] = sheet(62, 23, 3, [](BITMAP* b, int x0, int y0, int f) {
     int c = f ? layercolour(FEET, f) : skin();
     rectfill(b, x0 + 5, y0 + 4, x0 + 25, y0 + 22, c);
     rectfill(b, x0 + 37, y0 + 4, x0 + 57, y0 + 22, c);
   });
-  equips[4] = sheet(85, 94, 10, [](BITMAP* b, int x0, int y0, int f) {
+  shell.equips[4] = sheet(85, 94, 10, [](BITMAP* b, int x0, int y0, int f) {
     if (f) rectfill(b, x0 + 70, y0 + 10, x0 + 74, y0 + 80, layercolour(WEAPON, f));
   });
-  ammo = sheet(85, 84, 2, [](BITMAP* b, int x0, int y0, int f) {
+  shell.ammo = sheet(85, 84, 2, [](BITMAP* b, int x0, int y0, int f) {
     if (f) rectfill(b, x0 + 5, y0 + 5, x0 + 15, y0 + 40, layercolour(QUIVER, f));
   });
-  shields = sheet(112, 94, 3, [](BITMAP* b, int x0, int y0, int f) {
+  shell.shields = sheet(112, 94, 3, [](BITMAP* b, int x0, int y0, int f) {
     if (f) circlefill(b, x0 + 20, y0 + 50, 18, layercolour(SHIELD, f));
   });
-  chest = create_bitmap(240, 289);
-  clear_to_color(chest, chestcolour());
-  rectfill(chest, 6, 6, 233, 253, magenta());
-  arrow(chest, 2, 260, 9, 10, true, makecol(240, 220, 120));
-  arrow(chest, 168, 259, 10, 11, false, makecol(240, 220, 120));
-  steal = create_bitmap(60, 62);
-  clear_to_color(steal, magenta());
-  rectfill(steal, 46, 2, 57, 13, stealcolour());
-  craft = create_bitmap(280, 350);
-  clear_to_color(craft, craftcolour());
-  arrow(craft, 258, 10, 9, 9, true, makecol(240, 220, 120));
-  arrow(craft, 258, 240, 9, 9, false, makecol(240, 220, 120));
-  rectfill(craft, 220, 320, 269, 339, makecol(150, 60, 30));
-  textprintf_ex(craft, font, 226, 326, makecol(255, 255, 255), -1, "%s", "Forge");
+  shell.chest = create_bitmap(240, 289);
+  clear_to_color(shell.chest, chestcolour());
+  rectfill(shell.chest, 6, 6, 233, 253, magenta());
+  arrow(shell.chest, 2, 260, 9, 10, true, makecol(240, 220, 120));
+  arrow(shell.chest, 168, 259, 10, 11, false, makecol(240, 220, 120));
+  shell.steal = create_bitmap(60, 62);
+  clear_to_color(shell.steal, magenta());
+  rectfill(shell.steal, 46, 2, 57, 13, stealcolour());
+  shell.craft = create_bitmap(280, 350);
+  clear_to_color(shell.craft, craftcolour());
+  arrow(shell.craft, 258, 10, 9, 9, true, makecol(240, 220, 120));
+  arrow(shell.craft, 258, 240, 9, 9, false, makecol(240, 220, 120));
+  rectfill(shell.craft, 220, 320, 269, 339, makecol(150, 60, 30));
+  textprintf_ex(shell.craft, font, 226, 326, makecol(255, 255, 255), -1, "%s", "Forge");
 }
 
 // Writes the barter panel picture into the working folder.
@@ -139,9 +139,14 @@ struct ItemRow {
   int type, subtype, value, damage, armor, weight;
 };
 
-// The default world's first items (ids as in the artwork legend) and the start-up state of
-// the pack and the clothes; equipment frames numbered as start-up does.
-inline void defaultitems() {
+// A synthetic table of items for the screens' tests, and the start-up state of the pack and
+// the clothes (equipment frames numbered as start-up does). The ids name the same things as
+// the default world's first items (a shirt, trousers and shoes worn at 1, 2 and 4, weapons,
+// ore, a portable forge at 14, armour, scrolls, food, a ring), but the names and numbers are
+// the tests' own, fixed here so that the worth, weight and health the tests reckon with stay
+// put when the world in content/ is rebalanced; they are not that world's figures. The
+// spells' names are the default world's, their magnitudes the tests' (5 + id).
+inline void sampleitems() {
   using namespace game;
   static const ItemRow rows[] = {
       {0, "bare hands", 0, 0, 0, 2, 0, 0},       {1, "linen shirt", 1, 1, 4, 0, 1, 2},
@@ -163,7 +168,7 @@ inline void defaultitems() {
       {30, "ale", 0, 0, 3, 0, 0, 1},             {31, "gold ring", 0, 0, 150, 0, 0, 1},
   };
   for (const ItemRow& r : rows) {
-    Item& it = Items[r.id];
+    Item& it = goods.Items[r.id];
     std::memset(&it, 0, sizeof it);
     std::strncpy(it.name, r.name, sizeof it.name - 1);
     it.type = r.type;
@@ -175,26 +180,26 @@ inline void defaultitems() {
     it.health = 10 + r.id;
   }
   assignItemFrames();
-  Inventorys.count = 3;
-  Inventorys.items[0] = 1;
-  Inventorys.items[1] = 2;
-  Inventorys.items[2] = 4;
-  Players.torsoFrame = Players.legsFrame = Players.feetFrame = 1;
-  Players.knownSpellCount = 4;
+  goods.Inventorys.count = 3;
+  goods.Inventorys.items[0] = 1;
+  goods.Inventorys.items[1] = 2;
+  goods.Inventorys.items[2] = 4;
+  data.Players.torsoFrame = data.Players.legsFrame = data.Players.feetFrame = 1;
+  data.Players.knownSpellCount = 4;
   const int known[] = {0, 1, 4, 5};
   const char* names[] = {"Flame Dart", "Mend", "Fireball", "Ward", "Frost Shard",
                          "Greater Mend", "Lightning", "Healing Light"};
   for (int i = 0; i < 8; ++i) {
-    std::strncpy(Spells[i].name, names[i], sizeof Spells[i].name - 1);
-    Spells[i].magnitude = 5 + i;
+    std::strncpy(people.Spells[i].name, names[i], sizeof people.Spells[i].name - 1);
+    people.Spells[i].magnitude = 5 + i;
   }
-  for (int i = 0; i < 4; ++i) Players.knownSpells[i] = known[i];
+  for (int i = 0; i < 4; ++i) data.Players.knownSpells[i] = known[i];
 }
 
 // The pack holds exactly these ids.
 inline void setpack(std::initializer_list<int> ids) {
-  std::memset(&game::Inventorys, 0, sizeof game::Inventorys);
-  for (int id : ids) game::Inventorys.items[game::Inventorys.count++] = id;
+  std::memset(&game::goods.Inventorys, 0, sizeof game::goods.Inventorys);
+  for (int id : ids) game::goods.Inventorys.items[game::goods.Inventorys.count++] = id;
 }
 
 inline void setcontainer(int32_t* items, std::initializer_list<int> ids) {
@@ -203,23 +208,7 @@ inline void setcontainer(int32_t* items, std::initializer_list<int> ids) {
   for (int id : ids) items[k++] = id;
 }
 
-// Whether `text` in the built-in font stands at (x, y) of the frame in `colour`: every
-// pixel of its glyphs has the colour and no other pixel of its box has it.
-inline bool hastext(BITMAP* frame, int x, int y, int colour, const std::string& text) {
-  if (!frame) return false;
-  int w = text_length(font, text.c_str()), h = text_height(font);
-  BITMAP* mask = create_bitmap(w, h);
-  clear_to_color(mask, magenta());
-  textprintf_ex(mask, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  bool same = true;
-  for (int yy = 0; yy < h && same; ++yy)
-    for (int xx = 0; xx < w && same; ++xx) {
-      bool glyph = getpixel(mask, xx, yy) != magenta();
-      same = glyph == (getpixel(frame, x + xx, y + yy) == colour);
-    }
-  destroy_bitmap(mask);
-  return same;
-}
+using testsupport::textdrawn;
 
 inline int white() { return makecol(255, 255, 255); }
 inline int black() { return makecol(0, 0, 0); }
@@ -227,12 +216,12 @@ inline int at(int x, int y) { return getpixel(headless::last_frame(), x, y); }
 
 }  // namespace itemtest
 
-// Base of the item screens' tests: the pictures, the default items, the start-up pack.
+// Base of the item screens' tests: the pictures, the sample items, the start-up pack.
 class ItemScreenTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     itemtest::makepictures();
-    itemtest::defaultitems();
+    itemtest::sampleitems();
   }
 };

@@ -21,8 +21,8 @@ class BehaviourTest : public PeopleTest {
   void passes(int n) {
     for (int i = 0; i < n; ++i) updatenpcs();
   }
-  static int col(int k) { return Peoples[k].x / TILE; }
-  static int row(int k) { return Peoples[k].y / TILE; }
+  static int col(int k) { return people.Peoples[k].x / TILE; }
+  static int row(int k) { return people.Peoples[k].y / TILE; }
 };
 
 int yellow() { return makecol(255, 255, 0); }
@@ -35,7 +35,7 @@ TEST_F(BehaviourTest, DrawsTheLivingSmallAndTurnedAndTheDeadAsTheirBodyFrame) {
   place(2, 1, 11, 1);
   place(4, 1, 37, 2);
   build();
-  Peoples[0].facing = 1;
+  people.Peoples[0].facing = 1;
   updatenpcs();
   // Alive: frame NPC.type of the people sheet, centred in the tile, turned a quarter
   // clockwise (the top-left marker is now top right).
@@ -52,8 +52,8 @@ TEST_F(BehaviourTest, OnlyPeopleWhoseTileIsInTheViewAreDrawn) {
   place(0, 0, 11, 1);
   place(8, 0, 11, 1);
   build();
-  x = 80;  // the view starts at column 1
-  clear_to_color(buffer, 0);
+  world.x = 80;  // the view starts at column 1
+  clear_to_color(shell.buffer, 0);
   updatenpcs();
   EXPECT_EQ(at(8 * 80 - 80 + 385 + 15, 75 + 15), framecolour(1, 3));
   // Column 0 lies left of the view: it is not drawn where it would have shown, outside it.
@@ -113,8 +113,8 @@ TEST_F(BehaviourTest, PeoplecolFollowsThePeoplesBlockingTable) {
     if (c.layer == 1) cell.staticMap[ahead] = c.value;
     if (c.layer == 2) cell.activatorMap[ahead] = c.value;
     if (c.layer == 3) cell.tileMap[ahead] = c.value;
-    Peoples[0] = People{3 * 80, 3 * 80, 1, 0, 0, 1, own};
-    npcturn = 0;
+    people.Peoples[0] = People{3 * 80, 3 * 80, 1, 0, 0, 1, own};
+    people.npcturn = 0;
     EXPECT_EQ(peoplecol(c.direction), c.allowed) << c.what;
   }
 }
@@ -124,13 +124,13 @@ TEST_F(BehaviourTest, PeoplecolRefusesStepsOffTheGridAndStrangeCalls) {
     int col, row, direction;
   } edges[] = {{7, 3, 1}, {0, 3, 2}, {3, 6, 3}, {3, 0, 4}};
   for (const Edge& e : edges) {
-    Peoples[0] = People{e.col * 80, e.row * 80, 1, 0, 0, 1, 0};
-    npcturn = 0;
+    people.Peoples[0] = People{e.col * 80, e.row * 80, 1, 0, 0, 1, 0};
+    people.npcturn = 0;
     EXPECT_EQ(peoplecol(e.direction), 0) << e.col << "," << e.row << " dir " << e.direction;
   }
-  Peoples[0] = People{3 * 80, 3 * 80, 1, 0, 0, 1, 0};
+  people.Peoples[0] = People{3 * 80, 3 * 80, 1, 0, 0, 1, 0};
   EXPECT_EQ(peoplecol(5), 0);
-  npcturn = NOBODY;
+  people.npcturn = NOBODY;
   EXPECT_EQ(peoplecol(1), 0);
 }
 
@@ -142,10 +142,10 @@ TEST_F(BehaviourTest, APeacefulPersonNeverMoves) {
   place(3, 3, 11, 1);
   build();
   passes(20);
-  EXPECT_EQ(Peoples[0].x, 80);
-  EXPECT_EQ(Peoples[0].y, 0);
-  EXPECT_EQ(Peoples[1].x, 240);
-  EXPECT_EQ(Peoples[1].y, 240);
+  EXPECT_EQ(people.Peoples[0].x, 80);
+  EXPECT_EQ(people.Peoples[0].y, 0);
+  EXPECT_EQ(people.Peoples[1].x, 240);
+  EXPECT_EQ(people.Peoples[1].y, 240);
   EXPECT_EQ(plays("swing.wav"), 0);
 }
 
@@ -176,11 +176,11 @@ TEST_F(BehaviourTest, PursuitReachesStrictlyLessThan320PixelsOnEachAxis) {
   } cases[] = {{3, 0, true}, {4, 0, false}, {4, 1, false}, {0, 4, false},
                {2, 4, false}, {3, 3, true}, {0, 3, true}};
   for (const Case& c : cases) {
-    std::memset(Cells[0].activatorMap, 0, sizeof Cells[0].activatorMap);
+    std::memset(world.Cells[0].activatorMap, 0, sizeof world.Cells[0].activatorMap);
     npc(1, 10, 1);
     place(c.col, c.row, 11, 1);
     build();
-    Peoples[0].lastMove = 0;
+    people.Peoples[0].lastMove = 0;
     updatenpcs();
     bool moved = col(0) != c.col || row(0) != c.row;
     EXPECT_EQ(moved, c.moves) << c.col << "," << c.row;
@@ -194,8 +194,8 @@ TEST_F(BehaviourTest, ADiagonalNeighbourStepsSidewaysFirst) {
   updatenpcs();
   EXPECT_EQ(col(0), 0);
   EXPECT_EQ(row(0), 1);
-  EXPECT_EQ(Peoples[0].facing, 3);
-  EXPECT_EQ(Peoples[0].lastMove, 2);
+  EXPECT_EQ(people.Peoples[0].facing, 3);
+  EXPECT_EQ(people.Peoples[0].lastMove, 2);
 }
 
 TEST_F(BehaviourTest, TwoHostileNeighboursShareOneStrikeEverySixFrames) {
@@ -215,7 +215,7 @@ TEST_F(BehaviourTest, TwoHostileNeighboursShareOneStrikeEverySixFrames) {
   }
   EXPECT_EQ(strikes, (std::vector<int>{6, 12, 18}));
   // The first in slot order took every strike and turned to face the player; neither moved.
-  EXPECT_EQ(Peoples[0].facing, 1);
+  EXPECT_EQ(people.Peoples[0].facing, 1);
   EXPECT_EQ(col(0), 2);
   EXPECT_EQ(col(1), 4);
 }
@@ -241,16 +241,16 @@ TEST_F(BehaviourTest, APersonNeverStepsStraightBackUnlessStuck) {
     if (c.blockup) cell.staticMap[2 * 8 + 5] = 1;
     if (c.blockdown) cell.staticMap[4 * 8 + 5] = 1;
     build();
-    Peoples[0].lastMove = 1;  // its last step was to the right
+    people.Peoples[0].lastMove = 1;  // its last step was to the right
     updatenpcs();
     EXPECT_EQ(col(0), c.col) << c.what;
     EXPECT_EQ(row(0), c.row) << c.what;
-    EXPECT_EQ(Peoples[0].lastMove, c.lastMove) << c.what;
+    EXPECT_EQ(people.Peoples[0].lastMove, c.lastMove) << c.what;
   }
   // Stuck last frame: now the step left is taken.
   updatenpcs();
   EXPECT_EQ(col(0), 4);
-  EXPECT_EQ(Peoples[0].lastMove, 2);
+  EXPECT_EQ(people.Peoples[0].lastMove, 2);
 }
 
 // --- deaths ---
@@ -266,22 +266,22 @@ TEST_F(BehaviourTest, AKillGivesItsExperienceAndAtMostOneLevel) {
   };
   for (const Case& c : cases) {
     headless::start();
-    Players.level = 1;
-    Players.experience = c.experience;
+    data.Players.level = 1;
+    data.Players.experience = c.experience;
     npc(1, 10, 0, c.level);
     place(2, 2, 11, 1);
     build();
-    NPCs[1].health = 0;
+    people.NPCs[1].health = 0;
     updatenpcs();
-    EXPECT_EQ(Peoples[0].state, 0);
-    EXPECT_EQ(Players.experience, c.after) << c.experience;
-    EXPECT_EQ(Players.level, c.newlevel) << c.experience;
+    EXPECT_EQ(people.Peoples[0].state, 0);
+    EXPECT_EQ(data.Players.experience, c.after) << c.experience;
+    EXPECT_EQ(data.Players.level, c.newlevel) << c.experience;
     // Without the panel picture the level-up is told in a message box.
     std::vector<std::string> want;
     if (c.newlevel == 2) want.push_back("You have risen to level 2");
     EXPECT_EQ(headless::messages(), want);
     updatenpcs();  // a body never dies twice
-    EXPECT_EQ(Players.experience, c.after);
+    EXPECT_EQ(data.Players.experience, c.after);
   }
 }
 
@@ -290,11 +290,11 @@ TEST_F(BehaviourTest, TwoPlacementsOfOneRecordDieTogetherAndEachGivesExperience)
   place(1, 1, 11, 1);
   place(5, 5, 28, 1);
   build();
-  NPCs[1].health = -3;
+  people.NPCs[1].health = -3;
   updatenpcs();
-  EXPECT_EQ(Peoples[0].state, 0);
-  EXPECT_EQ(Peoples[1].state, 0);
-  EXPECT_EQ(Players.experience, 1000);
+  EXPECT_EQ(people.Peoples[0].state, 0);
+  EXPECT_EQ(people.Peoples[1].state, 0);
+  EXPECT_EQ(data.Players.experience, 1000);
 }
 
 TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
@@ -315,23 +315,23 @@ TEST_F(BehaviourTest, AFallenPersonsPlacementMovesToWhereItFell) {
     place(2, 2, 11, 7);
     int d = 2 * 8 + 4;
     if (c.fellcol == 4) {
-      Cells[0].activatorMap[d] = c.there;
-      Cells[0].refMap[d] = c.thereref;
+      world.Cells[0].activatorMap[d] = c.there;
+      world.Cells[0].refMap[d] = c.thereref;
     }
     build();
-    Peoples[0].x = c.fellcol * 80;
-    Peoples[0].y = c.fellrow * 80;
-    NPCs[7].health = 0;
+    people.Peoples[0].x = c.fellcol * 80;
+    people.Peoples[0].y = c.fellrow * 80;
+    people.NPCs[7].health = 0;
     updatenpcs();
     int s = 2 * 8 + 2;
-    EXPECT_EQ(Cells[0].activatorMap[s], c.wantsource) << c.what;
-    EXPECT_EQ(Cells[0].refMap[s], c.wantsource ? 7 : 0) << c.what;
+    EXPECT_EQ(world.Cells[0].activatorMap[s], c.wantsource) << c.what;
+    EXPECT_EQ(world.Cells[0].refMap[s], c.wantsource ? 7 : 0) << c.what;
     if (c.fellcol == 4) {
-      EXPECT_EQ(Cells[0].activatorMap[d], c.wantthere) << c.what;
-      EXPECT_EQ(Cells[0].refMap[d], c.wantthereref) << c.what;
+      EXPECT_EQ(world.Cells[0].activatorMap[d], c.wantthere) << c.what;
+      EXPECT_EQ(world.Cells[0].refMap[d], c.wantthereref) << c.what;
     }
     // The work map keeps the cell's pairing of slots and placements while it is current.
-    EXPECT_EQ(actmap[s], 11) << c.what;
+    EXPECT_EQ(world.actmap[s], 11) << c.what;
   }
 }
 
@@ -360,29 +360,29 @@ TEST_F(BehaviourTest, ALoadBringsBackThoseWhoFellWhereNoBodyCouldLie) {
     build();
     std::vector<unsigned char> alive(saveimage(), saveimage() + SAVESIZE);
     // Killed on the door tile.
-    Peoples[0].x = 4 * 80;
-    Peoples[0].y = 2 * 80;
-    NPCs[7].health = 0;
+    people.Peoples[0].x = 4 * 80;
+    people.Peoples[0].y = 2 * 80;
+    people.NPCs[7].health = 0;
     updatenpcs();
-    ASSERT_EQ(Cells[0].activatorMap[s], 0);
+    ASSERT_EQ(world.Cells[0].activatorMap[s], 0);
     std::vector<unsigned char> dead(saveimage(), saveimage() + SAVESIZE);
     if (c.tiletaken) place(2, 2, 12, 9);
-    Cell before = Cells[0];
+    Cell before = world.Cells[0];
 
     ASSERT_TRUE(loadimage(dead.data(), SAVESIZE));
-    EXPECT_EQ(std::memcmp(&before, &Cells[0], sizeof before), 0) << "dead in the loaded game";
+    EXPECT_EQ(std::memcmp(&before, &world.Cells[0], sizeof before), 0) << "dead in the loaded game";
     ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
     Cell want = before;
     want.activatorMap[c.wantat] = 11;
     want.refMap[c.wantat] = 7;
-    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0);
-    EXPECT_EQ(Cells[0].activatorMap[door], 6);
+    EXPECT_EQ(std::memcmp(&want, &world.Cells[0], sizeof want), 0);
+    EXPECT_EQ(world.Cells[0].activatorMap[door], 6);
     // Once back, a further load brings nobody twice.
     ASSERT_TRUE(loadimage(alive.data(), SAVESIZE));
-    EXPECT_EQ(std::memcmp(&want, &Cells[0], sizeof want), 0) << "placed twice";
+    EXPECT_EQ(std::memcmp(&want, &world.Cells[0], sizeof want), 0) << "placed twice";
     build();
-    EXPECT_EQ(Peoples[0].state, 1);  // the first placement of the cell
-    EXPECT_EQ(Peoples[0].npc, 7);
+    EXPECT_EQ(people.Peoples[0].state, 1);  // the first placement of the cell
+    EXPECT_EQ(people.Peoples[0].npc, 7);
   }
 }
 
@@ -400,34 +400,34 @@ class BountyTest : public BehaviourTest {
     npc(9, 20, 2, 2, npctype::merchant);
     place(1, 0, 28, BOUNTYGUARD);
     build();
-    attackcount = 10;
+    people.attackcount = 10;
   }
 };
 
 TEST_F(BountyTest, AGuardTakesTheBountyWhenThePlayerCanPay) {
-  Players.gold = 80;
-  Players.bounty = 50;
+  data.Players.gold = 80;
+  data.Players.bounty = 50;
   updatenpcs();
-  EXPECT_EQ(Players.gold, 30);
-  EXPECT_EQ(Players.bounty, 0);
-  EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, 0);
-  EXPECT_EQ(NPCs[150].hostility, 0);  // every guard of records 0..199
-  EXPECT_EQ(NPCs[250].hostility, 2);
-  EXPECT_EQ(NPCs[9].hostility, 2);    // not a guard
+  EXPECT_EQ(data.Players.gold, 30);
+  EXPECT_EQ(data.Players.bounty, 0);
+  EXPECT_EQ(people.NPCs[BOUNTYGUARD].hostility, 0);
+  EXPECT_EQ(people.NPCs[150].hostility, 0);  // every guard of records 0..199
+  EXPECT_EQ(people.NPCs[250].hostility, 2);
+  EXPECT_EQ(people.NPCs[9].hostility, 2);    // not a guard
   EXPECT_EQ(plays("swing.wav"), 0);
-  EXPECT_EQ(Peoples[0].facing, 3);    // turned to the player
+  EXPECT_EQ(people.Peoples[0].facing, 3);    // turned to the player
   EXPECT_GE(headless::frames(), 1);   // the backdrop was shown
   passes(10);
-  EXPECT_EQ(Peoples[0].x, 80);        // no longer hunting
+  EXPECT_EQ(people.Peoples[0].x, 80);        // no longer hunting
 }
 
 TEST_F(BountyTest, AGuardFightsWhenThePlayerCannotPay) {
-  Players.gold = 20;
-  Players.bounty = 50;
+  data.Players.gold = 20;
+  data.Players.bounty = 50;
   updatenpcs();
-  EXPECT_EQ(Players.gold, 20);
-  EXPECT_EQ(Players.bounty, 50);
-  EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, 1);
+  EXPECT_EQ(data.Players.gold, 20);
+  EXPECT_EQ(data.Players.bounty, 50);
+  EXPECT_EQ(people.NPCs[BOUNTYGUARD].hostility, 1);
   EXPECT_EQ(plays("swing.wav"), 0);
   updatenpcs();  // the strike counter still allows it
   EXPECT_EQ(plays("swing.wav"), 1);
@@ -451,16 +451,16 @@ TEST_F(BountyTest, ABribeDuringTheBountyNeverLeavesTheGoldBelowZero) {
     npc(BOUNTYGUARD, 20, 2, 2, npctype::guard);
     npc(150, 20, 2, 2, npctype::guard);
     build();
-    attackcount = 10;
-    Players.gold = c.gold;
-    Players.bounty = c.bounty;
+    people.attackcount = 10;
+    data.Players.gold = c.gold;
+    data.Players.bounty = c.bounty;
     testsupport::runscript(std::string("100 type ") + c.bribe +
                            "\n+50 tap ENTER\n+3000 down ESC\n+300 up ESC\n600000 end\n");
     updatenpcs();
-    EXPECT_EQ(Players.gold, c.goldafter);
-    EXPECT_EQ(Players.bounty, c.owed);
-    EXPECT_EQ(NPCs[BOUNTYGUARD].hostility, c.guard);
-    EXPECT_EQ(NPCs[150].hostility, c.guard);
+    EXPECT_EQ(data.Players.gold, c.goldafter);
+    EXPECT_EQ(data.Players.bounty, c.owed);
+    EXPECT_EQ(people.NPCs[BOUNTYGUARD].hostility, c.guard);
+    EXPECT_EQ(people.NPCs[150].hostility, c.guard);
   }
 }
 
@@ -470,19 +470,19 @@ TEST_F(BehaviourTest, SeenpcFindsTheLivingAndCheckdeadTheDeadOnTheSameTile) {
   standat(0, 0, 1);
   EXPECT_EQ(seenpc(), NOBODY);
   EXPECT_EQ(checkdead(), NOBODY);
-  Peoples[0] = People{80, 0, 0, 0, 0, 1, 1};  // a body
-  Peoples[1] = People{80, 0, 1, 0, 0, 2, 1};  // alive, same tile
-  for (int k = 2; k < CELLPEOPLE; ++k) Peoples[k].x = Peoples[k].y = 1;
+  people.Peoples[0] = People{80, 0, 0, 0, 0, 1, 1};  // a body
+  people.Peoples[1] = People{80, 0, 1, 0, 0, 2, 1};  // alive, same tile
+  for (int k = 2; k < CELLPEOPLE; ++k) people.Peoples[k].x = people.Peoples[k].y = 1;
   EXPECT_EQ(seenpc(), 1);
   EXPECT_EQ(checkdead(), 0);
-  Players.direction = 3;  // now facing an empty tile
+  data.Players.direction = 3;  // now facing an empty tile
   EXPECT_EQ(seenpc(), NOBODY);
   EXPECT_EQ(checkdead(), NOBODY);
-  Players.direction = 0;  // not a direction
+  data.Players.direction = 0;  // not a direction
   EXPECT_EQ(seenpc(), NOBODY);
   // Only slots 0..99 are looked at.
-  Players.direction = 1;
-  Peoples[0] = Peoples[1] = People{1, 1, 0, 0, 0, 0, 0};
-  Peoples[100] = People{80, 0, 1, 0, 0, 2, 1};
+  data.Players.direction = 1;
+  people.Peoples[0] = people.Peoples[1] = People{1, 1, 0, 0, 0, 0, 0};
+  people.Peoples[100] = People{80, 0, 1, 0, 0, 2, 1};
   EXPECT_EQ(seenpc(), NOBODY);
 }

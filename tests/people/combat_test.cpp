@@ -18,16 +18,16 @@ class CombatTest : public PeopleTest {
   void SetUp() override {
     PeopleTest::SetUp();
     // Weapon frame 1: item 5, a blade; frame 3: item 6, a bow; ammunition frame 1: item 9.
-    wepnums[1] = 5;
-    Items[5].type = itemtype::melee;
-    Items[5].damage = 6;
-    wepnums[3] = 6;
-    Items[6].type = itemtype::ranged;
-    Items[6].damage = 20;
-    ammonums[1] = 9;
-    Items[9].type = itemtype::ammunition;
-    Items[9].damage = 3;
-    Items[0].damage = 2;  // bare hands
+    goods.wepnums[1] = 5;
+    goods.Items[5].type = itemtype::melee;
+    goods.Items[5].damage = 6;
+    goods.wepnums[3] = 6;
+    goods.Items[6].type = itemtype::ranged;
+    goods.Items[6].damage = 20;
+    goods.ammonums[1] = 9;
+    goods.Items[9].type = itemtype::ammunition;
+    goods.Items[9].damage = 3;
+    goods.Items[0].damage = 2;  // bare hands
   }
   // Start-of-run clock readings: each seeds the rolls differently.
   static std::vector<long> seconds() {
@@ -49,18 +49,18 @@ class CombatTest : public PeopleTest {
 // --- the player's melee strike ---
 
 TEST_F(CombatTest, SlashTenWithStrengthMinusFourAlwaysMisses) {
-  Players.skills[Slash] = 10;
-  Players.strengthMod = -4;
-  Players.weaponFrame = 1;
+  data.Players.skills[Slash] = 10;
+  data.Players.strengthMod = -4;
+  data.Players.weaponFrame = 1;
   for (long t : seconds()) {
     foeinfront(1);
     headless::start(t);
     pattack();
-    EXPECT_TRUE(hitdie == -4 || hitdie == -3) << hitdie;
-    EXPECT_GE(blockdiet, 8);
-    EXPECT_EQ(pdamage, 0);
-    EXPECT_EQ(NPCs[1].health, 50);
-    EXPECT_EQ(NPCs[1].hostility, 0);
+    EXPECT_TRUE(people.hitdie == -4 || people.hitdie == -3) << people.hitdie;
+    EXPECT_GE(people.blockdiet, 8);
+    EXPECT_EQ(people.pdamage, 0);
+    EXPECT_EQ(people.NPCs[1].health, 50);
+    EXPECT_EQ(people.NPCs[1].hostility, 0);
     EXPECT_EQ(plays("armor.wav"), 1);
     EXPECT_EQ(plays("hit.wav"), 0);
   }
@@ -77,29 +77,30 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
       {"a target of level 0 defends with 8", 1, 0, 0, 6},
   };
   for (const Case& c : cases) {
-    Players.skills[Slash] = 60;
-    Players.weaponFrame = c.weaponFrame;
-    Players.strengthMod = c.strengthMod;
+    data.Players.skills[Slash] = 60;
+    data.Players.weaponFrame = c.weaponFrame;
+    data.Players.strengthMod = c.strengthMod;
     int hits = 0, misses = 0;
     for (long t : seconds()) {
       foeinfront(c.level);
       headless::start(t);
       pattack();
-      EXPECT_EQ(attacktimer, 0);
-      EXPECT_EQ(agnum, 0) << c.what;
+      EXPECT_EQ(world.attacktimer, 0);
+      EXPECT_EQ(people.agnum, 0) << c.what;
       int top = c.level > 0 ? 8 + c.level - 1 : 8;
-      EXPECT_TRUE(blockdiet >= 8 && blockdiet <= top) << c.what << ": " << blockdiet;
-      if (hitdie > blockdiet) {
+      EXPECT_TRUE(people.blockdiet >= 8 && people.blockdiet <= top)
+          << c.what << ": " << people.blockdiet;
+      if (people.hitdie > people.blockdiet) {
         ++hits;
-        EXPECT_EQ(pdamage, c.damage) << c.what;
-        EXPECT_EQ(NPCs[1].health, 50 - c.damage) << c.what;
-        EXPECT_EQ(NPCs[1].hostility, 1) << c.what;
+        EXPECT_EQ(people.pdamage, c.damage) << c.what;
+        EXPECT_EQ(people.NPCs[1].health, 50 - c.damage) << c.what;
+        EXPECT_EQ(people.NPCs[1].hostility, 1) << c.what;
         EXPECT_EQ(plays("hit.wav"), 1) << c.what;
       } else {
         ++misses;
-        EXPECT_EQ(pdamage, 0) << c.what;
-        EXPECT_EQ(NPCs[1].health, 50) << c.what;
-        EXPECT_EQ(NPCs[1].hostility, 0) << c.what;
+        EXPECT_EQ(people.pdamage, 0) << c.what;
+        EXPECT_EQ(people.NPCs[1].health, 50) << c.what;
+        EXPECT_EQ(people.NPCs[1].hostility, 0) << c.what;
         EXPECT_EQ(plays("armor.wav"), 1) << c.what;
       }
     }
@@ -112,17 +113,17 @@ TEST_F(CombatTest, AHitDealsWeaponDamagePlusStrengthAndMakesTheTargetHostile) {
 // nobody (the target's slot then held a person of the new cell, who took the blow and
 // turned hostile), and the strike ends there.
 TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
-  Players.skills[Slash] = 100;
-  Players.strengthMod = 20;  // every strike lands where it is struck
-  Players.weaponFrame = 1;
+  data.Players.skills[Slash] = 100;
+  data.Players.strengthMod = 20;  // every strike lands where it is struck
+  data.Players.weaponFrame = 1;
   for (long t : seconds()) {
     makecell(8, 7);
-    Cells[0].west = 2;
-    Cells[2] = Cells[0];
-    Cells[2].west = 0;
+    world.Cells[0].west = 2;
+    world.Cells[2] = world.Cells[0];
+    world.Cells[2].west = 0;
     npc(2, 50, 0, 1, 5);
-    Cells[2].activatorMap[3 * 8 + 6] = 28;  // slot 0 of the cell to the west
-    Cells[2].refMap[3 * 8 + 6] = 2;
+    world.Cells[2].activatorMap[3 * 8 + 6] = 28;  // slot 0 of the cell to the west
+    world.Cells[2].refMap[3 * 8 + 6] = 2;
     npc(1, 50, 0, 1, 5);
     place(1, 3, 28, 1);
     build();
@@ -131,10 +132,10 @@ TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
     headless::set_key(KEY_A, true);
     pattack();
     headless::set_key(KEY_A, false);
-    EXPECT_EQ(CurCell, 2);
-    EXPECT_EQ(NPCs[1].health, 50);
-    EXPECT_EQ(NPCs[2].health, 50) << "the person in the same slot of the new cell";
-    EXPECT_EQ(NPCs[2].hostility, 0);
+    EXPECT_EQ(world.CurCell, 2);
+    EXPECT_EQ(people.NPCs[1].health, 50);
+    EXPECT_EQ(people.NPCs[2].health, 50) << "the person in the same slot of the new cell";
+    EXPECT_EQ(people.NPCs[2].hostility, 0);
     EXPECT_LT(headless::frames(), 7) << "the strike ended with the cell";
   }
 }
@@ -142,13 +143,13 @@ TEST_F(CombatTest, AStrikeWalkedOutOfTheCellHitsNobody) {
 TEST_F(CombatTest, AStrikeAtNobodySwingsSevenFramesWithoutAFifthFrameSound) {
   standat(1, 3, 1);
   build();
-  Players.weaponFrame = 1;
+  data.Players.weaponFrame = 1;
   pattack();
-  EXPECT_EQ(agnum, NOBODY);
+  EXPECT_EQ(people.agnum, NOBODY);
   EXPECT_EQ(plays("swing.wav"), 1);
   EXPECT_EQ(plays("hit.wav") + plays("armor.wav"), 0);
   EXPECT_EQ(headless::frames(), 7);
-  EXPECT_GE(headless::now_ms(), 7 * (speed / 2));
+  EXPECT_GE(headless::now_ms(), 7 * (shell.speed / 2));
 }
 
 // --- the bow ---
@@ -167,20 +168,20 @@ TEST_F(CombatTest, TheBowDealsItsDamageWithoutARoll) {
     place(3, 3, 11, 1);  // three tiles ahead, in line
     build();
     headless::start();
-    Players.weaponFrame = 3;
-    Players.ammoFrame = 1;
-    Players.agilityMod = 1;
-    Players.skills[Ranged] = c.ranged;
+    data.Players.weaponFrame = 3;
+    data.Players.ammoFrame = 1;
+    data.Players.agilityMod = 1;
+    data.Players.skills[Ranged] = c.ranged;
     int victim = findtarget();
     pattack();
-    EXPECT_EQ(pdamage, c.damage) << c.ranged;
-    EXPECT_EQ(attacktimer, 0);
+    EXPECT_EQ(people.pdamage, c.damage) << c.ranged;
+    EXPECT_EQ(world.attacktimer, 0);
     // 7 frames of drawing the bow, 5 of the arrow's flight.
     EXPECT_EQ(headless::frames(), 12);
     if (victim == NOBODY) continue;  // the line-of-fire lookup is not built in this tree
     EXPECT_EQ(victim, 0);
-    EXPECT_EQ(NPCs[1].health, 50 - c.damage);
-    EXPECT_EQ(NPCs[1].hostility, 1);
+    EXPECT_EQ(people.NPCs[1].health, 50 - c.damage);
+    EXPECT_EQ(people.NPCs[1].hostility, 1);
   }
 }
 
@@ -205,32 +206,32 @@ TEST_F(CombatTest, AShotHitsTheNearestInLineAndNobodyBehindAWall) {
     place(1, 3, 11, 1);
     npc(2, 50, 1, 3);  // the wolf
     if (c.wolf) place(5, 3, 11, 2);
-    if (c.wall) Cells[0].staticMap[3 * 8 + 3] = 1;
+    if (c.wall) world.Cells[0].staticMap[3 * 8 + 3] = 1;
     build();
     headless::start();
-    Players.weaponFrame = 3;
-    Players.ammoFrame = 1;
-    Players.agilityMod = 1;
-    Players.skills[Ranged] = 40;  // 5 damage
+    data.Players.weaponFrame = 3;
+    data.Players.ammoFrame = 1;
+    data.Players.agilityMod = 1;
+    data.Players.skills[Ranged] = 40;  // 5 damage
     pattack();
-    EXPECT_EQ(NPCs[2].health, c.wolfhealth);
-    EXPECT_EQ(NPCs[1].health, c.merchanthealth);
-    EXPECT_EQ(NPCs[1].hostility, c.merchanthealth < 50 ? 1 : 0);
+    EXPECT_EQ(people.NPCs[2].health, c.wolfhealth);
+    EXPECT_EQ(people.NPCs[1].health, c.merchanthealth);
+    EXPECT_EQ(people.NPCs[1].hostility, c.merchanthealth < 50 ? 1 : 0);
   }
 }
 
 TEST_F(CombatTest, ABowWithoutReadiedArrowsOnlyResetsTheTimer) {
   foeinfront(1);
-  Players.weaponFrame = 3;
-  Players.ammoFrame = 0;
-  attacktimer = 99;
-  pdamage = 77;
+  data.Players.weaponFrame = 3;
+  data.Players.ammoFrame = 0;
+  world.attacktimer = 99;
+  people.pdamage = 77;
   pattack();
-  EXPECT_EQ(attacktimer, 0);
-  EXPECT_EQ(pdamage, 77);
+  EXPECT_EQ(world.attacktimer, 0);
+  EXPECT_EQ(people.pdamage, 77);
   EXPECT_EQ(headless::frames(), 0);
   EXPECT_TRUE(headless::sounds().empty());
-  EXPECT_EQ(NPCs[1].health, 50);
+  EXPECT_EQ(people.NPCs[1].health, 50);
 }
 
 TEST_F(CombatTest, TheArrowFliesAwayFromThePlayerInItsFacingDirection) {
@@ -258,11 +259,11 @@ class StrikeTest : public CombatTest {
  protected:
   void SetUp() override {
     CombatTest::SetUp();
-    difficulty = 5;
-    Players.health = Players.maxHealth = 30;
-    Players.level = 1;
-    Players.armorClass = 0;
-    Players.agilityMod = 0;  // defence sum 2
+    shell.difficulty = 5;
+    data.Players.health = data.Players.maxHealth = 30;
+    data.Players.level = 1;
+    data.Players.armorClass = 0;
+    data.Players.agilityMod = 0;  // defence sum 2
   }
   // The striker: NPC record 1 of `level` on (2, 3) facing the player on (1, 3).
   void striker(int level, int col = 2) {
@@ -270,7 +271,7 @@ class StrikeTest : public CombatTest {
     npc(1, 20, 1, level);
     place(col, 3, 28, 1);
     build();
-    Peoples[0].facing = 3;
+    people.Peoples[0].facing = 3;
   }
 };
 
@@ -286,24 +287,24 @@ TEST_F(StrikeTest, AnUnblockedHitCostsOneAtOnceAndDifficultyPlusLevelAtTheFifthF
     int hits = 0;
     for (long t : seconds()) {
       striker(c.level);
-      Players.health = 30;
+      data.Players.health = 30;
       headless::start(t);
       attackplayer(0);
-      EXPECT_TRUE(hitdie >= 0 && hitdie < 2 * c.level) << hitdie;
-      EXPECT_EQ(clevel, c.level);
-      EXPECT_EQ(attackcount, 0);
+      EXPECT_TRUE(people.hitdie >= 0 && people.hitdie < 2 * c.level) << people.hitdie;
+      EXPECT_EQ(people.clevel, c.level);
+      EXPECT_EQ(people.attackcount, 0);
       EXPECT_EQ(headless::frames(), 7);
-      bool hit = hitdie > blockdie;
+      bool hit = people.hitdie > people.blockdie;
       hits += hit;
-      EXPECT_EQ(Players.health, hit ? c.health : 30) << "level " << c.level;
+      EXPECT_EQ(data.Players.health, hit ? c.health : 30) << "level " << c.level;
       // The swing sounds at the start, the blow (or the parry) after five frames.
       const auto& s = headless::sounds();
       ASSERT_EQ(s.size(), 2u);
       EXPECT_EQ(s[0].name, "swing.wav");
       EXPECT_EQ(s[1].name, hit ? "hit.wav" : "armor.wav");
       long long waited = s[1].t_us - s[0].t_us;
-      EXPECT_GE(waited, 5 * (speed / 2) * 1000LL);
-      EXPECT_LT(waited, 6 * (speed / 2) * 1000LL);
+      EXPECT_GE(waited, 5 * (shell.speed / 2) * 1000LL);
+      EXPECT_LT(waited, 6 * (shell.speed / 2) * 1000LL);
     }
     EXPECT_GT(hits, 0) << "level " << c.level;
   }
@@ -314,31 +315,32 @@ TEST_F(StrikeTest, NoHarmAtTheFifthFrameWhenThePlayerIsNoLongerNextToTheStriker)
   int hits = 0;
   for (long t : seconds()) {
     striker(4, 3);
-    Players.health = 30;
+    data.Players.health = 30;
     headless::start(t);
     attackplayer(0);
     EXPECT_EQ(plays("armor.wav"), 1);
     EXPECT_EQ(plays("hit.wav"), 0);
-    if (hitdie > blockdie) ++hits;
-    EXPECT_EQ(Players.health, hitdie > blockdie ? 29 : 30);  // the point lost at once stays lost
+    if (people.hitdie > people.blockdie) ++hits;
+    EXPECT_EQ(data.Players.health,
+              people.hitdie > people.blockdie ? 29 : 30);  // the point lost at once stays lost
   }
   EXPECT_GT(hits, 0);
 }
 
 TEST_F(StrikeTest, TheRaisedShieldStopsTheBlow) {
-  Players.shieldFrame = 1;
-  Players.agility = 40;
+  data.Players.shieldFrame = 1;
+  data.Players.agility = 40;
   int blocked = 0;
   for (long t : seconds()) {
     striker(4);
-    Players.health = 30;
+    data.Players.health = 30;
     testsupport::runscript("0 press 2\n600000 end\n");
     headless::start(t);
     attackplayer(0);
-    blocked += hitdie > blockdie;
-    EXPECT_EQ(Players.health, 30);
+    blocked += people.hitdie > people.blockdie;
+    EXPECT_EQ(data.Players.health, 30);
     EXPECT_EQ(plays("hit.wav"), 0);
-    EXPECT_EQ(blockon, 0);  // lowered at the end of the strike
+    EXPECT_EQ(world.blockon, 0);  // lowered at the end of the strike
   }
   EXPECT_GT(blocked, 0);
 }
@@ -348,25 +350,25 @@ TEST_F(StrikeTest, DivisorsTheDataMakesZeroNeitherCrashNorHit) {
     // A striker of level 0 or less always misses.
     for (int level : {0, -3}) {
       striker(level);
-      Players.health = 30;
+      data.Players.health = 30;
       headless::start(t);
       attackplayer(0);
-      EXPECT_EQ(hitdie, 0);
-      EXPECT_EQ(Players.health, 30);
+      EXPECT_EQ(people.hitdie, 0);
+      EXPECT_EQ(data.Players.health, 30);
     }
     // A defence sum of 0 or less rolls 0.
-    Players.agilityMod = -2;
+    data.Players.agilityMod = -2;
     striker(3);
-    Players.health = 30;
+    data.Players.health = 30;
     headless::start(t);
     attackplayer(0);
-    EXPECT_EQ(blockdie, 0);
-    Players.agilityMod = -7;
+    EXPECT_EQ(people.blockdie, 0);
+    data.Players.agilityMod = -7;
     striker(3);
     headless::start(t);
     attackplayer(0);
-    EXPECT_EQ(blockdie, 0);
-    Players.agilityMod = 0;
+    EXPECT_EQ(people.blockdie, 0);
+    data.Players.agilityMod = 0;
   }
 }
 
@@ -376,8 +378,8 @@ TEST_F(StrikeTest, TheStrikerLungesTurnedTowardThePlayerAndIsDrawnLarge) {
   // The last frame (no lunge): frame 28 of the activator sheet on the striker's tile, and
   // no small picture of it.
   EXPECT_EQ(at(2 * 80 + 360 + 40, 3 * 80 + 50 + 40), framecolour(2, 28));
-  EXPECT_GE(headless::now_ms(), 7 * (speed / 2));
-  EXPECT_EQ(npcturn, NOBODY);
+  EXPECT_GE(headless::now_ms(), 7 * (shell.speed / 2));
+  EXPECT_EQ(people.npcturn, NOBODY);
 }
 
 // --- levelling ---
@@ -395,22 +397,22 @@ TEST_F(CombatTest, LevelUpRaisesSkillsVitalsAndMajorSkills) {
   };
   for (const Case& c : cases) {
     headless::start();
-    for (int32_t& s : Players.skills) s = 10;
-    std::memcpy(Players.majorSkills, c.majors, sizeof c.majors);
-    Players.level = 4;
-    Players.endurance = 35;
-    Players.intelligence = 48;
-    Players.health = 20;
-    Players.maxHealth = 40;
-    Players.mana = 5;
-    Players.maxMana = 30;
+    for (int32_t& s : data.Players.skills) s = 10;
+    std::memcpy(data.Players.majorSkills, c.majors, sizeof c.majors);
+    data.Players.level = 4;
+    data.Players.endurance = 35;
+    data.Players.intelligence = 48;
+    data.Players.health = 20;
+    data.Players.maxHealth = 40;
+    data.Players.mana = 5;
+    data.Players.maxMana = 30;
     levelup();
-    EXPECT_EQ(Players.level, 5);
-    EXPECT_EQ(Players.skills[c.skill], c.want) << c.what;
-    EXPECT_EQ(Players.health, 23);
-    EXPECT_EQ(Players.maxHealth, 43);
-    EXPECT_EQ(Players.mana, 9);
-    EXPECT_EQ(Players.maxMana, 34);
+    EXPECT_EQ(data.Players.level, 5);
+    EXPECT_EQ(data.Players.skills[c.skill], c.want) << c.what;
+    EXPECT_EQ(data.Players.health, 23);
+    EXPECT_EQ(data.Players.maxHealth, 43);
+    EXPECT_EQ(data.Players.mana, 9);
+    EXPECT_EQ(data.Players.maxMana, 34);
     EXPECT_EQ(headless::messages(), std::vector<std::string>{"You have risen to level 5"});
   }
 }
@@ -421,7 +423,7 @@ TEST_F(CombatTest, TheLevelUpPanelWaitsForEnter) {
   save_bitmap("levelup.bmp", panel, nullptr);
   destroy_bitmap(panel);
   testsupport::runscript("2000 down ENTER\n+100 up ENTER\n+100 end\n");
-  Players.level = 1;
+  data.Players.level = 1;
   levelup();
   EXPECT_GE(headless::now_ms(), 2000);
   EXPECT_TRUE(headless::messages().empty());
@@ -433,7 +435,7 @@ TEST_F(CombatTest, TheLevelUpPanelWaitsForEnter) {
   for (int px = 340; px < 560; ++px)
     for (int py = 305; py < 313; ++py) white += getpixel(shown, px, py) == makecol(255, 255, 255);
   EXPECT_GT(white, 50);
-  EXPECT_EQ(ui, nullptr);  // the panel was not kept
+  EXPECT_EQ(shell.ui, nullptr);  // the panel was not kept
 
   // Without Enter it keeps waiting.
   testsupport::runscript("500 end\n");

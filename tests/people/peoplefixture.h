@@ -67,42 +67,42 @@ class PeopleTest : public GameTest {
     GameTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
     using namespace game;
-    buffer = create_bitmap(1024, 768);
-    clear_to_color(buffer, 0);
-    backdrop = create_bitmap(1024, 50);  // only the strip above the view: quicker to draw
-    clear_to_color(backdrop, makecol(60, 60, 60));
-    peoplepx = makesheet(1, 30, 30, 16);
-    activators = makesheet(2, 80, 80, 40);
-    blood = makesheet(3, 80, 80, 4);
-    loada = makesheet(4, 30, 30, 7);
-    spells = makesheet(5, 20, 20, 16);
-    spellhit = makesheet(6, 80, 80, 16);
+    shell.buffer = create_bitmap(1024, 768);
+    clear_to_color(shell.buffer, 0);
+    shell.backdrop = create_bitmap(1024, 50);  // only the strip above the view: quicker to draw
+    clear_to_color(shell.backdrop, makecol(60, 60, 60));
+    shell.peoplepx = makesheet(1, 30, 30, 16);
+    shell.activators = makesheet(2, 80, 80, 40);
+    shell.blood = makesheet(3, 80, 80, 4);
+    shell.loada = makesheet(4, 30, 30, 7);
+    shell.spells = makesheet(5, 20, 20, 16);
+    shell.spellhit = makesheet(6, 80, 80, 16);
     for (int f = 0; f < 4; ++f) {
-      sword[f] = create_bitmap(80, 80);
-      clear_to_color(sword[f], makecol(255, 0, 255));
-      rectfill(sword[f], 38, 0, 42, 40, framecolour(7, f));
+      shell.sword[f] = create_bitmap(80, 80);
+      clear_to_color(shell.sword[f], makecol(255, 0, 255));
+      rectfill(shell.sword[f], 38, 0, 42, 40, framecolour(7, f));
     }
-    for (BITMAP*& a : avatar) {
+    for (BITMAP*& a : shell.avatar) {
       a = create_bitmap(30, 30);
       clear_to_color(a, makecol(0, 0, 250));
     }
-    block = create_bitmap(30, 30);
-    clear_to_color(block, makecol(255, 0, 255));
-    statbar = create_bitmap(100, 15);
-    for (BITMAP*& s : stream) s = create_bitmap(1, 15);
+    shell.block = create_bitmap(30, 30);
+    clear_to_color(shell.block, makecol(255, 0, 255));
+    shell.statbar = create_bitmap(100, 15);
+    for (BITMAP*& s : shell.stream) s = create_bitmap(1, 15);
     const char* names[9] = {"footstep.wav", "spellcast.wav", "hit.wav",
                             "swing.wav",    "door.wav",      "armor.wav",
                             "dmgspell.wav", "mine.wav",      "mineyay.wav"};
     for (int i = 0; i < 9; ++i) {
       writewav(names[i]);
-      sfx[i] = plat::load_sound(names[i]);
+      shell.sfx[i] = plat::load_sound(names[i]);
     }
     makecell(8, 7);
-    Players.level = 1;
-    Players.health = Players.maxHealth = 100;
-    Players.mana = Players.maxMana = 100;
-    for (int32_t& s : Players.skills) s = 10;
-    speed = 60;
+    data.Players.level = 1;
+    data.Players.health = data.Players.maxHealth = 100;
+    data.Players.mana = data.Players.maxMana = 100;
+    for (int32_t& s : data.Players.skills) s = 10;
+    shell.speed = 60;
     standat(0, 0, 1);
   }
   void TearDown() override {
@@ -113,15 +113,15 @@ class PeopleTest : public GameTest {
   // Cell 0 of w x h tiles of plain ground, current, with its cell bitmap.
   void makecell(int w, int h) {
     using namespace game;
-    Cell& c = Cells[0];
+    Cell& c = world.Cells[0];
     std::memset(&c, 0, sizeof c);
     c.width = w;
     c.height = h;
-    CurCell = 0;
-    if (scroll) destroy_bitmap(scroll);
-    scroll = create_bitmap(w * TILE, h * TILE);
-    clear_to_color(scroll, makecol(0, 90, 0));
-    x = y = 0;
+    world.CurCell = 0;
+    if (world.scroll) destroy_bitmap(world.scroll);
+    world.scroll = create_bitmap(w * TILE, h * TILE);
+    clear_to_color(world.scroll, makecol(0, 90, 0));
+    world.x = world.y = 0;
   }
   // A person placement of `type` for NPC record `npc` at (col, row) of the current cell.
   void place(int col, int row, int type, int npc) {
@@ -135,25 +135,25 @@ class PeopleTest : public GameTest {
     using namespace game;
     Cell& c = curcell();
     for (int k = 0; k < CELLPEOPLE; ++k) {
-      Peoples[k].x = Peoples[k].y = 1;
-      Peoples[k].tile = Peoples[k].npc = Peoples[k].state = 0;
+      people.Peoples[k].x = people.Peoples[k].y = 1;
+      people.Peoples[k].tile = people.Peoples[k].npc = people.Peoples[k].state = 0;
     }
-    std::memset(actmap, 0, sizeof actmap);
+    std::memset(world.actmap, 0, sizeof world.actmap);
     int k = 0;
     for (int n = 0; n < c.width * c.height; ++n) {
-      actmap[n] = c.activatorMap[n];
-      if (!isplacement(actmap[n])) continue;
-      People& p = Peoples[k++];
+      world.actmap[n] = c.activatorMap[n];
+      if (!isplacement(world.actmap[n])) continue;
+      People& p = people.Peoples[k++];
       p.x = (n % c.width) * TILE;
       p.y = (n / c.width) * TILE;
       p.tile = n;
       p.npc = c.refMap[n];
-      p.state = islivetype(actmap[n]) && npcat(p.npc).health > 0 ? 1 : 0;
+      p.state = islivetype(world.actmap[n]) && npcat(p.npc).health > 0 ? 1 : 0;
     }
   }
   // An NPC record.
   game::NPC& npc(int n, int health, int hostility, int level = 1, int type = 0) {
-    game::NPC& r = game::NPCs[n];
+    game::NPC& r = game::people.NPCs[n];
     r.health = health;
     r.hostility = hostility;
     r.level = level;
@@ -162,10 +162,10 @@ class PeopleTest : public GameTest {
   }
   // The player on tile (col, row) facing `direction`.
   void standat(int col, int row, int direction) {
-    game::Players.posX = col * game::TILE + 25;
-    game::Players.posY = row * game::TILE + 25;
-    game::Players.direction = direction;
-    game::spritedir = direction == 1 ? 2 : direction == 2 ? 6 : direction == 3 ? 4 : 0;
+    game::data.Players.posX = col * game::TILE + 25;
+    game::data.Players.posY = row * game::TILE + 25;
+    game::data.Players.direction = direction;
+    game::world.spritedir = direction == 1 ? 2 : direction == 2 ? 6 : direction == 3 ? 4 : 0;
   }
   // How many times a sound has been played since the clock started.
   static int plays(const std::string& name) {
@@ -175,7 +175,7 @@ class PeopleTest : public GameTest {
     return n;
   }
   // Colour of a pixel of the back buffer.
-  static int at(int px, int py) { return getpixel(game::buffer, px, py); }
+  static int at(int px, int py) { return getpixel(game::shell.buffer, px, py); }
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };

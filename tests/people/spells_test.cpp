@@ -15,16 +15,16 @@ class SpellTest : public PeopleTest {
  protected:
   void SetUp() override {
     PeopleTest::SetUp();
-    for (int32_t& s : Players.skills) s = 85;  // never fails
+    for (int32_t& s : data.Players.skills) s = 85;  // never fails
     standat(0, 3, 1);
     build();
   }
   void spell(int n, int kind, int target, int magnitude, int graphic = 1) {
-    Spells[n] = Spell{};
-    Spells[n].kind = kind;
-    Spells[n].target = target;
-    Spells[n].magnitude = magnitude;
-    Spells[n].graphic = graphic;
+    people.Spells[n] = Spell{};
+    people.Spells[n].kind = kind;
+    people.Spells[n].target = target;
+    people.Spells[n].magnitude = magnitude;
+    people.Spells[n].graphic = graphic;
   }
 };
 
@@ -53,35 +53,35 @@ TEST_F(SpellTest, CostsRollsAndEffectsOnTheCaster) {
   for (const Case& c : cases) {
     headless::start();
     spell(2, c.kind, c.target, c.magnitude);
-    Players.mana = c.mana;
-    Players.health = c.kind == 1 && c.target != 3 ? 100 : 95;
+    data.Players.mana = c.mana;
+    data.Players.health = c.kind == 1 && c.target != 3 ? 100 : 95;
     EXPECT_EQ(castspell(2), c.result) << c.what;
-    EXPECT_EQ(Players.mana, c.manaafter) << c.what;
-    EXPECT_EQ(Players.health, c.healthafter) << c.what;
+    EXPECT_EQ(data.Players.mana, c.manaafter) << c.what;
+    EXPECT_EQ(data.Players.health, c.healthafter) << c.what;
     EXPECT_EQ(plays(c.sound), c.sounds) << c.what;
   }
 }
 
 TEST_F(SpellTest, ASelfCastShowsEightImpactFramesOnThePlayer) {
   spell(1, 2, 1, 15, 2);
-  Players.health = 95;
+  data.Players.health = 95;
   ASSERT_EQ(castspell(1), 1);
   EXPECT_EQ(headless::frames(), 8);
   EXPECT_EQ(headless::now_ms(), 8 * 60);
   // The last frame shows impact frame 4 x graphic + 1 over the player's tile.
   EXPECT_EQ(at(0 * 80 + 360 + 70, 3 * 80 + 50 + 70), framecolour(6, 9));
-  EXPECT_EQ(Players.health, 110);  // above the maximum until the status bars are drawn
+  EXPECT_EQ(data.Players.health, 110);  // above the maximum until the status bars are drawn
 }
 
 TEST_F(SpellTest, DestructionTenFailsAboutOneCastInTenAndAFailureCostsNothing) {
   spell(3, 1, 1, 1);
-  Players.skills[Destruction] = 10;
+  data.Players.skills[Destruction] = 10;
   int failures = 0;
   for (long t = 1000000; t < 1000100; ++t) {
     headless::start(t);
-    Players.mana = 50;
+    data.Players.mana = 50;
     int r = castspell(3);
-    EXPECT_EQ(Players.mana, r ? 48 : 50);
+    EXPECT_EQ(data.Players.mana, r ? 48 : 50);
     failures += r == 0;
   }
   EXPECT_GT(failures, 0);
@@ -101,7 +101,7 @@ TEST_F(SpellTest, TheProjectileFliesFourTilesOrUntilItLeavesItsRange) {
     headless::start();
     standat(c.col, c.row, c.direction);
     spell(4, 1, 2, 5);
-    Players.mana = 100;
+    data.Players.mana = 100;
     ASSERT_EQ(castspell(4), 1);
     EXPECT_EQ(headless::frames(), c.frames) << c.col << "," << c.row << " dir " << c.direction;
   }
@@ -123,45 +123,45 @@ TEST_F(SpellTest, TheProjectileStopsAtAWallAndAtThePersonItHits) {
   };
   for (const Case& c : cases) {
     makecell(8, 7);
-    if (c.wall >= 0) Cells[0].tileMap[3 * 8 + c.wall] = 8;
+    if (c.wall >= 0) world.Cells[0].tileMap[3 * 8 + c.wall] = 8;
     build();
-    for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
+    for (int k = 0; k < CELLPEOPLE; ++k) people.Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
     if (c.victim >= 0) {
       npc(70, 40, 0, 1);
-      Peoples[7] = People{c.victim * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + c.victim};
-      actmap[3 * 8 + c.victim] = 11;
+      people.Peoples[7] = People{c.victim * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + c.victim};
+      world.actmap[3 * 8 + c.victim] = 11;
     }
     headless::start();
     standat(0, 3, 1);
     spell(4, 1, 2, 5);
-    Players.mana = 100;
+    data.Players.mana = 100;
     ASSERT_EQ(castspell(4), 1) << c.what;
     EXPECT_EQ(headless::frames(), c.frames) << c.what;
   }
 }
 
 TEST_F(SpellTest, AScrollsSpellNumberOutsideTheTableCastsNothing) {
-  Players.mana = 100;
+  data.Players.mana = 100;
   EXPECT_EQ(castspell(-1), 0);
   EXPECT_EQ(castspell(spellnums), 0);
   EXPECT_TRUE(headless::sounds().empty());
-  EXPECT_EQ(Players.mana, 100);
+  EXPECT_EQ(data.Players.mana, 100);
 }
 
 TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
-  for (int k = 0; k < CELLPEOPLE; ++k) Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
+  for (int k = 0; k < CELLPEOPLE; ++k) people.Peoples[k] = People{1, 1, 0, 0, 0, 0, 0};
   npc(30, 40, 0, 1);
   npc(70, 40, 0, 1);
-  Peoples[3] = People{4 * 80, 3 * 80, 1, 0, 0, 30, 3 * 8 + 4};  // four tiles away
-  Peoples[7] = People{1 * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + 1};  // one tile away
-  actmap[3 * 8 + 4] = actmap[3 * 8 + 1] = 11;
+  people.Peoples[3] = People{4 * 80, 3 * 80, 1, 0, 0, 30, 3 * 8 + 4};  // four tiles away
+  people.Peoples[7] = People{1 * 80, 3 * 80, 1, 0, 0, 70, 3 * 8 + 1};  // one tile away
+  world.actmap[3 * 8 + 4] = world.actmap[3 * 8 + 1] = 11;
   spell(5, 1, 2, 12, 0);
-  Players.mana = 100;
+  data.Players.mana = 100;
   ASSERT_EQ(castspell(5), 1);
-  EXPECT_EQ(NPCs[70].health, 28);
-  EXPECT_EQ(NPCs[70].hostility, 1);
-  EXPECT_EQ(NPCs[30].health, 40);
-  EXPECT_EQ(NPCs[30].hostility, 0);
+  EXPECT_EQ(people.NPCs[70].health, 28);
+  EXPECT_EQ(people.NPCs[70].hostility, 1);
+  EXPECT_EQ(people.NPCs[30].health, 40);
+  EXPECT_EQ(people.NPCs[30].hostility, 0);
   // The impact's last frame lies on the victim's tile.
   EXPECT_EQ(at(1 * 80 + 360 + 70, 3 * 80 + 50 + 70), framecolour(6, 1));
 }
@@ -172,7 +172,7 @@ TEST_F(SpellTest, TheNearestInLineIsHitAtOnce) {
 // the cast. Now a wall stops them, the edge of a cell without a neighbour stops them, and
 // walking on into the next cell leaves the spell behind.
 TEST_F(SpellTest, WalkingWhileASpellFliesStopsAtWallsAndEdges) {
-  Cells[1] = Cells[0];  // plain ground, south of cell 0
+  world.Cells[1] = world.Cells[0];  // plain ground, south of cell 0
   struct Case {
     const char* what;
     int col, row, direction, key;
@@ -184,20 +184,20 @@ TEST_F(SpellTest, WalkingWhileASpellFliesStopsAtWallsAndEdges) {
   };
   for (const Case& c : cases) {
     makecell(8, 7);
-    Cells[0].tileMap[3 * 8 + 2] = 7;  // tile (2, 3): a wall on its south side
-    Cells[0].south = 1;
+    world.Cells[0].tileMap[3 * 8 + 2] = 7;  // tile (2, 3): a wall on its south side
+    world.Cells[0].south = 1;
     build();
     headless::start();
     standat(c.col, c.row, c.direction);
     updatetile();
     headless::set_key(c.key, true);
     spell(4, 1, 2, 5);
-    Players.mana = 100;
+    data.Players.mana = 100;
     EXPECT_EQ(castspell(4), 1) << c.what;
     headless::set_key(c.key, false);
-    EXPECT_EQ(CurCell, c.cell) << c.what;
-    EXPECT_EQ(Players.posX, c.endcol * TILE + 25) << c.what;
-    EXPECT_EQ(Players.posY, c.endrow * TILE + 25) << c.what;
+    EXPECT_EQ(world.CurCell, c.cell) << c.what;
+    EXPECT_EQ(data.Players.posX, c.endcol * TILE + 25) << c.what;
+    EXPECT_EQ(data.Players.posY, c.endrow * TILE + 25) << c.what;
     if (c.cell == 1) {
       EXPECT_LT(headless::frames(), 8) << c.what << ": the flight ended there";
     }

@@ -44,10 +44,10 @@ class FindingTest : public RefWorldTest {
 
   // Play starts in `cell` on tile (col, row), its track playing.
   static void enter(int cell, int col, int row) {
-    CurCell = cell;
-    Players.posX = col * TILE + 25;
-    Players.posY = row * TILE + 25;
-    x = y = 0;
+    world.CurCell = cell;
+    data.Players.posX = col * TILE + 25;
+    data.Players.posY = row * TILE + 25;
+    world.x = world.y = 0;
     runscript("50 tap ENTER 40\n");  // closes the message box of a cell not built whole
     loadcell();
     headless::clear_script();
@@ -83,9 +83,9 @@ TEST_F(FindingTest, ASaveWithThePlayerFarOutsideTheCellLoadsWithThePlayerOnTheMa
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_TRUE(inrange(Players.posX, 880) && inrange(Players.posY, 720))
-        << Players.posX << "," << Players.posY;
-    EXPECT_TRUE(inrange(x, 880) && inrange(y, 720)) << x << "," << y;
+    EXPECT_TRUE(inrange(data.Players.posX, 880) && inrange(data.Players.posY, 720))
+        << data.Players.posX << "," << data.Players.posY;
+    EXPECT_TRUE(inrange(world.x, 880) && inrange(world.y, 720)) << world.x << "," << world.y;
     play("0 down W\n+200 up W\n+100 end\n");
   }
 }
@@ -103,9 +103,9 @@ TEST_F(FindingTest, ASaveWithANegativeMineCountdownLoadsItAsReady) {
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_EQ(minerest[1], 0) << m;
+    EXPECT_EQ(world.minerest[1], 0) << m;
     play("0 down S\n+100 up S\n+100 end\n");
-    EXPECT_EQ(minerest[1], 0);
+    EXPECT_EQ(world.minerest[1], 0);
   }
 }
 
@@ -130,12 +130,12 @@ TEST_F(FindingTest, ASaveWhoseViewMissesThePlayerLoadsWithTheViewOnThem) {
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_TRUE(c.col * TILE >= x && c.col * TILE + TILE <= x + 640 && c.row * TILE >= y &&
-                c.row * TILE + TILE <= y + 560)
-        << c.col << "," << c.row << ": view " << x << "," << y;
+    EXPECT_TRUE(c.col * TILE >= world.x && c.col * TILE + TILE <= world.x + 640 &&
+                c.row * TILE >= world.y && c.row * TILE + TILE <= world.y + 560)
+        << c.col << "," << c.row << ": view " << world.x << "," << world.y;
     if (c.col == 3) {
-      EXPECT_EQ(x, 0);  // a view that shows the player stays
-      EXPECT_EQ(y, 0);
+      EXPECT_EQ(world.x, 0);  // a view that shows the player stays
+      EXPECT_EQ(world.y, 0);
     }
     play("0 tap S 50\n+100 end\n");
   }
@@ -155,8 +155,8 @@ TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
     writefile("Save2.svg", save);
     runscript("0 down 2\n+40 up 2\n+300 end\n");
     ASSERT_EQ(loadgame(), 1);
-    EXPECT_EQ(Players.gold, 0) << v;
-    EXPECT_EQ(Players.bounty, 0) << v;
+    EXPECT_EQ(data.Players.gold, 0) << v;
+    EXPECT_EQ(data.Players.bounty, 0) << v;
     play("0 down S\n+100 up S\n+100 end\n");
   }
 }
@@ -165,15 +165,15 @@ TEST_F(FindingTest, ASaveWithNegativeGoldOrBountyLoadsThemAsNone) {
 // past the people sheet. The person is drawn as nothing, and the frame goes on.
 TEST_F(FindingTest, APersonWhosePictureIsFarPastTheSheetIsNotDrawn) {
   for (int32_t type : {408768968, INT_MAX, INT_MIN}) {
-    NPCs[1].type = type;  // the merchant standing on tile (1, 3) of cell 0
+    people.NPCs[1].type = type;  // the merchant standing on tile (1, 3) of cell 0
     enter(0, 1, 4);
     play("0 tap SPACE 50\n+100 end\n");
     BITMAP* shown = headless::last_frame();
     ASSERT_NE(shown, nullptr);
     // The merchant's picture would cover the 30 x 30 square 25 pixels into its tile; the
     // ground shows there.
-    int px = 1 * TILE + 40 - x + 360, py = 3 * TILE + 40 - y + 50;
-    int ground = Cells[0].tileMap[3 * 8 + 1];
+    int px = 1 * TILE + 40 - world.x + 360, py = 3 * TILE + 40 - world.y + 50;
+    int ground = world.Cells[0].tileMap[3 * 8 + 1];
     EXPECT_EQ(getpixel(shown, px, py), testsupport::tilecolour(ground)) << type;
   }
 }
@@ -191,17 +191,17 @@ TEST_F(FindingTest, StrikesBetweenRecordsNearTheIntLimitDoNotWrap) {
       {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
   };
   for (const Case& c : cases) {
-    Players.level = c.level;
-    Players.armorClass = c.armor;
-    Players.agilityMod = Players.strengthMod = Players.strength = c.mod;
-    Players.health = Players.maxHealth = 30;
-    NPCs[3].level = c.npclevel;
-    NPCs[3].health = INT_MAX;
-    NPCs[3].hostility = 1;
+    data.Players.level = c.level;
+    data.Players.armorClass = c.armor;
+    data.Players.agilityMod = data.Players.strengthMod = data.Players.strength = c.mod;
+    data.Players.health = data.Players.maxHealth = 30;
+    people.NPCs[3].level = c.npclevel;
+    people.NPCs[3].health = INT_MAX;
+    people.NPCs[3].hostility = 1;
     enter(1, 4, 4);  // beside the cellar rat on tile (5, 4)
     play("0 click 720 400 60\n+300 click 720 400 60\n+2000 end\n");
-    EXPECT_LE(Players.health, 30);
-    EXPECT_GE(Players.health, 0);
+    EXPECT_LE(data.Players.health, 30);
+    EXPECT_GE(data.Players.health, 0);
   }
 }
 
@@ -212,11 +212,11 @@ TEST_F(FindingTest, WalkingInACellThatCannotBeBuiltStaysInItsEmptyView) {
   ASSERT_FALSE(buildable(255));
   enter(255, 3, 5);
   play("0 down S\n+3000 up S\n+10 down D\n+3000 up D\n+100 end\n");
-  EXPECT_EQ(CurCell, 255);
-  EXPECT_LE(Players.posY, 559);
-  EXPECT_LE(Players.posX, 639);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
+  EXPECT_EQ(world.CurCell, 255);
+  EXPECT_LE(data.Players.posY, 559);
+  EXPECT_LE(data.Players.posX, 639);
+  EXPECT_EQ(world.x, 0);
+  EXPECT_EQ(world.y, 0);
 }
 
 // Data reaching past what any cell holds: a door whose destination lies beyond the int
@@ -230,30 +230,30 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
     int32_t x, y, col, row;
   } doors[] = {{INT_MAX, INT_MIN, 10, 0}, {0, 9, 0, 8}, {12, 10, 10, 8}, {4, 3, 3, 2}};
   for (const Door& d : doors) {
-    Doors[1] = {d.x, d.y, 1};
+    world.Doors[1] = {d.x, d.y, 1};
     enter(0, 6, 5);
     play("0 down D\n+100 up D\n+50 tap SPACE 80\n+200 end\n");
-    EXPECT_EQ(CurCell, 1);
-    EXPECT_EQ(Players.posX, d.col * TILE + 25) << d.x;
-    EXPECT_EQ(Players.posY, d.row * TILE + 25) << d.y;
+    EXPECT_EQ(world.CurCell, 1);
+    EXPECT_EQ(data.Players.posX, d.col * TILE + 25) << d.x;
+    EXPECT_EQ(data.Players.posY, d.row * TILE + 25) << d.y;
   }
 
   // Cell 0's north neighbour: one column, 2^31 - 1 rows (built with the 1000 that fit).
-  Cells[5] = Cells[2];
-  Cells[5].width = 1;
-  Cells[5].height = INT_MAX;
-  Cells[0].north = 5;
-  std::memset(Cells[0].staticMap, 0, sizeof Cells[0].staticMap);
+  world.Cells[5] = world.Cells[2];
+  world.Cells[5].width = 1;
+  world.Cells[5].height = INT_MAX;
+  world.Cells[0].north = 5;
+  std::memset(world.Cells[0].staticMap, 0, sizeof world.Cells[0].staticMap);
   enter(0, 0, 0);
   play("0 down W\n+30 up W\n+100 tap ENTER 40\n+100 end\n");  // Enter: the message box
-  EXPECT_EQ(CurCell, 5);
-  EXPECT_NE(scroll, nullptr);
-  EXPECT_EQ(Players.posY, 1000 * TILE - 55);
+  EXPECT_EQ(world.CurCell, 5);
+  EXPECT_NE(world.scroll, nullptr);
+  EXPECT_EQ(data.Players.posY, 1000 * TILE - 55);
 
   // Casting: a damage spell at the caster with a huge row and magnitude.
-  Spells[0] = Spell{"Ruin", INT_MAX / 2, 1, INT_MIN, 1};
-  Players.mana = Players.maxMana = 100;
-  Players.skills[Destruction] = 100;
+  people.Spells[0] = Spell{"Ruin", INT_MAX / 2, 1, INT_MIN, 1};
+  data.Players.mana = data.Players.maxMana = 100;
+  data.Players.skills[Destruction] = 100;
   enter(0, 2, 4);
   runscript("3000 end\n");
   int cast = 0;
@@ -263,7 +263,7 @@ TEST_F(FindingTest, DataFarPastEveryBoundIsTakenAtTheBound) {
   }
   headless::clear_script();
   EXPECT_EQ(cast, 1);
-  EXPECT_EQ(Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
+  EXPECT_EQ(data.Players.health, INT_MAX) << "a negative magnitude heals, without wrapping";
 }
 
 // The script fuzz target found this in its hour: a displayed text holding the byte 0xFF
@@ -273,7 +273,7 @@ TEST_F(FindingTest, ATextOfBytesThatAreNoUtf8IsDrawn) {
   EXPECT_EQ(get_uformat(), U_ASCII);
   const char text[] = "Hello \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1 there";
   EXPECT_EQ(drawanswer(text, ANSWERTOP), 1);
-  std::strcpy(scripts[3], "display \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1; ");
+  std::strcpy(story.scripts[3], "display \xff\xb1\xb1\xb1\xb1\xb1\xb1\xb1; ");
   runscript("100 click 600 700 40\n+400 end\n");
   try {
     doscript(3);

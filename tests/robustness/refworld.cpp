@@ -19,19 +19,25 @@ using namespace game;
 std::vector<Block> blocks(int f) {
   switch (f) {
     case World:
-      return {{&UsedCells, 4},       {&UsedDoors, 4},       {&UsedChests, 4},
-              {Cells, sizeof Cells}, {Doors, sizeof Doors}, {Chests, sizeof Chests},
-              {&UsedArray, 4}};
+      return {{&data.UsedCells, 4},
+              {&data.UsedDoors, 4},
+              {&data.UsedChests, 4},
+              {world.Cells, sizeof world.Cells},
+              {world.Doors, sizeof world.Doors},
+              {goods.Chests, sizeof goods.Chests},
+              {&data.UsedArray, 4}};
     case Objects:
-      return {{&UsedObjects, 4}, {Items, sizeof Items}};
+      return {{&data.UsedObjects, 4}, {goods.Items, sizeof goods.Items}};
     case People:
-      return {{&UsedNpcs, 4}, {NPCs, sizeof NPCs}};
+      return {{&data.UsedNpcs, 4}, {people.NPCs, sizeof people.NPCs}};
     case Talk:
-      return {{&UsedTopics, 4}, {Topics, sizeof Topics}, {scripts, sizeof scripts}};
+      return {{&data.UsedTopics, 4},
+              {dialogue.Topics, sizeof dialogue.Topics},
+              {story.scripts, sizeof story.scripts}};
     case Magic:
-      return {{&UsedSpells, 4}, {Spells, sizeof Spells}};
+      return {{&data.UsedSpells, 4}, {people.Spells, sizeof people.Spells}};
     case QuestFile:
-      return {{&UsedQuests, 4}, {Quests, sizeof Quests}};
+      return {{&data.UsedQuests, 4}, {story.Quests, sizeof story.Quests}};
     default:
       return {};
   }
@@ -42,7 +48,7 @@ const int cells[] = {0, 1, 2, 12, -1};
 const char* filename(int f) {
   static const char* const names[FILES] = {nullptr,     "OBJECTS.ovd", "PEOPLE.ovd", "TALK.ovd",
                                            "Magic.ovd", "Quests.ovd",  "real.ovd"};
-  return f == World ? FileName : names[f];
+  return f == World ? data.FileName : names[f];
 }
 
 namespace {
@@ -54,7 +60,7 @@ void text(char (&to)[N], const char* from) {
 }
 
 Cell& cell(int n, int w, int h, const char* name, int ground) {
-  Cell& c = Cells[n];
+  Cell& c = world.Cells[n];
   std::memset(&c, 0, sizeof c);
   c.width = w;
   c.height = h;
@@ -72,7 +78,7 @@ void put(Cell& c, int col, int row, int type, int ref = 0) {
 
 void npc(int n, const char* name, int health, int hostility, int type, int level,
          std::initializer_list<int> items = {}) {
-  NPC& p = NPCs[n];
+  NPC& p = people.NPCs[n];
   std::memset(&p, 0, sizeof p);
   text(p.name, name);
   p.health = health;
@@ -87,7 +93,7 @@ void npc(int n, const char* name, int health, int hostility, int type, int level
 
 void item(int n, const char* name, int type, int value, int damage, int armor, int subtype,
           int frame) {
-  Item& it = Items[n];
+  Item& it = goods.Items[n];
   std::memset(&it, 0, sizeof it);
   text(it.name, name);
   it.type = type;
@@ -100,13 +106,13 @@ void item(int n, const char* name, int type, int value, int damage, int armor, i
 }
 
 void topic(int n, const char* name, int npctype, const char* script) {
-  text(Topics[n].name, name);
-  Topics[n].npcType = npctype;
-  text(scripts[n], script);
+  text(dialogue.Topics[n].name, name);
+  dialogue.Topics[n].npcType = npctype;
+  text(story.scripts[n], script);
 }
 
 void spell(int n, const char* name, int graphic, int kind, int magnitude, int target) {
-  Spell& s = Spells[n];
+  Spell& s = people.Spells[n];
   text(s.name, name);
   s.graphic = graphic;
   s.kind = kind;
@@ -115,9 +121,9 @@ void spell(int n, const char* name, int graphic, int kind, int magnitude, int ta
 }
 
 void quest(int n, int stages, const char* script) {
-  text(Quests[n].reserved, "quest");
-  Quests[n].stageCount = stages;
-  text(Quests[n].script, script);
+  text(story.Quests[n].reserved, "quest");
+  story.Quests[n].stageCount = stages;
+  text(story.Quests[n].script, script);
 }
 
 
@@ -173,9 +179,9 @@ void fill() {
   const Door doors[] = {{2, 2, 0}, {1, 8, 1},  {3, 3, 2}, {4, 4, 1},
                         {1, 1, 2}, {2, 1, 12}, {7, 6, 0}};
   int nd = 0;
-  for (const Door& d : doors) Doors[nd++] = d;
-  Chests[1] = Chest{{1, 4, 7}};
-  Chests[2] = Chest{{2, 3, 3, 6}};
+  for (const Door& d : doors) world.Doors[nd++] = d;
+  goods.Chests[1] = Chest{{1, 4, 7}};
+  goods.Chests[2] = Chest{{2, 3, 3, 6}};
 
   npc(1, "Mara the Merchant", 40, 0, npctype::merchant, 3, {1, 2, 3, 4, 5, 6});
   npc(2, "Old Bones", 0, 0, 1, 1, {7, 3});
@@ -218,15 +224,15 @@ void fill() {
         "stage 1;if item 7;addentry I have bread.;setstage 2;stage 2;if dead 3;trans;setstage 3; ");
   quest(4, 2, "stage 1;if gold 500;addentry Rich.;setstage 2; ");
 
-  UsedCells = 13;
-  UsedDoors = nd;
-  UsedChests = 3;
-  UsedArray = 0;
-  UsedObjects = 11;
-  UsedNpcs = 8;
-  UsedTopics = 4;
-  UsedSpells = 4;
-  UsedQuests = 5;
+  data.UsedCells = 13;
+  data.UsedDoors = nd;
+  data.UsedChests = 3;
+  data.UsedArray = 0;
+  data.UsedObjects = 11;
+  data.UsedNpcs = 8;
+  data.UsedTopics = 4;
+  data.UsedSpells = 4;
+  data.UsedQuests = 5;
 }
 
 void writefiles(const char* banner) { testsupport::writeworldfiles(banner); }

@@ -52,11 +52,15 @@ std::vector<Table> layout(int file) {
   Table count4{0, 4, 1, {0}};
   switch (file) {
     case refworld::World:
-      return {{0, 4, 3, {0}},
-              {12, sizeof(Cell), CELLS, {0, 4, 8, 108, 4108, 8108, 12108, 16108, 16124}},
-              {12 + (long)sizeof Cells, sizeof(Door), DOORS, {0, 4, 8}},
-              {12 + (long)(sizeof Cells + sizeof Doors), sizeof(Chest), CHESTS, {0, 4, 116}},
-              {12 + (long)(sizeof Cells + sizeof Doors + sizeof Chests), 4, 1, {0}}};
+      return {
+          {0, 4, 3, {0}},
+          {12, sizeof(Cell), CELLS, {0, 4, 8, 108, 4108, 8108, 12108, 16108, 16124}},
+          {12 + (long)sizeof world.Cells, sizeof(Door), DOORS, {0, 4, 8}},
+          {12 + (long)(sizeof world.Cells + sizeof world.Doors),
+           sizeof(Chest),
+           CHESTS,
+           {0, 4, 116}},
+          {12 + (long)(sizeof world.Cells + sizeof world.Doors + sizeof goods.Chests), 4, 1, {0}}};
     case refworld::Objects:
       return {count4, {4, sizeof(Item), ITEMS, {0, 8, 16, 116, 120, 124, 136}}};
     case refworld::People:
@@ -64,7 +68,7 @@ std::vector<Table> layout(int file) {
     case refworld::Talk:
       return {count4,
               {4, sizeof(Topic), topicnums, {0, 356}},
-              {4 + (long)sizeof Topics, SCRIPTLEN, topicnums, {0, 999}}};
+              {4 + (long)sizeof dialogue.Topics, SCRIPTLEN, topicnums, {0, 999}}};
     case refworld::Magic:
       return {count4, {4, sizeof(Spell), spellnums, {0, 100, 104, 108, 112}}};
     case refworld::QuestFile:
@@ -113,7 +117,7 @@ using refworld::blocks;
 // Whether the tables of file f hold the n bytes of `file` and zeros after them; a counter
 // is read only whole, so one that the file cuts stays 0.
 bool holds(int f, const char* file, long n) {
-  static const std::vector<char> zeros(sizeof Cells, 0);
+  static const std::vector<char> zeros(sizeof world.Cells, 0);
   long at = 0;
   for (const Block& b : blocks(f)) {
     long size = static_cast<long>(b.size);
@@ -129,17 +133,17 @@ bool holds(int f, const char* file, long n) {
 }
 
 void cleartables() {
-  std::memset(Cells, 0, sizeof Cells);
-  std::memset(Doors, 0, sizeof Doors);
-  std::memset(Chests, 0, sizeof Chests);
-  std::memset(Items, 0, sizeof Items);
-  std::memset(NPCs, 0, sizeof NPCs);
-  std::memset(Topics, 0, sizeof Topics);
-  std::memset(scripts, 0, sizeof scripts);
-  std::memset(Spells, 0, sizeof Spells);
-  std::memset(Quests, 0, sizeof Quests);
-  UsedCells = UsedDoors = UsedChests = UsedArray = UsedObjects = UsedNpcs = UsedTopics =
-      UsedSpells = UsedQuests = 0;
+  std::memset(world.Cells, 0, sizeof world.Cells);
+  std::memset(world.Doors, 0, sizeof world.Doors);
+  std::memset(goods.Chests, 0, sizeof goods.Chests);
+  std::memset(goods.Items, 0, sizeof goods.Items);
+  std::memset(people.NPCs, 0, sizeof people.NPCs);
+  std::memset(dialogue.Topics, 0, sizeof dialogue.Topics);
+  std::memset(story.scripts, 0, sizeof story.scripts);
+  std::memset(people.Spells, 0, sizeof people.Spells);
+  std::memset(story.Quests, 0, sizeof story.Quests);
+  data.UsedCells = data.UsedDoors = data.UsedChests = data.UsedArray = data.UsedObjects =
+      data.UsedNpcs = data.UsedTopics = data.UsedSpells = data.UsedQuests = 0;
 }
 
 using Saved = testsupport::SavedState;
@@ -156,10 +160,10 @@ class SweepTest : public RefWorldTest {
   void playcells() {
     for (int c = 0; c < CELLS; ++c) {
       if (!buildable(c)) continue;
-      CurCell = c;
-      Players.posX = Players.posY = 105;
-      x = y = 0;
-      Players.health = Players.maxHealth = 30;
+      world.CurCell = c;
+      data.Players.posX = data.Players.posY = 105;
+      world.x = world.y = 0;
+      data.Players.health = data.Players.maxHealth = 30;
       testsupport::runscript("0 down D\n+100 up D\n+100 end\n");
       try {
         loadcell();
@@ -167,15 +171,15 @@ class SweepTest : public RefWorldTest {
       } catch (const headless::ScriptEnd&) {
       }
       headless::clear_script();
-      const Cell& cell = Cells[c];
-      ASSERT_NE(scroll, nullptr);
-      if (CurCell == c && buildable(c) && cell.width * cell.height <= CELLTILES) {
-        EXPECT_EQ(scroll->w, cell.width * TILE) << "cell " << c;
-        EXPECT_EQ(scroll->h, cell.height * TILE) << "cell " << c;
+      const Cell& cell = world.Cells[c];
+      ASSERT_NE(world.scroll, nullptr);
+      if (world.CurCell == c && buildable(c) && cell.width * cell.height <= CELLTILES) {
+        EXPECT_EQ(world.scroll->w, cell.width * TILE) << "cell " << c;
+        EXPECT_EQ(world.scroll->h, cell.height * TILE) << "cell " << c;
       }
-      EXPECT_TRUE(inrange(Players.questCount, 1001)) << Players.questCount;
-      EXPECT_TRUE(inrange(Players.journalCount, JOURNAL + 1)) << Players.journalCount;
-      EXPECT_TRUE(inrange(Inventorys.count, PACK + 1)) << Inventorys.count;
+      EXPECT_TRUE(inrange(data.Players.questCount, 1001)) << data.Players.questCount;
+      EXPECT_TRUE(inrange(data.Players.journalCount, JOURNAL + 1)) << data.Players.journalCount;
+      EXPECT_TRUE(inrange(goods.Inventorys.count, PACK + 1)) << goods.Inventorys.count;
     }
   }
 
@@ -286,8 +290,8 @@ std::vector<long> savestarts() {
   for (long f : {0,   8,   20,  36,  48,  52,   104,  212,  244,  344,  394,  444,  456,
                  464, 472, 476, 480, 484, 4484, 4488, 4528, 4556, 4564, 4568, 8568, 12568})
     out.push_back(HEADER + f);
-  long npcat = HEADER + sizeof(Player), invat = npcat + sizeof NPCs,
-       chestat = invat + sizeof(Inventory), cellat = chestat + sizeof Chests;
+  long npcat = HEADER + sizeof(Player), invat = npcat + sizeof people.NPCs,
+       chestat = invat + sizeof(Inventory), cellat = chestat + sizeof goods.Chests;
   for (long k : {0L, 1L, 2L, 3L, 5L, 6L, 7L, 500L, 999L})
     for (long f : {0, 100, 104, 124, 324, 328}) out.push_back(npcat + k * sizeof(NPC) + f);
   for (long f : {0L, 4L, 7996L, 8000L}) out.push_back(invat + f);
@@ -303,16 +307,16 @@ class SaveSweepTest : public SweepTest {
   void SetUp() override {
     SweepTest::SetUp();
     // A game under way in the cellar: quests, journal entries, gold, a changed chest.
-    Players.questCount = 2;
-    Players.activeQuests[0] = 1;
-    Players.activeQuests[1] = 2;
-    Players.gold = 77;
+    data.Players.questCount = 2;
+    data.Players.activeQuests[0] = 1;
+    data.Players.activeQuests[1] = 2;
+    data.Players.gold = 77;
     for (const char* entry : welcome) updatejournal(entry);
-    Chests[2].items[0] = 0;
-    minerest[1] = 40;
-    mqStage = 1;
-    CurCell = 1;
-    Players.posX = Players.posY = 265;
+    goods.Chests[2].items[0] = 0;
+    world.minerest[1] = 40;
+    story.mqStage = 1;
+    world.CurCell = 1;
+    data.Players.posX = data.Players.posY = 265;
     loadcell();
     press(4);
     savegame();
@@ -320,9 +324,9 @@ class SaveSweepTest : public SweepTest {
     ref_ = readfile("Save4.svg");
     ASSERT_EQ(static_cast<long>(ref_.size()), SAVESIZE);
     // The game goes on elsewhere, so a load that changed anything shows.
-    CurCell = 0;
-    Players.posX = Players.posY = 105;
-    Players.gold = 5;
+    world.CurCell = 0;
+    data.Players.posX = data.Players.posY = 105;
+    data.Players.gold = 5;
     loadcell();
   }
 
@@ -350,11 +354,11 @@ class SaveSweepTest : public SweepTest {
       EXPECT_TRUE(before.same()) << "a refused save changed the game";
       return false;
     }
-    const Player& p = Players;
-    EXPECT_TRUE(inrange(CurCell, CELLS));
+    const Player& p = data.Players;
+    EXPECT_TRUE(inrange(world.CurCell, CELLS));
     EXPECT_TRUE(inrange(p.questCount, 1001) && inrange(p.knownSpellCount, 1001) &&
                 inrange(p.journalCount, JOURNAL + 1) && inrange(p.factionCount, 11) &&
-                inrange(Inventorys.count, PACK + 1));
+                inrange(goods.Inventorys.count, PACK + 1));
     EXPECT_TRUE(inrange(p.race, 5) && inrange(p.weaponFrame, 256) && inrange(p.ammoFrame, 250));
     EXPECT_EQ(p.name[sizeof p.name - 1], 0);
     testsupport::runscript("0 down S\n+100 up S\n+100 end\n");
@@ -371,14 +375,14 @@ class SaveSweepTest : public SweepTest {
 
 TEST_F(SaveSweepTest, TheWholeSaveLoadsAndEveryCutOneIsRefused) {
   ASSERT_TRUE(load(ref_, "the whole file"));
-  EXPECT_EQ(CurCell, 1);
-  EXPECT_EQ(Players.gold, 77);
+  EXPECT_EQ(world.CurCell, 1);
+  EXPECT_EQ(data.Players.gold, 77);
   std::set<long> cuts;
   for (long at : savestarts())
     for (long d = -1; d <= 1; ++d) cuts.insert(at + d);
   for (long n = 0; n <= 16; ++n) cuts.insert(n);
   for (long j = 0; j < 64; ++j) cuts.insert(SAVESIZE * j / 64);
-  CurCell = 0;
+  world.CurCell = 0;
   loadcell();
   for (long n : cuts) {
     if (n < 0 || n >= SAVESIZE) continue;

@@ -115,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AssetsTest, AFailureStopsAtOnceAndKeepsWhatWasLoaded) {
   std::remove("Weapons.bmp");
   EXPECT_EQ(init(), 0);
-  EXPECT_NE(equips[3], nullptr);  // "feet.bmp", the row before
-  EXPECT_EQ(equips[4], nullptr);
-  EXPECT_EQ(chest, nullptr);      // the row after is not tried
-  EXPECT_EQ(sfx[0], nullptr);
-  EXPECT_EQ(Players.health, 0);   // nor are the defaults written
+  EXPECT_NE(shell.equips[3], nullptr);  // "feet.bmp", the row before
+  EXPECT_EQ(shell.equips[4], nullptr);
+  EXPECT_EQ(shell.chest, nullptr);      // the row after is not tried
+  EXPECT_EQ(shell.sfx[0], nullptr);
+  EXPECT_EQ(data.Players.health, 0);   // nor are the defaults written
 }
 
 // A picture too large to make ends start-up as a missing one does, with its row's message.
@@ -134,7 +134,7 @@ TEST_F(AssetsTest, APictureTooLargeToMakeEndsWithItsRowsMessage) {
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading Menu.bmp file");
   EXPECT_TRUE(headless::in_text_mode());
-  EXPECT_EQ(menu, nullptr);
+  EXPECT_EQ(shell.menu, nullptr);
 }
 
 TEST_F(AssetsTest, MissingWeaponsEndsStartup) {
@@ -155,9 +155,9 @@ TEST_F(AssetsTest, TheLoadingPictureShowsWhileTheRestLoads) {
   EXPECT_EQ(getpixel(shown, 104, 80 + 300), makecol(0, 0, 0));
   EXPECT_EQ(getpixel(shown, 105 + 400, 79), makecol(0, 0, 0));
   // The buffer is left black for the first screen.
-  EXPECT_EQ(getpixel(buffer, 505, 380), makecol(0, 0, 0));
-  EXPECT_EQ(buffer->w, 1024);
-  EXPECT_EQ(buffer->h, 768);
+  EXPECT_EQ(getpixel(shell.buffer, 505, 380), makecol(0, 0, 0));
+  EXPECT_EQ(shell.buffer->w, 1024);
+  EXPECT_EQ(shell.buffer->h, 768);
 }
 
 TEST_F(AssetsTest, ThePlayerIsTurnedClockwiseInEighths) {
@@ -167,81 +167,81 @@ TEST_F(AssetsTest, ThePlayerIsTurnedClockwiseInEighths) {
   // points it right, a half turn down, three quarters left.
   struct Case { int n, x, y; } cases[] = {{0, 14, 2}, {2, 27, 14}, {4, 15, 27}, {6, 2, 15}};
   for (auto c : cases) {
-    ASSERT_NE(avatar[c.n], nullptr);
-    EXPECT_EQ(avatar[c.n]->w, 30);
-    EXPECT_EQ(avatar[c.n]->h, 30);
-    EXPECT_EQ(getpixel(avatar[c.n], c.x, c.y), nose) << "avatar " << c.n;
+    ASSERT_NE(shell.avatar[c.n], nullptr);
+    EXPECT_EQ(shell.avatar[c.n]->w, 30);
+    EXPECT_EQ(shell.avatar[c.n]->h, 30);
+    EXPECT_EQ(getpixel(shell.avatar[c.n], c.x, c.y), nose) << "avatar " << c.n;
   }
-  EXPECT_NE(getpixel(avatar[2], 14, 2), nose);
+  EXPECT_NE(getpixel(shell.avatar[2], 14, 2), nose);
   // An eighth turn: the nose is up and to the right.
-  EXPECT_EQ(getpixel(avatar[1], 24, 5), nose);
-  EXPECT_EQ(getpixel(avatar[1], 0, 0), makecol(255, 0, 255));
+  EXPECT_EQ(getpixel(shell.avatar[1], 24, 5), nose);
+  EXPECT_EQ(getpixel(shell.avatar[1], 0, 0), makecol(255, 0, 255));
 }
 
 TEST_F(AssetsTest, SwordFramesAreCutThenTurned) {
   ASSERT_EQ(init(), 1);
   for (int f = 0; f < 4; ++f) {
-    ASSERT_NE(sword[f], nullptr);
+    ASSERT_NE(shell.sword[f], nullptr);
     // Frame f of the one-row sheet: its square's colour at the middle.
-    EXPECT_EQ(getpixel(sword[f], 40, 40), makecol(200, 200, 40 + f * 13 % 200)) << f;
-    EXPECT_EQ(getpixel(sword[f], 2, 2), makecol(255, 0, 255));
+    EXPECT_EQ(getpixel(shell.sword[f], 40, 40), makecol(200, 200, 40 + f * 13 % 200)) << f;
+    EXPECT_EQ(getpixel(shell.sword[f], 2, 2), makecol(255, 0, 255));
     for (int n = 1; n < 8; ++n) {
-      BITMAP* b = sword[n * 4 + f];
+      BITMAP* b = shell.sword[n * 4 + f];
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->w, 80);
-      EXPECT_EQ(getpixel(b, 40, 40), getpixel(sword[f], 40, 40)) << n << " " << f;
+      EXPECT_EQ(getpixel(b, 40, 40), getpixel(shell.sword[f], 40, 40)) << n << " " << f;
     }
   }
   // An eighth turn moves the square's corner off the frame's corner area.
-  EXPECT_EQ(getpixel(sword[4], 17, 17), makecol(255, 0, 255));
-  EXPECT_NE(getpixel(sword[0], 17, 17), makecol(255, 0, 255));
+  EXPECT_EQ(getpixel(shell.sword[4], 17, 17), makecol(255, 0, 255));
+  EXPECT_NE(getpixel(shell.sword[0], 17, 17), makecol(255, 0, 255));
 }
 
 TEST_F(AssetsTest, StatusBarsAreCutFromTheHealthSheet) {
   ASSERT_EQ(init(), 1);
-  ASSERT_NE(statbar, nullptr);
-  EXPECT_EQ(statbar->w, 100);
-  EXPECT_EQ(statbar->h, 15);
+  ASSERT_NE(shell.statbar, nullptr);
+  EXPECT_EQ(shell.statbar->w, 100);
+  EXPECT_EQ(shell.statbar->h, 15);
   for (int k = 0; k < 2; ++k) {
-    ASSERT_NE(stream[k], nullptr);
-    EXPECT_EQ(stream[k]->w, 1);
-    EXPECT_EQ(stream[k]->h, 15);
+    ASSERT_NE(shell.stream[k], nullptr);
+    EXPECT_EQ(shell.stream[k]->w, 1);
+    EXPECT_EQ(shell.stream[k]->h, 15);
   }
-  EXPECT_EQ(getpixel(stream[0], 0, 7), makecol(200, 0, 0));
-  EXPECT_EQ(getpixel(stream[1], 0, 7), makecol(0, 0, 200));
-  for (SAMPLE* s : sfx) EXPECT_NE(s, nullptr);
-  for (SAMPLE* s : music) EXPECT_NE(s, nullptr);
-  EXPECT_NE(splash, nullptr);
+  EXPECT_EQ(getpixel(shell.stream[0], 0, 7), makecol(200, 0, 0));
+  EXPECT_EQ(getpixel(shell.stream[1], 0, 7), makecol(0, 0, 200));
+  for (SAMPLE* s : shell.sfx) EXPECT_NE(s, nullptr);
+  for (SAMPLE* s : shell.music) EXPECT_NE(s, nullptr);
+  EXPECT_NE(shell.splash, nullptr);
 }
 
 TEST_F(AssetsTest, StartupDefaults) {
-  Items[3].type = itemtype::melee;
-  Items[5].type = itemtype::melee;
-  Players.journalCount = 7;
-  Players.selectedSpell = 9;
+  goods.Items[3].type = itemtype::melee;
+  goods.Items[5].type = itemtype::melee;
+  data.Players.journalCount = 7;
+  data.Players.selectedSpell = 9;
   ASSERT_EQ(init(), 1);
-  EXPECT_EQ(Players.level, 1);
-  EXPECT_EQ(Players.health, 30);
-  EXPECT_EQ(Players.maxHealth, 30);
-  EXPECT_EQ(Players.torsoFrame, 1);
-  EXPECT_EQ(Players.legsFrame, 1);
-  EXPECT_EQ(Players.feetFrame, 1);
-  EXPECT_EQ(Players.weaponFrame, 0);
-  EXPECT_EQ(Players.selectedSpell, 1);
-  EXPECT_EQ(Players.journalCount, 0);
+  EXPECT_EQ(data.Players.level, 1);
+  EXPECT_EQ(data.Players.health, 30);
+  EXPECT_EQ(data.Players.maxHealth, 30);
+  EXPECT_EQ(data.Players.torsoFrame, 1);
+  EXPECT_EQ(data.Players.legsFrame, 1);
+  EXPECT_EQ(data.Players.feetFrame, 1);
+  EXPECT_EQ(data.Players.weaponFrame, 0);
+  EXPECT_EQ(data.Players.selectedSpell, 1);
+  EXPECT_EQ(data.Players.journalCount, 0);
   // The activator names, and nothing for the others (the forge has no name).
   struct Name { int type; const char* name; } names[] = {
       {1, "Bed"},    {2, "Bed"},     {3, "Wooden Stool"}, {4, "Bed"},     {5, "Bed"},
       {10, "Wooden Chest"}, {15, "Iron Ore"}, {18, "Oak Tree"}, {20, "Bedroll"},
       {21, "Bedroll"}, {0, ""},     {19, ""},  {27, ""},     {999, ""}};
-  for (auto n : names) EXPECT_STREQ(Activators[n.type], n.name) << n.type;
-  ASSERT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Inventorys.items[0], 1);
-  EXPECT_EQ(Inventorys.items[1], 2);
-  EXPECT_EQ(Inventorys.items[2], 4);
+  for (auto n : names) EXPECT_STREQ(world.Activators[n.type], n.name) << n.type;
+  ASSERT_EQ(goods.Inventorys.count, 3);
+  EXPECT_EQ(goods.Inventorys.items[0], 1);
+  EXPECT_EQ(goods.Inventorys.items[1], 2);
+  EXPECT_EQ(goods.Inventorys.items[2], 4);
   // The equipment frames are numbered.
-  EXPECT_EQ(Items[5].frame, 2);
-  EXPECT_EQ(wepnums[2], 5);
+  EXPECT_EQ(goods.Items[5].frame, 2);
+  EXPECT_EQ(goods.wepnums[2], 5);
 }
 
 TEST_F(AssetsTest, PeopleMarkedAliveUpToTheTable) {
@@ -249,11 +249,11 @@ TEST_F(AssetsTest, PeopleMarkedAliveUpToTheTable) {
   for (auto c : cases) {
     quit();
     resetall();
-    UsedNpcs = c.used;
+    data.UsedNpcs = c.used;
     ASSERT_EQ(init(), 1);
     int alive = 0, leading = 0;
-    for (const People& p : Peoples) alive += p.state == 1;
-    while (leading < PEOPLE && Peoples[leading].state == 1) ++leading;
+    for (const People& p : people.Peoples) alive += p.state == 1;
+    while (leading < PEOPLE && people.Peoples[leading].state == 1) ++leading;
     EXPECT_EQ(alive, c.alive) << "UsedNpcs " << c.used;
     EXPECT_EQ(leading, c.alive) << "UsedNpcs " << c.used;
   }

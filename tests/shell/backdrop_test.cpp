@@ -53,27 +53,27 @@ class BackdropTest : public WorldTest, public ::testing::WithParamInterface<Case
     ASSERT_EQ(init(), 1);
     if (c.holes) {
       int mask = makecol(255, 0, 255);
-      rectfill(backdrop, 0, 730, 420, 767, mask);    // under the status line and message
-      rectfill(backdrop, 890, 5, 1010, 40, mask);    // under the bars
-      rectfill(backdrop, 1010, 100, 1023, 700, mask);  // the right edge beside the view
+      rectfill(shell.backdrop, 0, 730, 420, 767, mask);    // under the status line and message
+      rectfill(shell.backdrop, 890, 5, 1010, 40, mask);    // under the bars
+      rectfill(shell.backdrop, 1010, 100, 1023, 700, mask);  // the right edge beside the view
       findbackdrop();
     }
     if (fast) {
-      ASSERT_TRUE(screenframe.found);
-      EXPECT_EQ(screenframe.holes, c.holes ? 3 : 0);
+      ASSERT_TRUE(shell.screenframe.found);
+      EXPECT_EQ(shell.screenframe.holes, c.holes ? 3 : 0);
     } else {
-      screenframe.found = false;
+      shell.screenframe.found = false;
     }
     makecell(0, c.w0, c.h0, 0, "Start");
     if (c.w1) {
       makecell(1, c.w1, c.h1, 0, "East");
-      Cells[0].east = 1;
+      world.Cells[0].east = 1;
     }
-    Players.strength = 60;  // strikes at once
+    data.Players.strength = 60;  // strikes at once
     enter(0, c.col, c.row);
     placeview();
-    if (c.viewx >= 0) x = c.viewx;
-    begining = 0;
+    if (c.viewx >= 0) world.x = c.viewx;
+    shell.begining = 0;
   }
 
   std::vector<unsigned long long> play(const Case& c, bool fast) {
@@ -86,7 +86,7 @@ class BackdropTest : public WorldTest, public ::testing::WithParamInterface<Case
     } catch (const headless::ScriptEnd&) {
     }
     headless::keep_frame_hashes(false);
-    EXPECT_EQ(CurCell, c.endcell);
+    EXPECT_EQ(world.CurCell, c.endcell);
     return headless::frame_hashes();
   }
 };
@@ -115,15 +115,15 @@ INSTANTIATE_TEST_SUITE_P(Play, BackdropTest, ::testing::ValuesIn(cases), casenam
 // A backdrop that cannot be cut into few rectangles is drawn as a masked sprite, and every
 // frame clears the whole buffer, as before.
 TEST_F(WorldTest, ABackdropOfManyPiecesIsDrawnAsAMaskedSprite) {
-  for (int k = 0; k < 200; ++k) putpixel(backdrop, 5 * k, 700 + k % 7, makecol(255, 0, 255));
+  for (int k = 0; k < 200; ++k) putpixel(shell.backdrop, 5 * k, 700 + k % 7, makecol(255, 0, 255));
   findbackdrop();
-  EXPECT_FALSE(screenframe.found);
+  EXPECT_FALSE(shell.screenframe.found);
   makecell(0, 10, 8);
   enter(0, 1, 1);
   frame();
   BITMAP* shown = headless::last_frame();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(getpixel(shown, 5, 701), makecol(0, 0, 0));  // a hole: nothing under it
-  EXPECT_EQ(getpixel(shown, 6, 701), getpixel(backdrop, 6, 701));
-  EXPECT_EQ(getpixel(buffer, 6, 701), makecol(0, 0, 0));  // cleared whole
+  EXPECT_EQ(getpixel(shown, 6, 701), getpixel(shell.backdrop, 6, 701));
+  EXPECT_EQ(getpixel(shell.buffer, 6, 701), makecol(0, 0, 0));  // cleared whole
 }

@@ -19,9 +19,9 @@ class InvariantTest : public RefWorldTest {
  protected:
   // Play under way in the cellar (a dungeon of 11 x 9 tiles), on tile (3, 3).
   static void cellar() {
-    CurCell = 1;
-    Players.posX = Players.posY = 3 * TILE + 25;
-    x = y = 0;
+    world.CurCell = 1;
+    data.Players.posX = data.Players.posY = 3 * TILE + 25;
+    world.x = world.y = 0;
     loadcell();
     placeview();
     startplay();
@@ -38,27 +38,32 @@ TEST_F(InvariantTest, EachBrokenInvariantIsNamed) {
     const char* said;
     std::function<void()> breakit;
   } cases[] = {
-      {"the current cell 1000 is not a cell", [] { CurCell = CELLS; }},
-      {"outside cell 1 of 11 x 9 tiles", [] { Players.posY = -55; }},
-      {"outside cell 1 of 11 x 9 tiles", [] { Players.posX = 11 * TILE + 25; }},
-      {"off the tile grid", [] { Players.posX += 40; }},
-      {"does not show the player's tile", [] { x = 4 * TILE; }},
-      {"is not that of cell 1", [] { Cells[1].width = 12; }},
-      {"track 2 plays in cell 1, a dungeon", [] { playingmus = 2; }},
-      {"the dungeon track plays in cell 1, which is no dungeon", [] { Cells[1].dungeon = 0; }},
-      {"the figure's direction 8", [] { spritedir = 8; }},
-      {"person 0 stands at (1, 1)", [] { Peoples[0].x = Peoples[0].y = 1; Peoples[0].state = 1; }},
-      {"the person struck (100)", [] { agnum = CELLPEOPLE; }},
-      {"the people's pass left its turn at 4", [] { npcturn = 4; }},
-      {"the pack holds 2001 (0 to 2000)", [] { Inventorys.count = PACK + 1; }},
-      {"the journal holds -1", [] { Players.journalCount = -1; }},
-      {"the factions joined are 11", [] { Players.factionCount = 11; }},
-      {"the gold is -1", [] { Players.gold = -1; }},
-      {"the bounty is -2147483648", [] { Players.bounty = INT_MIN; }},
-      {"the clock reads 13:00", [] { hours = 13; }},
-      {"the frames since the last strike are -1", [] { attacktimer = -1; }},
-      {"the mine of cell 7 is ready in -1 frames", [] { minerest[7] = -1; }},
-      {"the flags are sitting 2", [] { sitting = 2; }},
+      {"the current cell 1000 is not a cell", [] { world.CurCell = CELLS; }},
+      {"outside cell 1 of 11 x 9 tiles", [] { data.Players.posY = -55; }},
+      {"outside cell 1 of 11 x 9 tiles", [] { data.Players.posX = 11 * TILE + 25; }},
+      {"off the tile grid", [] { data.Players.posX += 40; }},
+      {"does not show the player's tile", [] { world.x = 4 * TILE; }},
+      {"is not that of cell 1", [] { world.Cells[1].width = 12; }},
+      {"track 2 plays in cell 1, a dungeon", [] { world.playingmus = 2; }},
+      {"the dungeon track plays in cell 1, which is no dungeon",
+       [] { world.Cells[1].dungeon = 0; }},
+      {"the figure's direction 8", [] { world.spritedir = 8; }},
+      {"person 0 stands at (1, 1)",
+       [] {
+         people.Peoples[0].x = people.Peoples[0].y = 1;
+         people.Peoples[0].state = 1;
+       }},
+      {"the person struck (100)", [] { people.agnum = CELLPEOPLE; }},
+      {"the people's pass left its turn at 4", [] { people.npcturn = 4; }},
+      {"the pack holds 2001 (0 to 2000)", [] { goods.Inventorys.count = PACK + 1; }},
+      {"the journal holds -1", [] { data.Players.journalCount = -1; }},
+      {"the factions joined are 11", [] { data.Players.factionCount = 11; }},
+      {"the gold is -1", [] { data.Players.gold = -1; }},
+      {"the bounty is -2147483648", [] { data.Players.bounty = INT_MIN; }},
+      {"the clock reads 13:00", [] { world.hours = 13; }},
+      {"the frames since the last strike are -1", [] { world.attacktimer = -1; }},
+      {"the mine of cell 7 is ready in -1 frames", [] { world.minerest[7] = -1; }},
+      {"the flags are sitting 2", [] { world.sitting = 2; }},
   };
   for (const Case& c : cases) {
     quit();
@@ -81,7 +86,7 @@ TEST_F(InvariantTest, AFrameThatBreaksOneEndsTheRunNamingFrameAndCall) {
   int frames = headless::frames();
   unsigned long long calls = headless::seam_calls();
   EXPECT_GT(calls, 0u);
-  Players.gold = -5;  // as a frame that took too much would leave it
+  data.Players.gold = -5;  // as a frame that took too much would leave it
   try {
     frame();
     FAIL() << "the frame went on";

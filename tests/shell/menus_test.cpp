@@ -11,14 +11,15 @@
 #include "platform/platform.h"
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
+#include "support/fixture.h"
 #include "world/world.h"
 
 using namespace game;
 using screens::colours;
 using screens::shown;
-using screens::textshown;
 using testsupport::fileexists;
 using testsupport::runscript;
+using testsupport::textshown;
 
 namespace {
 
@@ -127,13 +128,13 @@ TEST_F(MenuTest, EscapeOnTheLoadScreenGoesBackToTheMenuNotOutOfIt) {
 }
 
 TEST_F(MenuTest, LoadingFromTheMainMenuStartsPlay) {
-  Players.gold = 77;
+  data.Players.gold = 77;
   headless::set_key(KEY_3, true);
   savegame();
   headless::set_key(KEY_3, false);
-  Players.gold = 0;
+  data.Players.gold = 0;
   EXPECT_EQ(run("100 click 500 320\n300 tap 3\n600 end\n", mainmenu), 1);
-  EXPECT_EQ(Players.gold, 77);
+  EXPECT_EQ(data.Players.gold, 77);
 }
 
 TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
@@ -144,23 +145,23 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
     int mx, my;
     int expect;
   } cases[] = {
-      {"slower at 100", &speed, 100, 460, 229, 100},
-      {"faster at 0", &speed, 0, 454, 229, 0},
-      {"faster", &speed, 5, 451, 226, 0},
-      {"slower", &speed, 95, 464, 232, 100},
-      {"effects softer", &volume, 61, 417, 244, 60},
-      {"effects louder", &volume, 253, 407, 244, 256},
-      {"music softer", &musicvol, 3, 426, 259, 0},
-      {"music louder", &musicvol, 253, 417, 259, 256},
-      {"easier", &difficulty, 1, 400, 289, 0},
-      {"harder", &difficulty, 8, 391, 289, 10},
-      {"both difficulty arrows at 5", &difficulty, 5, 394, 290, 5},
-      {"both difficulty arrows at 10", &difficulty, 10, 394, 290, 9},
-      {"both difficulty arrows at 0", &difficulty, 0, 394, 290, 0},
-      {"beside the arrows", &speed, 60, 458, 229, 60},
+      {"slower at 100", &shell.speed, 100, 460, 229, 100},
+      {"faster at 0", &shell.speed, 0, 454, 229, 0},
+      {"faster", &shell.speed, 5, 451, 226, 0},
+      {"slower", &shell.speed, 95, 464, 232, 100},
+      {"effects softer", &shell.volume, 61, 417, 244, 60},
+      {"effects louder", &shell.volume, 253, 407, 244, 256},
+      {"music softer", &shell.musicvol, 3, 426, 259, 0},
+      {"music louder", &shell.musicvol, 253, 417, 259, 256},
+      {"easier", &shell.difficulty, 1, 400, 289, 0},
+      {"harder", &shell.difficulty, 8, 391, 289, 10},
+      {"both difficulty arrows at 5", &shell.difficulty, 5, 394, 290, 5},
+      {"both difficulty arrows at 10", &shell.difficulty, 10, 394, 290, 9},
+      {"both difficulty arrows at 0", &shell.difficulty, 0, 394, 290, 0},
+      {"beside the arrows", &shell.speed, 60, 458, 229, 60},
   };
   for (const Case& c : cases) {
-    resetshell();
+    testsupport::keeppictures(resetshell);
     *c.setting = c.start;
     // Held long enough for the repeat to run each setting into its bound.
     std::string script = "10 click " + std::to_string(c.mx) + " " + std::to_string(c.my) +
@@ -172,8 +173,8 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
     EXPECT_EQ(*c.setting, c.expect) << c.what;
   }
   // The screen shows the speed as 100 - speed.
-  resetshell();
-  speed = 100;
+  testsupport::keeppictures(resetshell);
+  shell.speed = 100;
   EXPECT_EQ(run("10 click 460 229 100\n300 end\n", [] {
               goptions();
               return 0;
@@ -191,8 +192,8 @@ TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
     int steps;
   } cases[] = {{20, 1}, {150, 1}, {300, 1}, {950, 7}};
   for (const Case& c : cases) {
-    resetshell();
-    difficulty = 0;
+    testsupport::keeppictures(resetshell);
+    shell.difficulty = 0;
     std::string script = "10 click 390 289 " + std::to_string(c.ms) + "\n" +
                          std::to_string(c.ms + 100) + " tap ESC 20\n" +
                          std::to_string(c.ms + 200) + " end\n";
@@ -200,16 +201,16 @@ TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
       goptions();
       return 0;
     });
-    EXPECT_EQ(difficulty, c.steps) << c.ms << " ms";
+    EXPECT_EQ(shell.difficulty, c.steps) << c.ms << " ms";
   }
   // Two clicks are two steps.
-  resetshell();
-  difficulty = 5;
+  testsupport::keeppictures(resetshell);
+  shell.difficulty = 5;
   run("10 click 400 289 100\n300 click 400 289 100\n500 tap ESC 20\n600 end\n", [] {
     goptions();
     return 0;
   });
-  EXPECT_EQ(difficulty, 3);
+  EXPECT_EQ(shell.difficulty, 3);
 }
 
 TEST_F(MenuTest, TheOptionsShowOverTheScreenTheyWereOpenedFrom) {
@@ -217,22 +218,22 @@ TEST_F(MenuTest, TheOptionsShowOverTheScreenTheyWereOpenedFrom) {
   run("20 click 500 360 50\n400 end\n", mainmenu);
   EXPECT_EQ(screenshown(), Screen::options);
   EXPECT_EQ(shown(20, 400), colours().menu);
-  resetshell();
+  testsupport::keeppictures(resetshell);
   run("300 click 500 360 50\n700 end\n", IGmenu);
   EXPECT_EQ(screenshown(), Screen::options);
   EXPECT_NE(shown(20, 400), colours().menu);
 }
 
 TEST_F(MenuTest, LeavingTheOptionsSetsTheMenuMusicToTheNewVolume) {
-  musicvol = 10;
+  shell.musicvol = 10;
   run("10 click 417 259 200\n300 tap ESC\n500 end\n", [] {
     goptions();
     return 0;
   });
-  ASSERT_GT(musicvol, 10);
-  EXPECT_EQ(events('a', "yinyang.wav", musicvol), 1);
-  EXPECT_EQ(events('a', "dungeon.wav", musicvol), 1);
-  EXPECT_EQ(events('a', "kesh.wav", musicvol), 0);
+  ASSERT_GT(shell.musicvol, 10);
+  EXPECT_EQ(events('a', "yinyang.wav", shell.musicvol), 1);
+  EXPECT_EQ(events('a', "dungeon.wav", shell.musicvol), 1);
+  EXPECT_EQ(events('a', "kesh.wav", shell.musicvol), 0);
 }
 
 TEST_F(MenuTest, InGameMenuButtonsAreTestedByTheirRectangles) {
@@ -261,15 +262,15 @@ TEST_F(MenuTest, EscapeHeldWhenTheInGameMenuOpensGoesBackAfterItsPause) {
 }
 
 TEST_F(MenuTest, TheInGameMenuSavesAndStaysAndLoadsAndGoesBack) {
-  Players.gold = 31;
+  data.Players.gold = 31;
   EXPECT_EQ(run("300 click 500 270\n600 tap 3\n900 click 500 410\n1300 end\n", IGmenu), 0);
   EXPECT_TRUE(fileexists("Save3.svg"));
-  Players.gold = 0;
+  data.Players.gold = 0;
   EXPECT_EQ(run("300 click 500 320\n600 tap 3\n1000 end\n", IGmenu), 0);
-  EXPECT_EQ(Players.gold, 31);
+  EXPECT_EQ(data.Players.gold, 31);
   // Save, then Escape held: the save screen closes without saving, and the menu stays until
   // the next Escape.
-  Players.gold = 5;
+  data.Players.gold = 5;
   EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n1500 end\n", IGmenu), waiting);
   EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
   EXPECT_FALSE(fileexists("Save3.svg.bak")) << "a save was made";
@@ -287,7 +288,7 @@ TEST_F(MenuTest, TheSplashShowsTheLogosThenTheBannerForFourSeconds) {
   EXPECT_TRUE(textshown(150, 500, "A test banner"));
   bool once = false;
   for (const auto& e : headless::sounds())
-    once |= e.what == 'p' && e.name == "splash.wav" && !e.loop && e.volume == musicvol;
+    once |= e.what == 'p' && e.name == "splash.wav" && !e.loop && e.volume == shell.musicvol;
   EXPECT_TRUE(once);
 
   std::remove("real.ovd");

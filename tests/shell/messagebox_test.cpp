@@ -51,7 +51,7 @@ class MessageBoxTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     under = makecol(30, 110, 40);
-    clear_to_color(buffer, under);
+    clear_to_color(shell.buffer, under);
   }
   // The input, in a run with the graphics mode set (a start of the run leaves none).
   static void script(const std::string& text) {
@@ -80,7 +80,7 @@ TEST_F(MessageBoxTest, EachKeyAndAClickClosesItAndNothingOfItReachesTheScreenUnd
       {"a click", "click 700 600 80", 0},
   };
   for (const Case& c : cases) {
-    clear_to_color(buffer, under);
+    clear_to_color(shell.buffer, under);
     script(std::string("100 move 700 600\n+300 ") + c.press + "\n+40 type ab\n+1000 end\n");
     messagebox(badslot);
     ASSERT_EQ(headless::messages().size(), 1u) << c.what;
@@ -96,7 +96,7 @@ TEST_F(MessageBoxTest, EachKeyAndAClickClosesItAndNothingOfItReachesTheScreenUnd
     EXPECT_FALSE(plat::keypressed()) << c.what << ": a typed key was left for the screen under";
     // The screen under it is on the screen again.
     EXPECT_EQ(screens::shown(PANELX0 + 100, PANELY0 + 50), under) << c.what;
-    EXPECT_EQ(getpixel(buffer, PANELX0 + 100, PANELY0 + 50), under) << c.what;
+    EXPECT_EQ(getpixel(shell.buffer, PANELX0 + 100, PANELY0 + 50), under) << c.what;
   }
 }
 
@@ -105,14 +105,14 @@ TEST_F(MessageBoxTest, AKeyOrButtonHeldWhenItOpensDoesNotCloseIt) {
   for (const char* held : {"0 down ENTER\n+300 up ENTER\n", "0 press 1\n+300 release 1\n"}) {
     script(std::string(held) + "+600 end\n");
     EXPECT_THROW(messagebox(badslot), headless::ScriptEnd) << held;
-    EXPECT_TRUE(screens::textshown(linex(badslot), LINEY, badslot)) << held;
+    EXPECT_TRUE(testsupport::textshown(linex(badslot), LINEY, badslot)) << held;
   }
 }
 
 TEST_F(MessageBoxTest, ItShowsTheMessageInsideItsPlaceWithItsArtworkOrWithout) {
   // Without its picture (the message may be about a missing picture): a plain frame.
   opened(badslot);
-  EXPECT_TRUE(screens::textshown(linex(badslot), LINEY, badslot));
+  EXPECT_TRUE(testsupport::textshown(linex(badslot), LINEY, badslot));
   EXPECT_NE(screens::shown(PANELX0 + 100, PANELY0 + 5), under) << "no panel under the text";
   EXPECT_NE(screens::shown(100, 100), under) << "the screen under the box is not dimmed";
   EXPECT_EQ(ink().outside, 0);
@@ -125,7 +125,7 @@ TEST_F(MessageBoxTest, ItShowsTheMessageInsideItsPlaceWithItsArtworkOrWithout) {
   screens::writebmp("message.bmp", art);
   destroy_bitmap(art);
   opened(badslot);
-  EXPECT_TRUE(screens::textshown(linex(badslot), LINEY, badslot));
+  EXPECT_TRUE(testsupport::textshown(linex(badslot), LINEY, badslot));
 
   // A long message is broken at spaces into lines that all stay inside the place; one longer
   // than five lines ends in "...".
@@ -135,9 +135,10 @@ TEST_F(MessageBoxTest, ItShowsTheMessageInsideItsPlaceWithItsArtworkOrWithout) {
   Ink two = ink();
   EXPECT_EQ(two.outside, 0);
   EXPECT_GT(two.inside, 0);
-  EXPECT_TRUE(screens::textshown(linex("Zedoza.ovd not found. Visit https://zedoza.example.org"),
-                                 351, "Zedoza.ovd not found. Visit https://zedoza.example.org"));
-  EXPECT_TRUE(screens::textshown(linex("for file"), 363, "for file"));
+  EXPECT_TRUE(
+      testsupport::textshown(linex("Zedoza.ovd not found. Visit https://zedoza.example.org"), 351,
+                             "Zedoza.ovd not found. Visit https://zedoza.example.org"));
+  EXPECT_TRUE(testsupport::textshown(linex("for file"), 363, "for file"));
   std::string endless;
   for (int k = 0; k < 60; ++k) endless += "word ";
   endless += std::string(200, 'x');
@@ -166,12 +167,12 @@ TEST_F(MessageBoxTest, TheMessagesOfPlayAreShownInTheGamesScreen) {
   } cases[] = {
       {"an empty slot on the load screen", badslot, nullptr, [] { loadgame(); }},
       {"a save that cannot be written", "Error saving file. Please try again",
-       [] { savefault = [](int) { return true; }; }, [] { savegame(); }},
+       [] { data.savefault = [](int) { return true; }; }, [] { savegame(); }},
       {"the save panel missing", "Bitmap not found", [] { std::remove("saveg.bmp"); },
        [] { loadgame(); }},
       {"the password panel missing", "Bitmap not found", [] { std::remove("pword.bmp"); },
        [] { openPDoor(); }},
-      {"the level-up panel missing", "You have risen to level 2", [] { Players.level = 1; },
+      {"the level-up panel missing", "You have risen to level 2", [] { data.Players.level = 1; },
        [] { levelup(); }},
   };
   for (const Case& c : cases) {
@@ -180,7 +181,7 @@ TEST_F(MessageBoxTest, TheMessagesOfPlayAreShownInTheGamesScreen) {
     // The slot key, then the box on the screen (shot), then Enter.
     script("100 tap 6 60\n+300 shot box.bmp\n+100 tap ENTER 60\n+300 end\n");
     c.open();
-    savefault = nullptr;
+    data.savefault = nullptr;
     ASSERT_FALSE(headless::messages().empty()) << c.what;
     EXPECT_EQ(headless::messages().back(), c.message) << c.what;
     BITMAP* shot = load_bitmap("box.bmp", nullptr);

@@ -102,14 +102,14 @@ class ModalTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    buffer = create_bitmap(1024, 768);
-    pointer = create_bitmap(8, 8);
-    clear_to_color(pointer, makecol(200, 0, 0));
+    shell.buffer = create_bitmap(1024, 768);
+    shell.pointer = create_bitmap(8, 8);
+    clear_to_color(shell.pointer, makecol(200, 0, 0));
   }
   void TearDown() override {
-    destroy_bitmap(buffer);
-    destroy_bitmap(pointer);
-    buffer = pointer = nullptr;
+    destroy_bitmap(shell.buffer);
+    destroy_bitmap(shell.pointer);
+    shell.buffer = shell.pointer = nullptr;
     GameTest::TearDown();
   }
   // Runs the screen on the script; false when it was still open as the script ended.
@@ -196,14 +196,14 @@ TEST_F(ModalTest, EachShowPresentsThePictureWhereItSays) {
   struct Marking : Probe {
     bool closes() override { return false; }
     Next keys() override {
-      putpixel(buffer, 0, 0, makecol(0, 255, 0));
+      putpixel(shell.buffer, 0, 0, makecol(0, 255, 0));
       return Probe::keys();
     }
     Next button(bool, int, int) override {
-      putpixel(buffer, 1, 0, makecol(0, 0, 255));
+      putpixel(shell.buffer, 1, 0, makecol(0, 0, 255));
       return Next::stay;
     }
-    void last(int, int) override { putpixel(buffer, 2, 0, makecol(255, 255, 0)); }
+    void last(int, int) override { putpixel(shell.buffer, 2, 0, makecol(255, 255, 0)); }
   };
   struct Case {
     Modal::Show show;
@@ -232,7 +232,7 @@ TEST_F(ModalTest, EachShowPresentsThePictureWhereItSays) {
     p.show = Modal::Show::nextpass;
     p.leaveafter = 1;
     p.keysanswer = Modal::Next::leave;
-    clear_to_color(buffer, makecol(10, 20, 30));
+    clear_to_color(shell.buffer, makecol(10, 20, 30));
     ASSERT_TRUE(ran(p, "0 move 50 50\n+500 end\n"));
     EXPECT_EQ(headless::frames(), 1);
     EXPECT_EQ(getpixel(headless::last_frame(), 500, 500), makecol(10, 20, 30));
@@ -258,24 +258,24 @@ TEST_F(ModalTest, TheCloseKeyReadLateLetsThePassFinishFirst) {
 }
 
 TEST_F(ModalTest, TheKitWritesAtAPlacesCorner) {
-  clear_to_color(buffer, makecol(0, 0, 0));
+  clear_to_color(shell.buffer, makecol(0, 0, 0));
   kit::write(places::options_speed, "8");
   const places::Place& at = places::at(places::options_speed);
   int white = 0, outside = 0;
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) {
-      if (getpixel(buffer, x, y) != makecol(255, 255, 255)) continue;
+      if (getpixel(shell.buffer, x, y) != makecol(255, 255, 255)) continue;
       (at.holds(x, y) ? white : outside) += 1;
     }
   EXPECT_GT(white, 0);
   EXPECT_EQ(outside, 0);
   // Nothing to draw on, or nothing to draw: no harm.
-  BITMAP* b = buffer;
-  buffer = nullptr;
+  BITMAP* b = shell.buffer;
+  shell.buffer = nullptr;
   kit::write(10, 10, "x");
-  kit::sprite(pointer, 0, 0);
+  kit::sprite(shell.pointer, 0, 0);
   kit::mapview();
-  buffer = b;
+  shell.buffer = b;
   kit::sprite(nullptr, 0, 0);
 }
 

@@ -27,11 +27,11 @@ class NewGameTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     // The start-up values creation keeps.
-    Players.level = 1;
-    Players.health = Players.maxHealth = 30;
-    Players.torsoFrame = Players.legsFrame = Players.feetFrame = 1;
-    Players.selectedSpell = 1;
-    Players.posX = Players.posY = 25;
+    data.Players.level = 1;
+    data.Players.health = data.Players.maxHealth = 30;
+    data.Players.torsoFrame = data.Players.legsFrame = data.Players.feetFrame = 1;
+    data.Players.selectedSpell = 1;
+    data.Players.posX = data.Players.posY = 25;
   }
   // Runs creation: typed name keys, then the sex keys, then mouse steps, 300 ms apart.
   int create(const std::string& name, const std::string& sex,
@@ -52,7 +52,7 @@ class NewGameTest : public ScreenTest {
 
 TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
   ASSERT_EQ(create("Borin", "m", {"tap ESC", dwarf, yes, classline(3)}), 1);
-  const Player& p = Players;
+  const Player& p = data.Players;
   EXPECT_STREQ(p.name, "Borin");
   EXPECT_EQ(p.sex, 0);
   EXPECT_EQ(p.race, 3);
@@ -88,7 +88,7 @@ TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
   EXPECT_EQ(p.activeQuests[0], 1);
   EXPECT_EQ(p.activeQuests[1], 2);
   EXPECT_EQ(p.questStages[1], 0);
-  EXPECT_EQ(first, 1);
+  EXPECT_EQ(shell.first, 1);
   // What creation does not name keeps its start-up value.
   EXPECT_EQ(p.level, 1);
   EXPECT_EQ(p.posX, 25);
@@ -97,13 +97,13 @@ TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
 
 TEST_F(NewGameTest, AWarriorsSecondBlockEndsAtTheLaterValue) {
   ASSERT_EQ(create("W", "m", {"click 500 200", yes, classline(9)}), 1);
-  EXPECT_STREQ(Players.className, "Warrior");
-  EXPECT_EQ(Players.skills[Block], 25);
-  EXPECT_EQ(Players.skills[Slash], 50);
-  EXPECT_EQ(Players.majorSkills[3], Block);
-  EXPECT_EQ(Players.majorSkills[7], Block);
-  EXPECT_EQ(Players.health, 60);  // Human
-  EXPECT_EQ(Players.mana, 140);
+  EXPECT_STREQ(data.Players.className, "Warrior");
+  EXPECT_EQ(data.Players.skills[Block], 25);
+  EXPECT_EQ(data.Players.skills[Slash], 50);
+  EXPECT_EQ(data.Players.majorSkills[3], Block);
+  EXPECT_EQ(data.Players.majorSkills[7], Block);
+  EXPECT_EQ(data.Players.health, 60);  // Human
+  EXPECT_EQ(data.Players.mana, 140);
 }
 
 TEST_F(NewGameTest, TheNameTakesLettersAndSpacesUpToTwentySix) {
@@ -120,25 +120,26 @@ TEST_F(NewGameTest, TheNameTakesLettersAndSpacesUpToTwentySix) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(create(c.typed, "m", {dwarf, yes, classline(0)}), 1) << c.what;
-    EXPECT_EQ(std::string(Players.name), c.expect) << c.what;
+    EXPECT_EQ(std::string(data.Players.name), c.expect) << c.what;
   }
   // Backspace removes the last letter, the 26th after an ignored 27th; nothing when empty.
   runscript("300 tap BACKSPACE 10\n+20 type " + az + "Q\n+20 tap BACKSPACE 10\n+20 type Z\n" +
             "+20 tap ENTER 10\n+50 type m\n+300 " + dwarf + "\n+300 " + yes + "\n+300 " +
             classline(0) + "\n+300 end\n");
   ASSERT_EQ(newgame(), 1);
-  EXPECT_EQ(std::string(Players.name), az.substr(0, 25) + "Z");
+  EXPECT_EQ(std::string(data.Players.name), az.substr(0, 25) + "Z");
 }
 
 TEST_F(NewGameTest, TheSexPromptTakesOnlyLowerCaseMOrF) {
   writefemalesheets();
   ASSERT_EQ(create("Ada", "MFf", {dwarf, yes, classline(4)}), 1);
-  EXPECT_EQ(Players.sex, 1);
+  EXPECT_EQ(data.Players.sex, 1);
   // The female sheets replaced the male ones for the rest of the run.
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().femaleheads[r]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(220, 150, 150));
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(getpixel(shell.heads[r], 5, 5), screens::colours().femaleheads[r]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), makecol(220, 150, 150));
   // The preview on the panel wears the Dwarf's female head.
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().femaleheads[3]);
 }
 
 TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
@@ -146,9 +147,10 @@ TEST_F(NewGameTest, AManMadeAfterAWomanInTheSameRunWearsTheMaleSheetsAgain) {
   writemalesheets();
   ASSERT_EQ(create("Ada", "f", {dwarf, yes, classline(4)}), 1);
   ASSERT_EQ(create("Bo", "m", {dwarf, yes, classline(4)}), 1);
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(getpixel(heads[r], 5, 5), screens::colours().heads[r]);
-  EXPECT_EQ(getpixel(equips[1], 5, 5), makecol(150, 150, 220));
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(getpixel(shell.heads[r], 5, 5), screens::colours().heads[r]);
+  EXPECT_EQ(getpixel(shell.equips[1], 5, 5), makecol(150, 150, 220));
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
 }
 
 TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationWithItsMessageAndTheMenuComesBack) {
@@ -173,10 +175,10 @@ TEST_F(NewGameTest, NoGoesBackToTheRaceListAndTheNextPreviewReplacesTheFirst) {
   const char* elf = "click 600 230";
   const char* no = "click 520 420";
   ASSERT_EQ(create("Eli", "m", {elf, no, "click 600 340", dwarf, yes, classline(1)}), 1);
-  EXPECT_EQ(Players.race, 3);
-  EXPECT_EQ(getpixel(chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
-  EXPECT_EQ(Players.classIndex, 1);
-  EXPECT_STREQ(Players.className, "Assassin");
+  EXPECT_EQ(data.Players.race, 3);
+  EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
+  EXPECT_EQ(data.Players.classIndex, 1);
+  EXPECT_STREQ(data.Players.className, "Assassin");
 }
 
 TEST_F(NewGameTest, ClassLinesAreHitOnlyStrictlyBetweenTheirEdges) {
@@ -193,12 +195,12 @@ TEST_F(NewGameTest, ClassLinesAreHitOnlyStrictlyBetweenTheirEdges) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(create("C", "m", {dwarf, yes, c.missed, classline(c.k)}), 1) << c.what;
-    EXPECT_EQ(Players.classIndex, c.k) << c.what;
+    EXPECT_EQ(data.Players.classIndex, c.k) << c.what;
   }
   ASSERT_EQ(create("C", "m", {dwarf, yes, "click 400 417"}), 1);
-  EXPECT_STREQ(Players.className, "Assassin");
+  EXPECT_STREQ(data.Players.className, "Assassin");
   ASSERT_EQ(create("C", "m", {dwarf, yes, "click 691 535"}), 1);
-  EXPECT_STREQ(Players.className, "Wizard");
+  EXPECT_STREQ(data.Players.className, "Wizard");
 }
 
 TEST_F(NewGameTest, AConfirmingClickHeldDownDoesNotAlsoPickAClass) {
@@ -206,22 +208,22 @@ TEST_F(NewGameTest, AConfirmingClickHeldDownDoesNotAlsoPickAClass) {
   ASSERT_EQ(create("H", "m", {dwarf, "click 600 420 600", "move 600 420", "move 600 420",
                               classline(6)}),
             1);
-  EXPECT_STREQ(Players.className, "Ranger");
+  EXPECT_STREQ(data.Players.className, "Ranger");
 }
 
 TEST_F(NewGameTest, TheScreensShowThePromptsOnThePanel) {
   EXPECT_EQ(create("Mira", "", {}), waiting);
   EXPECT_EQ(screens::shown(315, 137), screens::colours().chara);
-  EXPECT_TRUE(screens::textshown(487, 160, "Mira"));
-  EXPECT_TRUE(screens::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
+  EXPECT_TRUE(testsupport::textshown(487, 160, "Mira"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Hit 'm'-male, or 'f'-female"));
 
   EXPECT_EQ(create("Mira", "m", {dwarf}), waiting);
-  EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Are you sure?"));
   EXPECT_EQ(screens::shown(489, 406), screens::colours().noyes);
 
   EXPECT_EQ(create("Mira", "m", {dwarf, yes}), waiting);
-  EXPECT_TRUE(screens::textshown(487, 184, "Choose Class By Clicking"));
-  EXPECT_TRUE(screens::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
+  EXPECT_TRUE(testsupport::textshown(487, 184, "Choose Class By Clicking"));
+  EXPECT_TRUE(testsupport::textshown(322, 404 + 12 * 8, "Theif-the elites in stealth"));
   EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[3]);
 }
 
@@ -236,7 +238,7 @@ TEST_F(NewGameTest, TheChosenRacesFigureShowsAtOnceUnderAreYouSure) {
   } cases[] = {{{elf}, 1}, {{dwarf}, 3}, {{elf, no, dwarf}, 3}, {{dwarf, no, elf}, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(create("Mira", "m", c.clicks), waiting);
-    EXPECT_TRUE(screens::textshown(487, 184, "Are you sure?"));
+    EXPECT_TRUE(testsupport::textshown(487, 184, "Are you sure?"));
     EXPECT_EQ(screens::shown(312 + 10 + 58 + 5, 134 + 10 + 7 + 5), screens::colours().heads[c.race])
         << c.clicks.size() << " clicks, race " << c.race;
   }

@@ -39,12 +39,12 @@ constexpr int BREAD = 7;
 
 // The player in the home, on `s`, facing north.
 void standat(Spot s) {
-  CurCell = 0;
-  Players.posX = s.col * TILE + 25;
-  Players.posY = s.row * TILE + 25;
+  world.CurCell = 0;
+  data.Players.posX = s.col * TILE + 25;
+  data.Players.posY = s.row * TILE + 25;
   loadcell();
   placeview();
-  Players.direction = 4;  // building the cell turned the player east
+  data.Players.direction = 4;  // building the cell turned the player east
   updatetile();
 }
 
@@ -165,8 +165,8 @@ const Screen screens[] = {
      [] {
        standat(beforechest);
        for (int id : {1, 4, 5, 8, 9, 10, 3}) addItem(id);
-       Players.knownSpellCount = 4;
-       for (int k = 0; k < 4; ++k) Players.knownSpells[k] = k;
+       data.Players.knownSpellCount = 4;
+       for (int k = 0; k < 4; ++k) data.Players.knownSpells[k] = k;
      },
      "300 move 200 50\n+300 click 200 50\n+300 move 200 112\n+300 click 80 100\n"
      "+300 click 80 100\n+300 click 343 272\n+300 click 177 272\n+300 click 100 370\n"
@@ -175,7 +175,7 @@ const Screen screens[] = {
     {"barter: a sale refused, a purchase made, the page arrows",
      [] {
        standat(beforemerchant);
-       Players.gold = 100;
+       data.Players.gold = 100;
      },
      "300 move 320 130\n+300 click 320 130\n+300 tap N\n+300 click 500 130\n+300 tap Y\n"
      "+300 click 655 350\n+300 click 490 350\n+300 move 700 600\n+300 tap ESC\n+500 end\n",
@@ -190,8 +190,8 @@ const Screen screens[] = {
     {"forge: a weapon chosen and made, the list arrows",
      [] {
        standat(beforechest);
-       Players.skills[Craft] = 100;
-       Players.gold = 500;
+       data.Players.skills[Craft] = 100;
+       data.Players.gold = 500;
      },
      "300 move 400 240\n+300 click 400 240\n+300 click 540 530\n+300 click 562 444\n"
      "+300 click 562 214\n+300 move 700 700\n+300 tap ESC\n+500 end\n",
@@ -214,7 +214,7 @@ const Screen screens[] = {
      [] {
        standat(beforemerchant);
        addItem(BREAD);
-       Players.gold = 20;
+       data.Players.gold = 20;
      },
      "300 type ask work\n+50 tap ENTER\n+400 move 600 500\n+300 click 600 500\n"
      "+600 click 557 650\n+400 type bribe 10\n+50 tap ENTER\n+1500 type barter\n+50 tap ENTER\n"
@@ -240,7 +240,7 @@ TEST_F(RepaintTest, TheConversationDrawsItsWholePictureAfterTheScreensItOpens) {
   ASSERT_EQ(init(), 1);
   standat(beforemerchant);
   addItem(BREAD);
-  Players.gold = 20;  // not 10: "ask work" shows a text and adds the quest whose entry opens
+  data.Players.gold = 20;  // not 10: "ask work" shows a text and adds the quest whose entry opens
                       // the journal
   testsupport::runscript(
       "200 shot shot-first.bmp\n"
@@ -248,7 +248,7 @@ TEST_F(RepaintTest, TheConversationDrawsItsWholePictureAfterTheScreensItOpens) {
       "+500 shot shot-journal.bmp\n+100 click 557 650\n+400 shot shot-afterjournal.bmp\n"
       "+100 type barter\n+50 tap ENTER\n+500 shot shot-barter.bmp\n+100 tap ESC\n+500 end\n");
   conversation(MERCHANT);
-  EXPECT_EQ(Players.questStages[3], 2) << "the quest's entry was not written";
+  EXPECT_EQ(data.Players.questStages[3], 2) << "the quest's entry was not written";
   auto hash = [](const char* file) {
     BITMAP* b = load_bitmap(file, nullptr);
     unsigned long long h = b ? rec::framehash(b) : 0;
@@ -270,19 +270,19 @@ TEST_F(RepaintTest, TheBarsStayInSightWhileTalking) {
   refworld::fill();
   ASSERT_EQ(init(), 1);
   standat(beforemerchant);
-  Players.health = Players.maxHealth = 50;
-  Players.mana = Players.maxMana = 50;
+  data.Players.health = data.Players.maxHealth = 50;
+  data.Players.mana = data.Players.maxMana = 50;
   testsupport::runscript("200 type bye\n+50 tap ENTER\n+200 end\n");
   conversation(MERCHANT);
   // The bars as play draws them, on a copy of the frame the conversation showed.
   BITMAP* shown = headless::last_frame();
   ASSERT_NE(shown, nullptr);
-  BITMAP* saved = buffer;
+  BITMAP* saved = shell.buffer;
   BITMAP* expected = create_bitmap(shown->w, shown->h);
   blit(shown, expected, 0, 0, 0, 0, shown->w, shown->h);
-  buffer = expected;
+  shell.buffer = expected;
   statbars();
-  buffer = saved;
+  shell.buffer = saved;
   int differ = 0, lit = 0;
   for (int yy = 5; yy < 45; ++yy)
     for (int xx = 900; xx < 1004; ++xx) {

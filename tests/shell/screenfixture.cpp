@@ -82,22 +82,6 @@ int shown(int x, int y) {
   return f ? getpixel(f, x, y) : -1;
 }
 
-bool textshown(int x, int y, const std::string& text) {
-  BITMAP* f = headless::last_frame();
-  if (!f) return false;
-  int w = 8 * static_cast<int>(text.size()), h = 8;
-  BITMAP* want = create_bitmap(w, h);
-  clear_to_color(want, 0);
-  textprintf_ex(want, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  int white = makecol(255, 255, 255);
-  bool ok = true;
-  for (int yy = 0; yy < h && ok; ++yy)
-    for (int xx = 0; xx < w && ok; ++xx)
-      if (getpixel(want, xx, yy) == white && getpixel(f, x + xx, y + yy) != white) ok = false;
-  destroy_bitmap(want);
-  return ok;
-}
-
 std::string textat(int x, int y, int chars) {
   BITMAP* f = headless::last_frame();
   if (!f) return "";
@@ -158,93 +142,93 @@ void ScreenTest::SetUp() {
     made.femaleheads[r] = makecol(40, 40 * r, 200);
   }
 
-  buffer = create_bitmap(1024, 768);
-  clear_to_color(buffer, 0);
+  shell.buffer = create_bitmap(1024, 768);
+  clear_to_color(shell.buffer, 0);
 
-  menu = panel(1024, 768, made.menu);
-  textprintf_ex(menu, font, 440, 200, makecol(240, 220, 140), -1, "%s", "ZEDOZA");
+  shell.menu = panel(1024, 768, made.menu);
+  textprintf_ex(shell.menu, font, 440, 200, makecol(240, 220, 140), -1, "%s", "ZEDOZA");
 
-  mainbutt = panel(180, 200, made.mainbutt);
-  button(mainbutt, 31, 11, 147, 47, "New game");
-  button(mainbutt, 31, 56, 147, 94, "Load game");
-  button(mainbutt, 31, 103, 147, 139, "Options");
-  button(mainbutt, 31, 150, 147, 186, "Quit");
+  shell.mainbutt = panel(180, 200, made.mainbutt);
+  button(shell.mainbutt, 31, 11, 147, 47, "New game");
+  button(shell.mainbutt, 31, 56, 147, 94, "Load game");
+  button(shell.mainbutt, 31, 103, 147, 139, "Options");
+  button(shell.mainbutt, 31, 150, 147, 186, "Quit");
 
-  igbutt = panel(180, 245, made.igbutt);
-  button(igbutt, 31, 11, 147, 47, "Save");
-  button(igbutt, 31, 56, 147, 94, "Load");
-  button(igbutt, 31, 103, 147, 139, "Options");
-  button(igbutt, 31, 150, 147, 185, "Back");
-  button(igbutt, 31, 199, 147, 235, "Leave");
+  shell.igbutt = panel(180, 245, made.igbutt);
+  button(shell.igbutt, 31, 11, 147, 47, "Save");
+  button(shell.igbutt, 31, 56, 147, 94, "Load");
+  button(shell.igbutt, 31, 103, 147, 139, "Options");
+  button(shell.igbutt, 31, 150, 147, 185, "Back");
+  button(shell.igbutt, 31, 199, 147, 235, "Leave");
 
-  backdrop = create_bitmap(1024, 768);
-  clear_to_color(backdrop, made.backdrop);
-  rectfill(backdrop, 360, 50, 999, 609, magenta());
-  label(backdrop, 20, 20, "backdrop");
+  shell.backdrop = create_bitmap(1024, 768);
+  clear_to_color(shell.backdrop, made.backdrop);
+  rectfill(shell.backdrop, 360, 50, 999, 609, magenta());
+  label(shell.backdrop, 20, 20, "backdrop");
 
-  options = panel(200, 120, made.options);
-  label(options, 5, 27, "Speed");
-  label(options, 5, 43, "Sfx");
-  label(options, 5, 57, "Music");
-  label(options, 5, 72, "Bpp");
-  label(options, 5, 88, "Lv");
-  arrow(options, 151, 26, 157, 32, true);
-  arrow(options, 159, 26, 164, 32, false);
-  arrow(options, 104, 41, 110, 47, true);
-  arrow(options, 114, 41, 121, 47, false);
-  arrow(options, 114, 56, 120, 62, true);
-  arrow(options, 122, 56, 131, 62, false);
-  arrow(options, 88, 86, 94, 92, true);
-  arrow(options, 95, 86, 105, 92, false);
+  shell.options = panel(200, 120, made.options);
+  label(shell.options, 5, 27, "Speed");
+  label(shell.options, 5, 43, "Sfx");
+  label(shell.options, 5, 57, "Music");
+  label(shell.options, 5, 72, "Bpp");
+  label(shell.options, 5, 88, "Lv");
+  arrow(shell.options, 151, 26, 157, 32, true);
+  arrow(shell.options, 159, 26, 164, 32, false);
+  arrow(shell.options, 104, 41, 110, 47, true);
+  arrow(shell.options, 114, 41, 121, 47, false);
+  arrow(shell.options, 114, 56, 120, 62, true);
+  arrow(shell.options, 122, 56, 131, 62, false);
+  arrow(shell.options, 88, 86, 94, 92, true);
+  arrow(shell.options, 95, 86, 105, 92, false);
 
-  chara = panel(400, 420, made.chara);
+  shell.chara = panel(400, 420, made.chara);
   const char* racenames[5] = {"Human", "Elf", "Orc", "Dwarf", "Gnome-Elf"};
   for (int r = 0; r < 5; ++r) {
     int top = 61 + 30 * r;
-    rect(chara, 176, top, 379, top + 23, makecol(240, 220, 140));
-    label(chara, 184, top + 8, racenames[r]);
+    rect(shell.chara, 176, top, 379, top + 23, makecol(240, 220, 140));
+    label(shell.chara, 184, top + 8, racenames[r]);
   }
-  noyes = panel(155, 32, made.noyes);
-  button(noyes, 3, 3, 74, 29, "No");
-  button(noyes, 78, 3, 151, 29, "Yes");
+  shell.noyes = panel(155, 32, made.noyes);
+  button(shell.noyes, 3, 3, 74, 29, "No");
+  button(shell.noyes, 78, 3, 151, 29, "Yes");
 
-  BITMAP* sl = game::sleep = panel(350, 225, made.sleep);
+  BITMAP* sl = game::shell.sleep = panel(350, 225, made.sleep);
   label(sl, 120, 20, "Sleep for how long?");
   rect(sl, 11, 111, 329, 129, makecol(240, 220, 140));
   button(sl, 191, 191, 249, 209, "Sleep");
   button(sl, 257, 191, 315, 209, "Cancel");
   label(sl, 110, 150, "hours:");
-  slider = panel(8, 22, made.slider);
+  shell.slider = panel(8, 22, made.slider);
 
-  pointer = create_bitmap(12, 12);
-  clear_to_color(pointer, magenta());
-  triangle(pointer, 0, 0, 11, 5, 5, 11, made.pointer);
+  shell.pointer = create_bitmap(12, 12);
+  clear_to_color(shell.pointer, magenta());
+  triangle(shell.pointer, 0, 0, 11, 5, 5, 11, made.pointer);
 
   for (int k = 0; k < 5; ++k) {
-    quorvellogo[k] = panel(640, 120, k == 0 ? made.logo : makecol(40 * k, 30 * k, 10));
-    label(quorvellogo[k], 280, 56, k == 0 ? "QUORVEL" : "...");
+    shell.quorvellogo[k] = panel(640, 120, k == 0 ? made.logo : makecol(40 * k, 30 * k, 10));
+    label(shell.quorvellogo[k], 280, 56, k == 0 ? "QUORVEL" : "...");
   }
 
-  for (int r = 0; r < 5; ++r) heads[r] = sheet(27, 31, 3, made.heads[r]);
-  equips[1] = sheet(85, 54, 4, makecol(150, 150, 220));
-  equips[2] = sheet(62, 116, 3, makecol(90, 60, 40));
-  equips[3] = sheet(62, 23, 3, makecol(60, 40, 20));
-  equips[4] = sheet(85, 94, 10, makecol(200, 200, 200), true);
-  activators = sheet(80, 80, 28, makecol(150, 100, 60));
+  for (int r = 0; r < 5; ++r) shell.heads[r] = sheet(27, 31, 3, made.heads[r]);
+  shell.equips[1] = sheet(85, 54, 4, makecol(150, 150, 220));
+  shell.equips[2] = sheet(62, 116, 3, makecol(90, 60, 40));
+  shell.equips[3] = sheet(62, 23, 3, makecol(60, 40, 20));
+  shell.equips[4] = sheet(85, 94, 10, makecol(200, 200, 200), true);
+  shell.activators = sheet(80, 80, 28, makecol(150, 100, 60));
 
   const char* sounds[9] = {"footstep.wav", "spellcast.wav", "hit.wav", "swing.wav", "door.wav",
                            "armor.wav", "dmgspell.wav", "mine.wav", "mineyay.wav"};
   for (int k = 0; k < 9; ++k) {
     screens::writewav(sounds[k]);
-    sfx[k] = plat::load_sound(sounds[k]);
+    shell.sfx[k] = plat::load_sound(sounds[k]);
   }
   const char* tracks[3] = {"yinyang.wav", "dungeon.wav", "kesh.wav"};
   for (int k = 0; k < 3; ++k) {
     screens::writewav(tracks[k]);
-    music[k] = plat::load_sound(tracks[k]);
+    shell.music[k] = plat::load_sound(tracks[k]);
   }
   screens::writewav("splash.wav");
-  splash = plat::load_sound("splash.wav");
+  shell.splash = plat::load_sound("splash.wav");
 
   makecell(0);
 }
@@ -294,12 +278,12 @@ void ScreenTest::writemalesheets() {
 }
 
 void ScreenTest::makecell(int cell) {
-  CurCell = cell;
-  Cells[cell].width = 8;
-  Cells[cell].height = 7;
-  if (scroll) destroy_bitmap(scroll);
-  scroll = create_bitmap(640, 560);
-  clear_to_color(scroll, made.view);
-  for (int c = 0; c <= 8; ++c) vline(scroll, c * 80, 0, 559, makecol(20, 80, 30));
-  for (int r = 0; r <= 7; ++r) hline(scroll, 0, r * 80, 639, makecol(20, 80, 30));
+  world.CurCell = cell;
+  world.Cells[cell].width = 8;
+  world.Cells[cell].height = 7;
+  if (world.scroll) destroy_bitmap(world.scroll);
+  world.scroll = create_bitmap(640, 560);
+  clear_to_color(world.scroll, made.view);
+  for (int c = 0; c <= 8; ++c) vline(world.scroll, c * 80, 0, 559, makecol(20, 80, 30));
+  for (int r = 0; r <= 7; ++r) hline(world.scroll, 0, r * 80, 639, makecol(20, 80, 30));
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/text.h"
 
 namespace screens {
 
@@ -21,9 +22,6 @@ const Colours& colours();
 
 // The colour of a pixel of the last presented frame (-1 when nothing was presented).
 int shown(int x, int y);
-// Whether `text` appears in white at (x, y) of the last presented frame: every pixel of its
-// glyphs is white there.
-bool textshown(int x, int y, const std::string& text);
 // The white text of the last presented frame in `chars` character cells from (x, y), read
 // back glyph by glyph ('?' for a cell that is no glyph of the font), without trailing spaces.
 std::string textat(int x, int y, int chars);

@@ -26,8 +26,8 @@ class SpineTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     dir_ = std::make_unique<TempDir>();
-    Cells[0].width = 8;
-    Cells[0].height = 7;
+    world.Cells[0].width = 8;
+    world.Cells[0].height = 7;
     testsupport::writeworldfiles();
     testsupport::makeassets();
     resetall();
@@ -49,30 +49,31 @@ TEST_F(SpineTest, StartupRunsTheIntroThenPlacesThePlayer) {
   play();
   EXPECT_EQ(headless::intro_runs(), 1);
   EXPECT_TRUE(headless::graphics_set());
-  EXPECT_EQ(Players.posX, 25);
-  EXPECT_EQ(Players.posY, 25);
-  EXPECT_EQ(hours, 1);
-  EXPECT_EQ(minutes, 0);
-  EXPECT_EQ(pm, 1);
-  EXPECT_EQ(begining, 1);
+  EXPECT_EQ(data.Players.posX, 25);
+  EXPECT_EQ(data.Players.posY, 25);
+  EXPECT_EQ(world.hours, 1);
+  EXPECT_EQ(world.minutes, 0);
+  EXPECT_EQ(world.pm, 1);
+  EXPECT_EQ(shell.begining, 1);
   frame();
-  EXPECT_EQ(begining, 0);
+  EXPECT_EQ(shell.begining, 0);
 }
 
 // The splash and the main menu never come back once they are left: what only they show is
 // let go, and nothing play shows.
 TEST_F(SpineTest, WhatOnlyTheSplashAndTheMenusShowIsLetGoOnceLeft) {
   ASSERT_TRUE(startup());
-  for (BITMAP* b : quorvellogo) EXPECT_NE(b, nullptr);  // a missing one ends start-up
+  for (BITMAP* b : shell.quorvellogo) EXPECT_NE(b, nullptr);  // a missing one ends start-up
   splashs();
-  for (BITMAP* b : quorvellogo) EXPECT_EQ(b, nullptr);
-  EXPECT_NE(menu, nullptr);
+  for (BITMAP* b : shell.quorvellogo) EXPECT_EQ(b, nullptr);
+  EXPECT_NE(shell.menu, nullptr);
   startplay();
-  for (BITMAP* b : {menu, mainbutt, chara, noyes}) EXPECT_EQ(b, nullptr);
-  EXPECT_EQ(splash, nullptr);
-  for (BITMAP* b : {buffer, loading, backdrop, options, igbutt, pointer, game::pause, book, scroll})
+  for (BITMAP* b : {shell.menu, shell.mainbutt, shell.chara, shell.noyes}) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(shell.splash, nullptr);
+  for (BITMAP* b : {shell.buffer, shell.loading, shell.backdrop, shell.options, shell.igbutt,
+                    shell.pointer, game::shell.pause, shell.book, world.scroll})
     EXPECT_NE(b, nullptr);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == playingmus) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(shell.music[k] != nullptr, k == world.playingmus) << k;
   EXPECT_EQ(frame(), 0);
 }
 
@@ -102,11 +103,11 @@ TEST_F(SpineTest, MissingDataFileEndsBeforeTheGraphicsMode) {
 TEST_F(SpineTest, AGameMinutePassesEveryTenFrames) {
   play();
   for (int f = 0; f < 9; ++f) frame();
-  EXPECT_EQ(minutes, 0);
+  EXPECT_EQ(world.minutes, 0);
   frame();
-  EXPECT_EQ(minutes, 1);
+  EXPECT_EQ(world.minutes, 1);
   for (int f = 0; f < 80; ++f) frame();
-  EXPECT_EQ(minutes, 9);
+  EXPECT_EQ(world.minutes, 9);
 }
 
 TEST_F(SpineTest, HourWrapsAndAmPmFlipsAtTwelve) {
@@ -118,14 +119,14 @@ TEST_F(SpineTest, HourWrapsAndAmPmFlipsAtTwelve) {
   };
   play();
   for (auto c : cases) {
-    hours = c.h;
-    minutes = c.m;
-    pm = c.p;
-    timecount = 9;
+    world.hours = c.h;
+    world.minutes = c.m;
+    world.pm = c.p;
+    world.timecount = 9;
     frame();
-    EXPECT_EQ(hours, c.eh) << c.h << ":" << c.m;
-    EXPECT_EQ(minutes, c.em) << c.h << ":" << c.m;
-    EXPECT_EQ(pm, c.ep) << c.h << ":" << c.m;
+    EXPECT_EQ(world.hours, c.eh) << c.h << ":" << c.m;
+    EXPECT_EQ(world.minutes, c.em) << c.h << ":" << c.m;
+    EXPECT_EQ(world.pm, c.ep) << c.h << ":" << c.m;
   }
 }
 
@@ -141,57 +142,57 @@ TEST_F(SpineTest, ManaRegainsOnEveryThirdMinuteAndMayPassTheMaximum) {
       {2, INT32_MIN + 5, 0, INT32_MIN, INT32_MIN},
   };
   for (auto c : cases) {
-    minutes = c.minute_before;
-    timecount = 9;
-    Players.wisdomMod = c.wisdom;
-    Players.mana = c.mana;
-    Players.maxMana = c.max;
+    world.minutes = c.minute_before;
+    world.timecount = 9;
+    data.Players.wisdomMod = c.wisdom;
+    data.Players.mana = c.mana;
+    data.Players.maxMana = c.max;
     frame();
-    EXPECT_EQ(Players.mana, c.expect) << "minute " << c.minute_before;
+    EXPECT_EQ(data.Players.mana, c.expect) << "minute " << c.minute_before;
   }
 }
 
 TEST_F(SpineTest, GuardRuleTouchesOnlyRecordsBelowOneHundred) {
   play();
-  NPCs[7].type = 5;
-  NPCs[8].type = 5;
-  NPCs[8].hostility = 1;
-  NPCs[9].type = 4;
-  NPCs[150].type = 5;
+  people.NPCs[7].type = 5;
+  people.NPCs[8].type = 5;
+  people.NPCs[8].hostility = 1;
+  people.NPCs[9].type = 4;
+  people.NPCs[150].type = 5;
   frame();
-  EXPECT_EQ(NPCs[7].hostility, 0);  // no bounty owed yet
-  Players.bounty = 1;
+  EXPECT_EQ(people.NPCs[7].hostility, 0);  // no bounty owed yet
+  data.Players.bounty = 1;
   frame();
-  EXPECT_EQ(NPCs[7].hostility, 2);
-  EXPECT_EQ(NPCs[8].hostility, 1);  // already hostile: stays hostile
-  EXPECT_EQ(NPCs[9].hostility, 0);
-  EXPECT_EQ(NPCs[150].hostility, 0);
+  EXPECT_EQ(people.NPCs[7].hostility, 2);
+  EXPECT_EQ(people.NPCs[8].hostility, 1);  // already hostile: stays hostile
+  EXPECT_EQ(people.NPCs[9].hostility, 0);
+  EXPECT_EQ(people.NPCs[150].hostility, 0);
 }
 
 TEST_F(SpineTest, MineCountdownsRunInEveryCell) {
   play();
-  minerest[0] = 3;
-  minerest[999] = 100;
+  world.minerest[0] = 3;
+  world.minerest[999] = 100;
   for (int f = 0; f < 3; ++f) frame();
-  EXPECT_EQ(minerest[0], 0);
-  EXPECT_EQ(minerest[999], 97);
+  EXPECT_EQ(world.minerest[0], 0);
+  EXPECT_EQ(world.minerest[999], 97);
   for (int f = 0; f < 97; ++f) frame();
-  EXPECT_EQ(minerest[999], 0);
+  EXPECT_EQ(world.minerest[999], 0);
   frame();
-  EXPECT_EQ(minerest[999], 0);
+  EXPECT_EQ(world.minerest[999], 0);
 }
 
 TEST_F(SpineTest, ANewGameWritesTheFourWelcomeEntriesOnce) {
   play();
-  first = 1;
+  shell.first = 1;
   testsupport::runscript("300 click 550 650\n+2000 end\n");  // closes the book they open
   frame();
-  EXPECT_EQ(first, 0);
-  ASSERT_EQ(Players.journalCount, 4);
-  for (int k = 0; k < 4; ++k) EXPECT_STREQ(journal[k], welcome[k]);
+  EXPECT_EQ(shell.first, 0);
+  ASSERT_EQ(data.Players.journalCount, 4);
+  for (int k = 0; k < 4; ++k) EXPECT_STREQ(story.journal[k], welcome[k]);
   EXPECT_EQ(std::strlen(welcome[3]), 474u);  // the longest built-in entry
   frame();
-  EXPECT_EQ(Players.journalCount, 4);
+  EXPECT_EQ(data.Players.journalCount, 4);
 }
 
 // A world's own welcome entries (Welcome.ovd, beside the data files) replace the four
@@ -211,15 +212,15 @@ TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
     for (int k = 0; k < WELCOMES; ++k) std::snprintf(file.entries[k], ENTRYLEN, "Entry %d.", k);
     testsupport::writefile("Welcome.ovd", std::string(reinterpret_cast<const char*>(&file), sizeof file));
     play();
-    first = 1;
+    shell.first = 1;
     // A book that opens is closed by the click; one that does not open waits for nothing.
     testsupport::runscript("300 click 550 650\n+2000 end\n");
     frame();
-    EXPECT_EQ(Players.journalCount, c.journal);
-    EXPECT_STREQ(journal[0], c.first);
+    EXPECT_EQ(data.Players.journalCount, c.journal);
+    EXPECT_STREQ(story.journal[0], c.first);
     std::string last = c.count < 0 ? welcome[3] : "Entry " + std::to_string(c.journal - 1) + ".";
     if (c.journal > 1) {
-      EXPECT_EQ(journal[c.journal - 1], last);
+      EXPECT_EQ(story.journal[c.journal - 1], last);
     }
     EXPECT_EQ(headless::now_ms() >= 300, c.journal > 0) << "whether the book waited for the click";
     quit();
@@ -229,7 +230,7 @@ TEST_F(SpineTest, ANewGameWritesTheWorldsOwnWelcomeEntries) {
 TEST_F(SpineTest, DeathShowsItsLinesAndGivingUpEndsTheGame) {
   testsupport::runscript("2000 tap ESC 300\n5000 end\n");
   play();
-  Players.health = 0;
+  data.Players.health = 0;
   EXPECT_EQ(frame(), 1);
   BITMAP* shown = headless::last_frame();
   ASSERT_NE(shown, nullptr);
@@ -251,9 +252,9 @@ TEST_F(SpineTest, EscapeInPlayAsksTheInGameMenu) {
 // the stool they face again on standing must not seat them while the same press lasts.
 TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
   constexpr int stooltile = 2;  // (2, 0), east of the player on (1, 0)
-  Cells[0].width = 8;
-  Cells[0].height = 7;
-  Cells[0].activatorMap[stooltile] = act::stool;
+  world.Cells[0].width = 8;
+  world.Cells[0].height = 7;
+  world.Cells[0].activatorMap[stooltile] = act::stool;
   testsupport::writeworldfiles();
   struct Case {
     const char* what;
@@ -267,11 +268,11 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
   play();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sitting = 0;
-    facing = 0;
-    Players.posX = TILE + 25;
-    Players.posY = 25;
-    Players.direction = 1;
+    world.sitting = 0;
+    world.facing = 0;
+    data.Players.posX = TILE + 25;
+    data.Players.posY = 25;
+    data.Players.direction = 1;
     // A step against the stool faces it; it blocks the way.
     testsupport::runscript("0 tap D 100\n200 tap SPACE " + std::to_string(c.sithold) +
                            "\n1400 tap SPACE " + std::to_string(c.standhold) + "\n2600 end\n");
@@ -279,13 +280,13 @@ TEST_F(SpineTest, EachPressOfSpaceSitsOrStandsOnce) {
       while (headless::now_ms() < ms) frame();
     };
     until(1300);
-    EXPECT_EQ(sitting, 1);
-    EXPECT_EQ(Players.posX, stooltile * TILE + 25);
-    EXPECT_EQ(Players.direction, 2);
+    EXPECT_EQ(world.sitting, 1);
+    EXPECT_EQ(data.Players.posX, stooltile * TILE + 25);
+    EXPECT_EQ(data.Players.direction, 2);
     until(2500);
-    EXPECT_EQ(sitting, 0);
-    EXPECT_EQ(Players.posX, TILE + 25);
-    EXPECT_EQ(Players.direction, 1);  // facing the stool again
+    EXPECT_EQ(world.sitting, 0);
+    EXPECT_EQ(data.Players.posX, TILE + 25);
+    EXPECT_EQ(data.Players.direction, 1);  // facing the stool again
   }
 }
 
@@ -310,9 +311,10 @@ TEST_F(SpineTest, TheCloseButtonLeavesTheGameFromPlayAndFromEveryKindOfScreen) {
     headless::close_window_at(800);
     EXPECT_THROW(c.open(), headless::WindowClosed) << c.what;
     EXPECT_LT(headless::now_ms(), 1000) << c.what;
-    for (BITMAP* b : {buffer, backdrop, pointer, menu, msgpanel, msgunder, ui, guy})
+    for (BITMAP* b : {shell.buffer, shell.backdrop, shell.pointer, shell.menu, shell.msgpanel,
+                      shell.msgunder, shell.ui, shell.guy})
       EXPECT_EQ(b, nullptr) << c.what << ": a picture left behind";
-    EXPECT_EQ(music[0], nullptr) << c.what;
+    EXPECT_EQ(shell.music[0], nullptr) << c.what;
   }
   // From the start: the intro, the splash and the main menu.
   quit();
@@ -321,5 +323,5 @@ TEST_F(SpineTest, TheCloseButtonLeavesTheGameFromPlayAndFromEveryKindOfScreen) {
   headless::close_window_at(6000);
   EXPECT_THROW(gamemain(), headless::WindowClosed);
   EXPECT_GT(headless::frames(), 0);
-  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(shell.buffer, nullptr);
 }

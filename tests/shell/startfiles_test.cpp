@@ -52,8 +52,8 @@ class StartFiles : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
-    Cells[0].width = 8;
-    Cells[0].height = 7;
+    world.Cells[0].width = 8;
+    world.Cells[0].height = 7;
     testsupport::writeworldfiles();
     testsupport::makeassets();
     resetall();

@@ -8,7 +8,7 @@
 
 using namespace game;
 using storytest::black;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -20,22 +20,22 @@ class JournalTest : public StoryScreenTest {
 };
 
 TEST_F(JournalTest, AppendingShowsTheMessageAndKeepsTheNewestThousand) {
-  scounter = 12;
+  world.scounter = 12;
   updatejournal("first");
-  EXPECT_EQ(Players.journalCount, 1);
-  EXPECT_STREQ(journal[0], "first");
-  EXPECT_STREQ(screenmessage, "Your journal has been updated");
-  EXPECT_EQ(scounter, 0);
+  EXPECT_EQ(data.Players.journalCount, 1);
+  EXPECT_STREQ(story.journal[0], "first");
+  EXPECT_STREQ(world.screenmessage, "Your journal has been updated");
+  EXPECT_EQ(world.scounter, 0);
 
   updatejournal(std::string(600, 'z').c_str());
-  EXPECT_EQ(std::strlen(journal[1]), 499u);
+  EXPECT_EQ(std::strlen(story.journal[1]), 499u);
 
-  Players.journalCount = JOURNAL;
-  std::strcpy(journal[1], "second oldest");
+  data.Players.journalCount = JOURNAL;
+  std::strcpy(story.journal[1], "second oldest");
   updatejournal("newest");
-  EXPECT_EQ(Players.journalCount, JOURNAL);
-  EXPECT_STREQ(journal[0], "second oldest");
-  EXPECT_STREQ(journal[JOURNAL - 1], "newest");
+  EXPECT_EQ(data.Players.journalCount, JOURNAL);
+  EXPECT_STREQ(story.journal[0], "second oldest");
+  EXPECT_STREQ(story.journal[JOURNAL - 1], "newest");
 }
 
 TEST_F(JournalTest, PageOfAnEntry) {
@@ -48,17 +48,17 @@ TEST_F(JournalTest, PageOfAnEntry) {
 TEST_F(JournalTest, APageHoldsFourEntriesInTheirPlaces) {
   write(6);
   write_journal(4);
-  ASSERT_NE(entrys, nullptr);
-  EXPECT_EQ(entrys->w, 640);
-  EXPECT_EQ(entrys->h, 600);
-  EXPECT_TRUE(shows(entrys, 35, 45, "E4", black()));
-  EXPECT_TRUE(shows(entrys, 35, 330, "E5", black()));
-  EXPECT_EQ(getpixel(entrys, 330, 50), makecol(255, 0, 255));  // the third place is empty
-  BITMAP* made = entrys;
+  ASSERT_NE(story.entrys, nullptr);
+  EXPECT_EQ(story.entrys->w, 640);
+  EXPECT_EQ(story.entrys->h, 600);
+  EXPECT_TRUE(textdrawn(story.entrys, 35, 45, "E4", black()));
+  EXPECT_TRUE(textdrawn(story.entrys, 35, 330, "E5", black()));
+  EXPECT_EQ(getpixel(story.entrys, 330, 50), makecol(255, 0, 255));  // the third place is empty
+  BITMAP* made = story.entrys;
   write_journal(0);
-  EXPECT_EQ(entrys, made);  // one page bitmap for the whole run
-  EXPECT_TRUE(shows(entrys, 325, 45, "E2", black()));
-  EXPECT_TRUE(shows(entrys, 325, 330, "E3", black()));
+  EXPECT_EQ(story.entrys, made);  // one page bitmap for the whole run
+  EXPECT_TRUE(textdrawn(story.entrys, 325, 45, "E2", black()));
+  EXPECT_TRUE(textdrawn(story.entrys, 325, 330, "E3", black()));
 }
 
 TEST_F(JournalTest, LinesBreakAtTheFirstSpaceFromThe27thCharacter) {
@@ -75,13 +75,13 @@ TEST_F(JournalTest, LinesBreakAtTheFirstSpaceFromThe27thCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     updatejournal(c.entry.c_str());
     write_journal(0);
     for (std::size_t i = 0; i < c.lines.size(); ++i)
-      EXPECT_TRUE(shows(entrys, 35, 45 + 10 * static_cast<int>(i), c.lines[i], black())) << i;
-    EXPECT_TRUE(storytest::blankbox(entrys, 0, 45 + 10 * static_cast<int>(c.lines.size()), 639,
-                                    599, black()));
+      EXPECT_TRUE(textdrawn(story.entrys, 35, 45 + 10 * static_cast<int>(i), c.lines[i], black())) << i;
+    EXPECT_TRUE(testsupport::blank(story.entrys, 0, 45 + 10 * static_cast<int>(c.lines.size()), 639, 599,
+                                   black()));
   }
 }
 
@@ -102,13 +102,13 @@ TEST_F(JournalTest, PagingWithTheMouse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.entries) + " entries from page " + std::to_string(c.start));
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     write(c.entries);
     std::string input;
     for (const std::string& click : c.clicks) input += "+50 " + click;
     testsupport::runscript("200 move 0 0\n" + input + "+50 click 550 650 20\n+100 end\n");
     open_journal(c.start);
-    EXPECT_TRUE(shows(headless::last_frame(), 235, 120, c.shown, black()));
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 235, 120, c.shown, black()));
   }
 }
 

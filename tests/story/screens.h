@@ -1,5 +1,5 @@
 // Fixture for the talking and reading screens: the pictures they draw with, made as plain
-// placeholders, and a check for text drawn into a bitmap.
+// placeholders (tests/support/text.h checks the texts they draw).
 #pragma once
 
 #include <allegro.h>
@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "story/story.h"
 #include "support/fixture.h"
+#include "support/text.h"
 #include "world/world.h"
 
 namespace storytest {
@@ -21,39 +22,14 @@ inline BITMAP* filled(int w, int h, int colour) {
   return b;
 }
 
-// Whether `bmp` shows `text` in `colour` at (tx, ty): each glyph pixel has that colour and
-// each other pixel of the text's box has not.
-inline bool shows(BITMAP* bmp, int tx, int ty, const std::string& text, int colour) {
-  if (!bmp) return false;
-  int w = static_cast<int>(text.size()) * 8;
-  BITMAP* ref = create_bitmap(w, 8);
-  int other = colour == makecol(0, 0, 0) ? makecol(255, 0, 255) : makecol(0, 0, 0);
-  clear_to_color(ref, other);
-  textprintf_ex(ref, font, 0, 0, colour, -1, "%s", text.c_str());
-  bool same = true;
-  for (int j = 0; j < 8 && same; ++j)
-    for (int i = 0; i < w && same; ++i)
-      same = (getpixel(ref, i, j) == colour) == (getpixel(bmp, tx + i, ty + j) == colour);
-  destroy_bitmap(ref);
-  return same;
-}
-
-// Whether no pixel of the box has `colour`.
-inline bool blankbox(BITMAP* bmp, int x0, int y0, int x1, int y1, int colour) {
-  for (int j = y0; j <= y1; ++j)
-    for (int i = x0; i <= x1; ++i)
-      if (getpixel(bmp, i, j) == colour) return false;
-  return true;
-}
-
 inline int white() { return makecol(255, 255, 255); }
 inline int black() { return makecol(0, 0, 0); }
 
 // The journal's entries 0 .. journalCount-1, without the padding quest entries carry.
 inline std::vector<std::string> entries() {
   std::vector<std::string> out;
-  for (int k = 0; k < game::Players.journalCount && k < game::JOURNAL; ++k) {
-    std::string e(game::journal[k], strnlen(game::journal[k], game::ENTRYLEN));
+  for (int k = 0; k < game::data.Players.journalCount && k < game::JOURNAL; ++k) {
+    std::string e(game::story.journal[k], strnlen(game::story.journal[k], game::ENTRYLEN));
     while (!e.empty() && e.back() == ' ') e.pop_back();
     out.push_back(e);
   }
@@ -70,18 +46,18 @@ class StoryScreenTest : public GameTest {
     GameTest::SetUp();
     using namespace game;
     using storytest::filled;
-    buffer = filled(1024, 768, makecol(0, 0, 0));
-    backdrop = filled(1024, 768, makecol(255, 0, 255));
-    rectfill(backdrop, 0, 0, 1023, 40, makecol(90, 60, 30));
-    pointer = filled(8, 8, makecol(255, 255, 0));
-    book = filled(640, 600, makecol(200, 180, 130));
-    for (BITMAP*& a : avatar) a = filled(30, 30, makecol(0, 0, 200));
-    scroll = filled(640, 560, makecol(20, 90, 20));
+    shell.buffer = filled(1024, 768, makecol(0, 0, 0));
+    shell.backdrop = filled(1024, 768, makecol(255, 0, 255));
+    rectfill(shell.backdrop, 0, 0, 1023, 40, makecol(90, 60, 30));
+    shell.pointer = filled(8, 8, makecol(255, 255, 0));
+    shell.book = filled(640, 600, makecol(200, 180, 130));
+    for (BITMAP*& a : shell.avatar) a = filled(30, 30, makecol(0, 0, 200));
+    world.scroll = filled(640, 560, makecol(20, 90, 20));
     // What building a cell draws with (the quest transport builds cell 12).
-    loading = filled(800, 600, makecol(0, 0, 0));
-    tiles = filled(320, 320, makecol(20, 90, 20));
-    statics = filled(320, 320, makecol(255, 0, 255));
-    activators = filled(320, 800, makecol(255, 0, 255));
-    peoplepx = filled(120, 120, makecol(255, 0, 255));
+    shell.loading = filled(800, 600, makecol(0, 0, 0));
+    shell.tiles = filled(320, 320, makecol(20, 90, 20));
+    shell.statics = filled(320, 320, makecol(255, 0, 255));
+    shell.activators = filled(320, 800, makecol(255, 0, 255));
+    shell.peoplepx = filled(120, 120, makecol(255, 0, 255));
   }
 };

@@ -16,7 +16,7 @@
 
 using namespace game;
 using storytest::entries;
-using storytest::shows;
+using testsupport::textdrawn;
 
 namespace {
 
@@ -24,8 +24,8 @@ class ScriptTest : public StoryScreenTest {
  protected:
   // Runs `text` (up to its first 1000 bytes) as the script of topic 0.
   void run(const std::string& text, const std::string& input = "") {
-    std::memset(scripts[0], 0, SCRIPTLEN);
-    std::memcpy(scripts[0], text.data(), text.size() < 1000 ? text.size() : 1000);
+    std::memset(story.scripts[0], 0, SCRIPTLEN);
+    std::memcpy(story.scripts[0], text.data(), text.size() < 1000 ? text.size() : 1000);
     testsupport::runscript(input + "+1000 end\n");
     doscript(0);
   }
@@ -64,14 +64,14 @@ TEST_F(ScriptTest, FlagsDecideWhichCommandsRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + " gold " + std::to_string(c.gold));
-    Players.journalCount = 0;
-    Inventorys.count = 0;
-    Players.gold = c.gold;
+    data.Players.journalCount = 0;
+    goods.Inventorys.count = 0;
+    data.Players.gold = c.gold;
     if (c.item7) addItem(7);
-    NPCs[12].health = c.npc12dead ? 0 : 5;
+    people.NPCs[12].health = c.npc12dead ? 0 : 5;
     run(c.script);
     EXPECT_EQ(entries(), c.ran);
-    EXPECT_EQ(Players.gold, c.goldafter);
+    EXPECT_EQ(data.Players.gold, c.goldafter);
   }
 }
 
@@ -87,12 +87,12 @@ TEST_F(ScriptTest, QuestAndMainQuestConditions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
-    Players.journalCount = 0;
-    Players.questCount = 1;
-    Players.activeQuests[0] = 4;
-    Players.activeQuests[100] = 9;
-    Quests[4].stageCount = 5;
-    mqStage = 2;
+    data.Players.journalCount = 0;
+    data.Players.questCount = 1;
+    data.Players.activeQuests[0] = 4;
+    data.Players.activeQuests[100] = 9;
+    story.Quests[4].stageCount = 5;
+    story.mqStage = 2;
     run(std::string("if ") + c.condition + ";addentry yes; ");
     EXPECT_EQ(entries().size(), c.holds ? 1u : 0u);
   }
@@ -114,9 +114,9 @@ TEST_F(ScriptTest, AddgoldPaysTheFirstDigitAndItsZeros) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Players.gold = c.gold;
+    data.Players.gold = c.gold;
     run(c.script);
-    EXPECT_EQ(Players.gold, c.after);
+    EXPECT_EQ(data.Players.gold, c.after);
   }
 }
 
@@ -140,14 +140,14 @@ TEST_F(ScriptTest, SplittingIntoStatements) {
                    "14", "15"}},
       {"nonsense;addentry A; ", {"A"}},
   };
-  std::strcpy(scripts[1], "addentry past the end; ");
+  std::strcpy(story.scripts[1], "addentry past the end; ");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.substr(0, 40));
-    Players.journalCount = 0;
+    data.Players.journalCount = 0;
     run(c.script);
     EXPECT_EQ(entries(), c.ran);
   }
-  EXPECT_STREQ(screenmessage, "Your journal has been updated");
+  EXPECT_STREQ(world.screenmessage, "Your journal has been updated");
 }
 
 // Only the rows a script fills are written, and each is zero past its text: a command reads
@@ -170,14 +170,14 @@ TEST_F(ScriptTest, DisplayShowsTheTextAndWaitsForAClick) {
   run("display Hello there; ", "100 click 500 500\n");
   EXPECT_EQ(headless::frames(), 1);
   BITMAP* f = headless::last_frame();
-  EXPECT_TRUE(shows(f, 360, 640, "Hello there   ", storytest::white()));
-  EXPECT_TRUE(shows(f, 360, 670, "Click to continue", storytest::white()));
-  EXPECT_EQ(std::string(answer), std::string(BLANKLINE, ' '));
-  EXPECT_EQ(std::string(intext), std::string(BLANKLINE, ' '));
-  EXPECT_EQ(lengthresp, 0);
+  EXPECT_TRUE(textdrawn(f, 360, 640, "Hello there   ", storytest::white()));
+  EXPECT_TRUE(textdrawn(f, 360, 670, "Click to continue", storytest::white()));
+  EXPECT_EQ(std::string(dialogue.answer), std::string(BLANKLINE, ' '));
+  EXPECT_EQ(std::string(dialogue.intext), std::string(BLANKLINE, ' '));
+  EXPECT_EQ(dialogue.lengthresp, 0);
   EXPECT_GE(headless::now_ms(), 275);  // the click is released at 200, then 75 ms
 
-  std::strcpy(scripts[0], "display Hello; ");
+  std::strcpy(story.scripts[0], "display Hello; ");
   testsupport::runscript("5000 end\n");
   EXPECT_THROW(doscript(0), headless::ScriptEnd);  // still waiting for the click
 }
@@ -199,17 +199,17 @@ TEST_F(ScriptTest, ALongDisplayWrapsAndTheNextAnswerClearsIt) {
     BITMAP* f = headless::last_frame();
     int end1 = 360 + 8 * static_cast<int>(c.first.size());
     int end2 = 360 + 8 * static_cast<int>(c.second.size());
-    EXPECT_TRUE(shows(f, 360, 640, c.first, w));
-    EXPECT_TRUE(storytest::blankbox(f, end1, 640, 1023, 649, w));
-    EXPECT_TRUE(shows(f, 360, 650, c.second, w));
-    EXPECT_TRUE(storytest::blankbox(f, end2, 650, 1023, 669, w));
-    EXPECT_TRUE(shows(f, 360, 670, "Click to continue", w));
+    EXPECT_TRUE(textdrawn(f, 360, 640, c.first, w));
+    EXPECT_TRUE(testsupport::blank(f, end1, 640, 1023, 649, w));
+    EXPECT_TRUE(textdrawn(f, 360, 650, c.second, w));
+    EXPECT_TRUE(testsupport::blank(f, end2, 650, 1023, 669, w));
+    EXPECT_TRUE(textdrawn(f, 360, 670, "Click to continue", w));
 
     run("display Short.; ", "100 click 500 500\n");
     f = headless::last_frame();
-    EXPECT_TRUE(shows(f, 360, 640, "Short.", w));
-    EXPECT_TRUE(storytest::blankbox(f, 360 + 8 * 6, 640, 1023, 669, w));
-    EXPECT_TRUE(storytest::blankbox(f, 360, 650, 1023, 669, w));
+    EXPECT_TRUE(textdrawn(f, 360, 640, "Short.", w));
+    EXPECT_TRUE(testsupport::blank(f, 360 + 8 * 6, 640, 1023, 669, w));
+    EXPECT_TRUE(testsupport::blank(f, 360, 650, 1023, 669, w));
   }
 }
 
@@ -225,48 +225,48 @@ TEST_F(ScriptTest, OnlyTheBranchTakenIsShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Players.gold = c.gold;
+    data.Players.gold = c.gold;
     run(c.script, "100 click 500 500\n+300 click 500 500\n");
     EXPECT_EQ(headless::frames(), 1);
-    EXPECT_TRUE(shows(headless::last_frame(), 360, 640, c.shown, storytest::white()));
+    EXPECT_TRUE(textdrawn(headless::last_frame(), 360, 640, c.shown, storytest::white()));
   }
 }
 
 TEST_F(ScriptTest, AddquestStartsAQuestAtStageOne) {
-  Quests[5].stageCount = 3;
+  story.Quests[5].stageCount = 3;
   run("addquest 5; ");
-  EXPECT_EQ(Players.questCount, 1);
-  EXPECT_EQ(Players.activeQuests[0], 5);
-  EXPECT_EQ(Players.questStages[5], 1);
-  EXPECT_STREQ(screenmessage, "Quest added, check your journal.");
-  EXPECT_EQ(scounter, 0);
+  EXPECT_EQ(data.Players.questCount, 1);
+  EXPECT_EQ(data.Players.activeQuests[0], 5);
+  EXPECT_EQ(data.Players.questStages[5], 1);
+  EXPECT_STREQ(world.screenmessage, "Quest added, check your journal.");
+  EXPECT_EQ(world.scounter, 0);
 
-  Quests[0].stageCount = 3;
+  story.Quests[0].stageCount = 3;
   run("addquest x; ");  // no number: quest 0
-  EXPECT_EQ(Players.questCount, 2);
-  EXPECT_EQ(Players.activeQuests[1], 0);
-  EXPECT_EQ(Players.questStages[0], 1);
+  EXPECT_EQ(data.Players.questCount, 2);
+  EXPECT_EQ(data.Players.activeQuests[1], 0);
+  EXPECT_EQ(data.Players.questStages[0], 1);
 
   run("addquest 1000;addquest -1; ");  // no such quests
-  EXPECT_EQ(Players.questCount, 2);
+  EXPECT_EQ(data.Players.questCount, 2);
 }
 
 TEST_F(ScriptTest, AddquestOnAFullListWritesNothing) {
-  Quests[0].stageCount = 1000;  // the thousand empty slots name quest 0, never finished
-  Quests[5].stageCount = 3;
-  Players.questCount = 1000;
-  Players.questStages[0] = 77;  // lies right after the last slot of activeQuests
+  story.Quests[0].stageCount = 1000;  // the thousand empty slots name quest 0, never finished
+  story.Quests[5].stageCount = 3;
+  data.Players.questCount = 1000;
+  data.Players.questStages[0] = 77;  // lies right after the last slot of activeQuests
   run("addquest 5; ");
-  EXPECT_EQ(Players.questCount, 1000);
-  EXPECT_EQ(Players.questStages[0], 77);
-  EXPECT_EQ(Players.questStages[5], 0);
+  EXPECT_EQ(data.Players.questCount, 1000);
+  EXPECT_EQ(data.Players.questStages[0], 77);
+  EXPECT_EQ(data.Players.questStages[5], 0);
 }
 
 TEST_F(ScriptTest, AQuestCheckFollowsTheScript) {
-  Quests[7].stageCount = 1;  // finished as soon as it starts
+  story.Quests[7].stageCount = 1;  // finished as soon as it starts
   run("addquest 7; ");
-  EXPECT_EQ(Players.questCount, 0);
-  EXPECT_EQ(mqStage, 5);
+  EXPECT_EQ(data.Players.questCount, 0);
+  EXPECT_EQ(story.mqStage, 5);
 }
 
 class SetStageTest : public ScriptTest {
@@ -274,56 +274,56 @@ class SetStageTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     dir_ = std::make_unique<testsupport::TempDir>();
-    Doors[3] = Door{4, 5, 6};
-    Cells[2].width = 9;
-    Chests[1].items[0] = 33;
-    UsedDoors = 40;
+    world.Doors[3] = Door{4, 5, 6};
+    world.Cells[2].width = 9;
+    goods.Chests[1].items[0] = 33;
+    data.UsedDoors = 40;
     testsupport::writeworldfiles();
     // What play changed since the world was read.
-    Doors[3].cell = 99;
-    Cells[2].width = 1;
-    Chests[1].items[0] = 0;
-    UsedDoors = 0;
-    Quests[5].stageCount = 9;
+    world.Doors[3].cell = 99;
+    world.Cells[2].width = 1;
+    goods.Chests[1].items[0] = 0;
+    data.UsedDoors = 0;
+    story.Quests[5].stageCount = 9;
   }
   void TearDown() override {
     ScriptTest::TearDown();
     dir_.reset();
   }
   bool restored() {
-    return Doors[3].cell == 6 && Cells[2].width == 9 && Chests[1].items[0] == 33 &&
-           UsedDoors == 40;
+    return world.Doors[3].cell == 6 && world.Cells[2].width == 9 &&
+           goods.Chests[1].items[0] == 33 && data.UsedDoors == 40;
   }
   std::unique_ptr<testsupport::TempDir> dir_;
 };
 
 TEST_F(SetStageTest, SetsTheStageOfAnActiveQuestAndReloadsTheWorld) {
-  Players.questCount = 1;
-  Players.activeQuests[0] = 5;
-  Players.questStages[5] = 1;
+  data.Players.questCount = 1;
+  data.Players.activeQuests[0] = 5;
+  data.Players.questStages[5] = 1;
   run("ss 5 3; ");
-  EXPECT_EQ(Players.questStages[5], 3);
+  EXPECT_EQ(data.Players.questStages[5], 3);
   EXPECT_TRUE(restored());
 }
 
 TEST_F(SetStageTest, AQuestNotUnderWayIsLeftAloneButTheWorldIsReloaded) {
   run("ss 5 3;ss 5000 3;ss x 3; ");
-  EXPECT_EQ(Players.questStages[5], 0);
+  EXPECT_EQ(data.Players.questStages[5], 0);
   EXPECT_TRUE(restored());
   EXPECT_TRUE(headless::messages().empty());
 }
 
 TEST_F(SetStageTest, AMissingWorldFileEndsTheScriptThere) {
-  std::remove(FileName);
-  Players.questCount = 2;
-  Players.activeQuests[0] = 5;
-  Players.activeQuests[1] = 8;  // stage 0 of 0: the quest check would finish it
-  Players.gold = 1;
+  std::remove(data.FileName);
+  data.Players.questCount = 2;
+  data.Players.activeQuests[0] = 5;
+  data.Players.activeQuests[1] = 8;  // stage 0 of 0: the quest check would finish it
+  data.Players.gold = 1;
   run("ss 5 3;addgold 5; ");
-  EXPECT_EQ(Players.questStages[5], 3);
-  EXPECT_EQ(Players.gold, 1);
-  EXPECT_EQ(Players.questCount, 2);
-  EXPECT_EQ(Doors[3].cell, 99);
+  EXPECT_EQ(data.Players.questStages[5], 3);
+  EXPECT_EQ(data.Players.gold, 1);
+  EXPECT_EQ(data.Players.questCount, 2);
+  EXPECT_EQ(world.Doors[3].cell, 99);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0],
             std::string("Zedoza.ovd not found. Visit ") + website + " for file");

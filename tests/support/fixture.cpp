@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +70,24 @@ void runscript(const std::string& text) {
   std::string error;
   if (!headless::load_script(text, &error)) ADD_FAILURE() << "bad test script: " << error;
   headless::start();
+}
+
+namespace {
+std::vector<std::pair<void**, void*>> handles;  // the shell's handles keeppictures() keeps
+
+void keephandle(void** at) {
+  const char* p = reinterpret_cast<const char*>(at);
+  const char* from = reinterpret_cast<const char*>(&game::shell);
+  if (p >= from && p < from + sizeof game::shell) handles.emplace_back(at, *at);
+}
+}  // namespace
+
+void keeppictures(void (*reset)()) {
+  handles.clear();
+  game::eachpicture([](BITMAP*& b) { keephandle(reinterpret_cast<void**>(&b)); });
+  game::eachsound([](SAMPLE*& s) { keephandle(reinterpret_cast<void**>(&s)); });
+  reset();
+  for (const auto& [at, was] : handles) *at = was;
 }
 
 }  // namespace testsupport

@@ -39,6 +39,11 @@ CommandRun runcommand(const std::string& command);
 // Loads an input script into the headless backend and starts the clock at 0.
 void runscript(const std::string& text);
 
+// Runs `reset` (game::resetall, game::resetshell) but keeps the pictures and sounds the
+// shell holds: for a test that starts the game again over the pictures its fixture made,
+// which a reset alone would forget without releasing them.
+void keeppictures(void (*reset)());
+
 }  // namespace testsupport
 
 // Base fixture: every global at its program-start value, pictures released, the headless

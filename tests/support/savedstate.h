@@ -1,55 +1,44 @@
-// The globals a save file holds, taken whole and compared: what a load must give back and
-// what a refused load must leave alone. Needs no test framework (the fuzz targets use it).
-// About 1.3 MB: keep one static or on the heap, not on the stack.
+// The globals a save file holds (its blocks, game::saveblocks), taken whole and compared:
+// what a load must give back and what a refused load must leave alone. Needs no test
+// framework (the fuzz targets use it). About 1 MB: keep one static or on the heap, not on
+// the stack.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
 
-#include "items/items.h"
-#include "people/people.h"
-#include "shell/shell.h"
-#include "story/story.h"
-#include "world/world.h"
+#include "data/data.h"
 
 namespace testsupport {
 
 struct SavedState {
-  game::Player player;
-  game::NPC npcs[game::npcs];
-  game::Inventory inv;
-  game::Chest chests[game::CHESTS];
-  int32_t cell, vx, vy, mines[game::CELLS];
-  char journal[game::JOURNAL][game::ENTRYLEN];
-  int32_t mq;
+  unsigned char bytes[game::SAVESIZE - game::SAVEHEADER];  // the blocks, in file order
 
   void take() {
-    player = game::Players;
-    std::memcpy(npcs, game::NPCs, sizeof npcs);
-    inv = game::Inventorys;
-    std::memcpy(chests, game::Chests, sizeof chests);
-    cell = game::CurCell;
-    vx = game::x;
-    vy = game::y;
-    std::memcpy(mines, game::minerest, sizeof mines);
-    std::memcpy(journal, game::journal, sizeof journal);
-    mq = game::mqStage;
+    std::size_t at = 0;
+    for (const game::SaveBlock& b : game::saveblocks) {
+      std::memcpy(bytes + at, b.at, static_cast<std::size_t>(b.size));
+      at += static_cast<std::size_t>(b.size);
+    }
   }
 
-  // The first block that differs from the game's, or nullptr. `loaded`: the game has loaded
-  // this state since, and building the cell after a load turns the player east, so the
-  // facing is not compared.
+  // The name of the first block that differs from the game's, or nullptr. `loaded`: the game
+  // has loaded this state since, and building the cell after a load turns the player east,
+  // so the facing is not compared.
   const char* differs(bool loaded = false) const {
-    game::Player p = player;
-    if (loaded) p.direction = game::Players.direction;
-    if (std::memcmp(&p, &game::Players, sizeof p)) return "player";
-    if (std::memcmp(npcs, game::NPCs, sizeof npcs)) return "NPCs";
-    if (std::memcmp(&inv, &game::Inventorys, sizeof inv)) return "inventory";
-    if (std::memcmp(chests, game::Chests, sizeof chests)) return "chests";
-    if (cell != game::CurCell || vx != game::x || vy != game::y) return "cell or view";
-    if (std::memcmp(mines, game::minerest, sizeof mines)) return "mines";
-    if (std::memcmp(journal, game::journal, sizeof journal)) return "journal";
-    if (mq != game::mqStage) return "main-quest stage";
+    std::size_t at = 0;
+    for (const game::SaveBlock& b : game::saveblocks) {
+      const unsigned char* kept = bytes + at;
+      at += static_cast<std::size_t>(b.size);
+      if (b.at == &game::data.Players) {
+        game::Player p;
+        std::memcpy(&p, kept, sizeof p);
+        if (loaded) p.direction = game::data.Players.direction;
+        if (std::memcmp(&p, &game::data.Players, sizeof p)) return b.name;
+      } else if (std::memcmp(kept, b.at, static_cast<std::size_t>(b.size))) {
+        return b.name;
+      }
+    }
     return nullptr;
   }
   bool same() const { return differs() == nullptr; }

@@ -30,25 +30,25 @@ void table(const char* name, const int32_t& count, const void* records, std::siz
 void writeworldfiles(const char* banner) {
   using namespace game;
   {
-    std::ofstream f(FileName, std::ios::binary);
-    put(f, &UsedCells, 4);
-    put(f, &UsedDoors, 4);
-    put(f, &UsedChests, 4);
-    put(f, Cells, sizeof Cells);
-    put(f, Doors, sizeof Doors);
-    put(f, Chests, sizeof Chests);
-    put(f, &UsedArray, 4);
+    std::ofstream f(data.FileName, std::ios::binary);
+    put(f, &data.UsedCells, 4);
+    put(f, &data.UsedDoors, 4);
+    put(f, &data.UsedChests, 4);
+    put(f, world.Cells, sizeof world.Cells);
+    put(f, world.Doors, sizeof world.Doors);
+    put(f, goods.Chests, sizeof goods.Chests);
+    put(f, &data.UsedArray, 4);
   }
-  table("OBJECTS.ovd", UsedObjects, Items, sizeof Items);
-  table("PEOPLE.ovd", UsedNpcs, NPCs, sizeof NPCs);
+  table("OBJECTS.ovd", data.UsedObjects, goods.Items, sizeof goods.Items);
+  table("PEOPLE.ovd", data.UsedNpcs, people.NPCs, sizeof people.NPCs);
   {
     std::ofstream f("TALK.ovd", std::ios::binary);
-    put(f, &UsedTopics, 4);
-    put(f, Topics, sizeof Topics);
-    put(f, scripts, sizeof scripts);
+    put(f, &data.UsedTopics, 4);
+    put(f, dialogue.Topics, sizeof dialogue.Topics);
+    put(f, story.scripts, sizeof story.scripts);
   }
-  table("Magic.ovd", UsedSpells, Spells, sizeof Spells);
-  table("Quests.ovd", UsedQuests, Quests, sizeof Quests);
+  table("Magic.ovd", data.UsedSpells, people.Spells, sizeof people.Spells);
+  table("Quests.ovd", data.UsedQuests, story.Quests, sizeof story.Quests);
   std::ofstream f("real.ovd", std::ios::binary);
   int32_t zero = 0;
   char line[100] = {};

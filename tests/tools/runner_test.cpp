@@ -25,8 +25,8 @@ class RunnerTest : public GameTest {};
 
 TEST_F(RunnerTest, RunsTheGameUntilTheFrameLimitAndSummarises) {
   testsupport::TempDir dir;
-  game::Cells[0].width = 8;
-  game::Cells[0].height = 7;
+  game::world.Cells[0].width = 8;
+  game::world.Cells[0].height = 7;
   testsupport::writeworldfiles();
   testsupport::makeassets();
   RunResult r = runner("--dir " + dir.path() + " --frames 5 --invariants --last-frame " +
@@ -74,8 +74,8 @@ TEST_F(RunnerTest, UsageAndScriptFaults) {
 // from the build's run folder (as the installed game's --data does), its own world kept.
 TEST_F(RunnerTest, AFolderOfDataFilesGetsThePicturesAndSoundsLinkedIn) {
   testsupport::TempDir dir;
-  game::Cells[0].width = 8;
-  game::Cells[0].height = 7;
+  game::world.Cells[0].width = 8;
+  game::world.Cells[0].height = 7;
   testsupport::writeworldfiles();
   RunResult r = runner("--dir " + dir.path() + " --frames 3");
   EXPECT_EQ(r.status, 3) << r.out;
@@ -109,8 +109,8 @@ TEST_F(RunnerTest, AFolderWithoutPicturesAndNothingToLinkSaysWhatToCopy) {
 TEST_F(RunnerTest, StartsStraightIntoACellAtATile) {
   testsupport::TempDir dir;
   for (int c : {0, 3}) {
-    game::Cells[c].width = 8;
-    game::Cells[c].height = 7;
+    game::world.Cells[c].width = 8;
+    game::world.Cells[c].height = 7;
   }
   testsupport::writeworldfiles();
   testsupport::makeassets();

@@ -27,10 +27,10 @@ class ActivatorTest : public ScreenTest {
   // The player stands on tile `tile` of the current cell, which holds activator `type`
   // referring to record `ref`.
   void standon(int tile, int type, int ref) {
-    curtile = tile;
-    Cells[CurCell].activatorMap[tile] = type;
-    Cells[CurCell].refMap[tile] = ref;
-    facing = type;
+    world.curtile = tile;
+    world.Cells[world.CurCell].activatorMap[tile] = type;
+    world.Cells[world.CurCell].refMap[tile] = ref;
+    world.facing = type;
   }
   int played(const char* name) const {
     int n = 0;
@@ -61,16 +61,16 @@ TEST_F(ActivatorTest, SleepingPassesTheChosenHoursAndTurnsAmPmAtTwelve) {
       {"a click beside the track", 4, 20, 1, "10 click 410 270 30\n60 click 620 350 30\n", 4, 1, 1},
   };
   for (const Case& c : cases) {
-    hours = c.h;
-    minutes = c.m;
-    pm = c.p;
-    sleeped = 0;
+    world.hours = c.h;
+    world.minutes = c.m;
+    world.pm = c.p;
+    world.sleeped = 0;
     runscript(c.script + "+100 end\n");
     sleepact();
-    EXPECT_EQ(hours, c.eh) << c.what;
-    EXPECT_EQ(minutes, c.m) << c.what;
-    EXPECT_EQ(pm, c.ep) << c.what;
-    EXPECT_EQ(sleeped, c.slept) << c.what;
+    EXPECT_EQ(world.hours, c.eh) << c.what;
+    EXPECT_EQ(world.minutes, c.m) << c.what;
+    EXPECT_EQ(world.pm, c.ep) << c.what;
+    EXPECT_EQ(world.sleeped, c.slept) << c.what;
     // The click or the Escape that closed the screen has been let go.
     EXPECT_FALSE(plat::mouse_b() & 1) << c.what;
     EXPECT_FALSE(plat::key(KEY_ESC)) << c.what;
@@ -80,7 +80,7 @@ TEST_F(ActivatorTest, SleepingPassesTheChosenHoursAndTurnsAmPmAtTwelve) {
 TEST_F(ActivatorTest, TheSleepScreenShowsTheHoursOverTheView) {
   runscript("100 click 440 270\n400 move 300 300\n500 tap ESC\n700 end\n");
   sleepact();
-  EXPECT_TRUE(screens::textshown(570, 300, "3"));
+  EXPECT_TRUE(testsupport::textshown(570, 300, "3"));
   EXPECT_EQ(screens::shown(405, 155), screens::colours().sleep);
   EXPECT_EQ(screens::shown(380, 70), screens::colours().view);
   EXPECT_EQ(screens::shown(10, 700), screens::colours().backdrop);
@@ -91,21 +91,21 @@ TEST_F(ActivatorTest, BedsOpenTheSleepScreen) {
   standon(10, 4, 0);
   runscript("100 click 620 350\n400 end\n");
   activate();
-  EXPECT_EQ(sleeped, 1);
+  EXPECT_EQ(world.sleeped, 1);
 }
 
 TEST_F(ActivatorTest, TheStoolSeatsThePlayerFacingBack) {
-  Players.posX = 105;
-  Players.posY = 105;
-  Players.direction = 1;
-  facingx = 185;
-  facingy = 105;
-  facing = act::stool;
+  data.Players.posX = 105;
+  data.Players.posY = 105;
+  data.Players.direction = 1;
+  world.facingx = 185;
+  world.facingy = 105;
+  world.facing = act::stool;
   activate();
-  EXPECT_EQ(sitting, 1);
-  EXPECT_EQ(Players.posX, 185);
-  EXPECT_EQ(Players.posY, 105);
-  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(world.sitting, 1);
+  EXPECT_EQ(data.Players.posX, 185);
+  EXPECT_EQ(data.Players.posY, 105);
+  EXPECT_EQ(data.Players.direction, 2);
 }
 
 TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
@@ -136,36 +136,36 @@ TEST_F(ActivatorTest, DoorsLeadWhereTheirRecordsSay) {
     makecell(2);
     // The cells the doors lead to hold the tiles they lead to (the quest door's rows 8
     // and 10 too); a destination outside its cell is taken at its nearest tile.
-    for (int d : {9, 14, 16, 32}) Cells[d].width = Cells[d].height = 12;
-    oldcell = 0;
-    Players.posX = Players.posY = 100;
-    std::memset(Players.activeQuests, 0, sizeof Players.activeQuests);
+    for (int d : {9, 14, 16, 32}) world.Cells[d].width = world.Cells[d].height = 12;
+    world.oldcell = 0;
+    data.Players.posX = data.Players.posY = 100;
+    std::memset(data.Players.activeQuests, 0, sizeof data.Players.activeQuests);
     for (std::size_t k = 0; k < c.quests.size(); ++k)
-      Players.activeQuests[k] = c.quests[k];
-    Players.questCount = c.questcount;
-    Doors[5] = {3, 2, c.doorcell};
+      data.Players.activeQuests[k] = c.quests[k];
+    data.Players.questCount = c.questcount;
+    world.Doors[5] = {3, 2, c.doorcell};
     standon(12, c.type, c.ref);
     headless::start();
     activate();
-    EXPECT_EQ(CurCell, c.ecell) << c.what;
-    EXPECT_EQ(Players.posX, c.ex) << c.what;
-    EXPECT_EQ(Players.posY, c.ey) << c.what;
+    EXPECT_EQ(world.CurCell, c.ecell) << c.what;
+    EXPECT_EQ(data.Players.posX, c.ex) << c.what;
+    EXPECT_EQ(data.Players.posY, c.ey) << c.what;
     bool passed = c.ecell != 2;
-    EXPECT_EQ(oldcell, passed ? 2 : 0) << c.what;
+    EXPECT_EQ(world.oldcell, passed ? 2 : 0) << c.what;
     EXPECT_EQ(played("door.wav"), passed ? 1 : 0) << c.what;
     if (c.type == act::questdoor) {
-      EXPECT_EQ(pwrd, passed ? 1 : 0) << c.what;
+      EXPECT_EQ(world.pwrd, passed ? 1 : 0) << c.what;
     }
   }
   // The quest door keeps the destination it last wrote.
-  EXPECT_EQ(Doors[5].cell, 9);
+  EXPECT_EQ(world.Doors[5].cell, 9);
   makecell(2);
-  Players.activeQuests[0] = 4;
+  data.Players.activeQuests[0] = 4;
   standon(12, act::questdoor, 5);
   activate();
-  EXPECT_EQ(Doors[5].x, 4);
-  EXPECT_EQ(Doors[5].y, 8);
-  EXPECT_EQ(Doors[5].cell, 16);
+  EXPECT_EQ(world.Doors[5].x, 4);
+  EXPECT_EQ(world.Doors[5].y, 8);
+  EXPECT_EQ(world.Doors[5].cell, 16);
 }
 
 TEST_F(ActivatorTest, ThePasswordDoorOpensOnlyForTheWord) {
@@ -187,12 +187,12 @@ TEST_F(ActivatorTest, ThePasswordDoorOpensOnlyForTheWord) {
   };
   for (const Case& c : cases) {
     makecell(2);
-    Doors[3] = {2, 2, 11};
+    world.Doors[3] = {2, 2, 11};
     standon(20, act::passworddoor, 3);
     runscript(c.keys + "+300 end\n");
     activate();
-    EXPECT_EQ(pwrd, c.pass) << c.what;
-    EXPECT_EQ(CurCell, c.pass ? 11 : 2) << c.what;
+    EXPECT_EQ(world.pwrd, c.pass) << c.what;
+    EXPECT_EQ(world.CurCell, c.pass ? 11 : 2) << c.what;
     EXPECT_FALSE(plat::key(KEY_ESC)) << c.what;
   }
 }
@@ -201,67 +201,67 @@ TEST_F(ActivatorTest, ThePasswordBoxShowsWhatIsTyped) {
   runscript("300 type moon\n1000 end\n");
   EXPECT_THROW(openPDoor(), headless::ScriptEnd);
   EXPECT_EQ(screens::shown(315, 137), screens::colours().pword);
-  EXPECT_TRUE(screens::textshown(332, 164, "moon"));
+  EXPECT_TRUE(testsupport::textshown(332, 164, "moon"));
 }
 
 TEST_F(ActivatorTest, AMissingPasswordBoxKeepsTheDoorShut) {
   std::remove("pword.bmp");
   standon(20, act::passworddoor, 3);
-  Doors[3] = {2, 2, 11};
+  world.Doors[3] = {2, 2, 11};
   activate();
-  EXPECT_EQ(CurCell, 2);
+  EXPECT_EQ(world.CurCell, 2);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Bitmap not found");
 }
 
 TEST_F(ActivatorTest, OreNeedsAPickaxeAndComesBackAfterItsCountdown) {
-  Players.skills[Mine] = 60;
-  facing = act::ore;
+  data.Players.skills[Mine] = 60;
+  world.facing = act::ore;
   activate();
-  EXPECT_STREQ(screenmessage, "Need a Pickaxe equiped");
-  EXPECT_EQ(Inventorys.count, 0);
+  EXPECT_STREQ(world.screenmessage, "Need a Pickaxe equiped");
+  EXPECT_EQ(goods.Inventorys.count, 0);
 
-  Players.weaponFrame = 4;
+  data.Players.weaponFrame = 4;
   long t0 = headless::now_ms();
   activate();
   EXPECT_GE(headless::now_ms() - t0, 1600);
   EXPECT_LT(headless::now_ms() - t0, 1610);
-  EXPECT_EQ(Inventorys.count, 1);
-  EXPECT_EQ(Inventorys.items[0], 10);
-  EXPECT_EQ(minerest[2], 100);
+  EXPECT_EQ(goods.Inventorys.count, 1);
+  EXPECT_EQ(goods.Inventorys.items[0], 10);
+  EXPECT_EQ(world.minerest[2], 100);
   EXPECT_EQ(played("mine.wav"), 1);
   EXPECT_EQ(played("mineyay.wav"), 1);
 
   showmessage("");
   activate();
-  EXPECT_STREQ(screenmessage, "No Ore in this mine");
-  EXPECT_EQ(Inventorys.count, 1);
+  EXPECT_STREQ(world.screenmessage, "No Ore in this mine");
+  EXPECT_EQ(goods.Inventorys.count, 1);
 
   // Every vein of another cell has its own counter; a skill of 100 or more does not wait.
   makecell(3);
-  Players.skills[Mine] = 120;
+  data.Players.skills[Mine] = 120;
   t0 = headless::now_ms();
   activate();
   EXPECT_LT(headless::now_ms() - t0, 5);
-  EXPECT_EQ(Inventorys.count, 2);
-  EXPECT_EQ(minerest[3], 100);
-  EXPECT_EQ(minerest[2], 100);
+  EXPECT_EQ(goods.Inventorys.count, 2);
+  EXPECT_EQ(world.minerest[3], 100);
+  EXPECT_EQ(world.minerest[2], 100);
 }
 
 TEST_F(ActivatorTest, TreesNeedAnAxeAndNeverRunOut) {
-  facing = act::tree;
-  Players.weaponFrame = 4;
+  world.facing = act::tree;
+  data.Players.weaponFrame = 4;
   activate();
-  EXPECT_STREQ(screenmessage, "Need an Axe equiped");
-  Players.weaponFrame = 5;
-  Players.skills[Lumberjack] = 75;
+  EXPECT_STREQ(world.screenmessage, "Need an Axe equiped");
+  data.Players.weaponFrame = 5;
+  data.Players.skills[Lumberjack] = 75;
   for (int k = 0; k < 3; ++k) {
     long t0 = headless::now_ms();
     activate();
     EXPECT_GE(headless::now_ms() - t0, 1000);
   }
-  EXPECT_EQ(Inventorys.count, 3);
-  EXPECT_EQ(Inventorys.items[2], 11);
+  EXPECT_EQ(goods.Inventorys.count, 3);
+  EXPECT_EQ(goods.Inventorys.items[2], 11);
   EXPECT_TRUE(headless::sounds().empty());
 }
 
@@ -277,44 +277,44 @@ TEST_F(ActivatorTest, AFullPackLeavesOreAndWoodWhereTheyAre) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    minerest[2] = 0;
-    Players.weaponFrame = c.weapon;
-    Players.skills[Mine] = Players.skills[Lumberjack] = 50;
-    for (int k = 0; k < PACK; ++k) Inventorys.items[k] = 1;
-    Inventorys.count = PACK;
-    facing = c.type;
+    world.minerest[2] = 0;
+    data.Players.weaponFrame = c.weapon;
+    data.Players.skills[Mine] = data.Players.skills[Lumberjack] = 50;
+    for (int k = 0; k < PACK; ++k) goods.Inventorys.items[k] = 1;
+    goods.Inventorys.count = PACK;
+    world.facing = c.type;
     showmessage("");
     headless::start();
     activate();
-    EXPECT_STREQ(screenmessage, "Your pack is full");
-    EXPECT_EQ(Inventorys.count, PACK);
-    EXPECT_EQ(minerest[2], 0);
+    EXPECT_STREQ(world.screenmessage, "Your pack is full");
+    EXPECT_EQ(goods.Inventorys.count, PACK);
+    EXPECT_EQ(world.minerest[2], 0);
     EXPECT_LT(headless::now_ms(), 5);
     EXPECT_TRUE(headless::sounds().empty());
 
-    Inventorys.items[PACK - 1] = 0;
-    Inventorys.count = PACK - 1;
+    goods.Inventorys.items[PACK - 1] = 0;
+    goods.Inventorys.count = PACK - 1;
     activate();
-    EXPECT_EQ(Inventorys.count, PACK);
-    EXPECT_EQ(Inventorys.items[PACK - 1], c.item);
+    EXPECT_EQ(goods.Inventorys.count, PACK);
+    EXPECT_EQ(goods.Inventorys.items[PACK - 1], c.item);
     EXPECT_GE(headless::now_ms(), 2000);
-    EXPECT_EQ(minerest[2], c.type == act::ore ? 100 : 0);
+    EXPECT_EQ(world.minerest[2], c.type == act::ore ? 100 : 0);
   }
 }
 
 TEST_F(ActivatorTest, HorsesAreDrawnOnlyInTheirOwnCellAndNeverInCellZero) {
   const int view = screens::colours().view;
   makecell(5);
-  Horses[0] = {160, 80, 5};
-  Horses[1] = {320, 320, 6};
+  world.Horses[0] = {160, 80, 5};
+  world.Horses[1] = {320, 320, 6};
   updatehorses();
-  EXPECT_NE(getpixel(scroll, 170, 100), view);  // left half
-  EXPECT_NE(getpixel(scroll, 250, 100), view);  // right half
-  EXPECT_EQ(getpixel(scroll, 330, 330), view);  // the horse of cell 6
+  EXPECT_NE(getpixel(world.scroll, 170, 100), view);  // left half
+  EXPECT_NE(getpixel(world.scroll, 250, 100), view);  // right half
+  EXPECT_EQ(getpixel(world.scroll, 330, 330), view);  // the horse of cell 6
 
   makecell(0);
-  Horses[2] = {160, 80, 0};
+  world.Horses[2] = {160, 80, 0};
   updatehorses();
-  EXPECT_EQ(getpixel(scroll, 170, 100), view);
-  EXPECT_EQ(getpixel(scroll, 10, 10), view);  // free slots stand at (0, 0) of cell 0
+  EXPECT_EQ(getpixel(world.scroll, 170, 100), view);
+  EXPECT_EQ(getpixel(world.scroll, 10, 10), view);  // free slots stand at (0, 0) of cell 0
 }

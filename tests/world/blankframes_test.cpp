@@ -18,8 +18,8 @@ class BlankFramesTest : public WorldTest {};
 TEST_F(BlankFramesTest, OnlyFramesThatShowNothingAreLeftOut) {
   // Static frame 5 and activator frame 20 become blank but for their bottom-right pixel.
   const int mark = makecol(1, 2, 3), magenta = makecol(255, 0, 255);
-  for (BITMAP* sheet : {statics, activators}) {
-    int f = sheet == statics ? 5 : 20;
+  for (BITMAP* sheet : {shell.statics, shell.activators}) {
+    int f = sheet == shell.statics ? 5 : 20;
     int sx = f % 4 * TILE, sy = f / 4 * TILE;
     rectfill(sheet, sx, sy, sx + TILE - 1, sy + TILE - 1, magenta);
     putpixel(sheet, sx + TILE - 1, sy + TILE - 1, mark);
@@ -31,8 +31,10 @@ TEST_F(BlankFramesTest, OnlyFramesThatShowNothingAreLeftOut) {
   c.tileMap[4] = 999;        // no such ground frame
   c.tileMap[5] = -1;         // nor this
   enter(1, 0, 0);
-  ASSERT_NE(scroll, nullptr);
-  auto at = [](int tile, int px, int py) { return getpixel(scroll, tile % 4 * TILE + px, tile / 4 * TILE + py); };
+  ASSERT_NE(world.scroll, nullptr);
+  auto at = [](int tile, int px, int py) {
+    return getpixel(world.scroll, tile % 4 * TILE + px, tile / 4 * TILE + py);
+  };
   EXPECT_EQ(at(1, 79, 79), mark);
   EXPECT_EQ(at(1, 40, 40), tilecolour(3));
   EXPECT_EQ(at(2, 79, 79), mark);
@@ -52,8 +54,9 @@ TEST_F(BlankFramesTest, ATileWithoutGroundIsBlackAfterAnotherCell) {
   for (int k = 0; k < 100; ++k) c.tileMap[k] = 500;
   enter(2, 0, 0);
   int coloured = 0;
-  for (int py = 0; py < scroll->h; py += 37)
-    for (int px = 0; px < scroll->w; px += 41) coloured += getpixel(scroll, px, py) != 0;
+  for (int py = 0; py < world.scroll->h; py += 37)
+    for (int px = 0; px < world.scroll->w; px += 41)
+      coloured += getpixel(world.scroll, px, py) != 0;
   EXPECT_EQ(coloured, 0);
 }
 

@@ -25,10 +25,13 @@ class CellTest : public WorldTest {
  protected:
   // The colour the last presented frame shows at point p of cell tile (c, r).
   static int shownat(int c, int r, Probe p) {
-    return getpixel(headless::last_frame(), c * TILE + p.x - x + 360, r * TILE + p.y - y + 50);
+    return getpixel(headless::last_frame(), c * TILE + p.x - world.x + 360,
+                    r * TILE + p.y - world.y + 50);
   }
   // The colour of point p of tile (c, r) in the cell bitmap.
-  static int drawnat(int c, int r, Probe p) { return getpixel(scroll, c * TILE + p.x, r * TILE + p.y); }
+  static int drawnat(int c, int r, Probe p) {
+    return getpixel(world.scroll, c * TILE + p.x, r * TILE + p.y);
+  }
 };
 
 TEST_F(CellTest, TheViewShowsTheCellAtTheScrollOffsets) {
@@ -39,8 +42,8 @@ TEST_F(CellTest, TheViewShowsTheCellAtTheScrollOffsets) {
   c.activatorMap[4 * 12 + 6] = 10;
   c.activatorMap[3 * 12 + 4] = 11;  // a person placement: drawn by the people, not here
   enter(1, 6, 5);
-  x = 2 * TILE;
-  y = 1 * TILE;
+  world.x = 2 * TILE;
+  world.y = 1 * TILE;
   frame();
   ASSERT_NE(headless::last_frame(), nullptr);
   for (int r = 1; r < 8; ++r)
@@ -59,7 +62,7 @@ TEST_F(CellTest, ACellAsLargeAsTheViewFillsItAndASmallerOneLeavesBlack) {
   for (auto s : sizes) {
     makecell(1, s.w, s.h, 9);
     enter(1, 0, 0);
-    x = y = 0;
+    world.x = world.y = 0;
     frame();
     BITMAP* shown = headless::last_frame();
     int wrong = 0;
@@ -75,9 +78,9 @@ TEST_F(CellTest, ACellAsLargeAsTheViewFillsItAndASmallerOneLeavesBlack) {
 
 TEST_F(CellTest, PlacementsBecomePeopleInTheirOrder) {
   Cell& c = makecell(1, 6, 5);
-  NPCs[4].health = 10;
-  NPCs[5].health = 0;
-  NPCs[6].health = 1;
+  people.NPCs[4].health = 10;
+  people.NPCs[5].health = 0;
+  people.NPCs[6].health = 1;
   struct Placement { int col, row, type, npc; } placements[] = {
       {0, 0, 11, 4}, {1, 0, 11, 5}, {2, 0, 12, 4}, {0, 1, 28, 5000}, {1, 1, 37, -1}, {2, 1, 13, 6},
       {5, 4, 36, 4}};
@@ -86,27 +89,27 @@ TEST_F(CellTest, PlacementsBecomePeopleInTheirOrder) {
     c.refMap[p.row * 6 + p.col] = p.npc;
   }
   c.activatorMap[3 * 6 + 3] = 22;  // scenery
-  Peoples[0].lastMove = 2;
-  Peoples[7] = People{400, 400, 1, 3, 2, 9, 9};
+  people.Peoples[0].lastMove = 2;
+  people.Peoples[7] = People{400, 400, 1, 3, 2, 9, 9};
   enter(1, 4, 2);
   struct Want { int x, y, state, npc, tile; } want[] = {
       {0, 0, 1, 4, 0},    {80, 0, 0, 5, 1},       {160, 0, 0, 4, 2},  {0, 80, 0, 5000, 6},
       {80, 80, 0, -1, 7}, {160, 80, 1, 6, 8},     {400, 320, 1, 4, 29}, {1, 1, 0, 0, 0}};
   for (int k = 0; k < 8; ++k) {
-    const People& p = Peoples[k];
+    const People& p = people.Peoples[k];
     EXPECT_EQ(p.x, want[k].x) << "slot " << k;
     EXPECT_EQ(p.y, want[k].y) << "slot " << k;
     EXPECT_EQ(p.state, want[k].state) << "slot " << k;
     EXPECT_EQ(p.npc, want[k].npc) << "slot " << k;
     EXPECT_EQ(p.tile, want[k].tile) << "slot " << k;
   }
-  EXPECT_EQ(Peoples[0].lastMove, 2);  // not reset
-  EXPECT_EQ(Peoples[7].lastMove, 3);
+  EXPECT_EQ(people.Peoples[0].lastMove, 2);  // not reset
+  EXPECT_EQ(people.Peoples[7].lastMove, 3);
   // Placements are not drawn; scenery is.
   EXPECT_EQ(drawnat(0, 0, activatorprobe), tilecolour(0));
   EXPECT_EQ(drawnat(1, 1, activatorprobe), tilecolour(0));
   EXPECT_EQ(drawnat(3, 3, activatorprobe), activatorcolour(22));
-  EXPECT_EQ(actmap[29], 36);
+  EXPECT_EQ(world.actmap[29], 36);
 }
 
 TEST_F(CellTest, AThousandPlacementsFillTheSlotsWithoutOverrunning) {
@@ -115,12 +118,12 @@ TEST_F(CellTest, AThousandPlacementsFillTheSlotsWithoutOverrunning) {
     c.activatorMap[k] = 11;
     c.refMap[k] = 4;
   }
-  NPCs[4].health = 5;
+  people.NPCs[4].health = 5;
   enter(1, 0, 0);
-  EXPECT_EQ(Peoples[999].tile, 999);
-  EXPECT_EQ(Peoples[999].x, 24 * TILE);
-  EXPECT_EQ(Peoples[999].y, 39 * TILE);
-  EXPECT_EQ(Peoples[999].state, 1);
+  EXPECT_EQ(people.Peoples[999].tile, 999);
+  EXPECT_EQ(people.Peoples[999].x, 24 * TILE);
+  EXPECT_EQ(people.Peoples[999].y, 39 * TILE);
+  EXPECT_EQ(people.Peoples[999].state, 1);
   // The next cell has nobody: no lookup finds anyone.
   makecell(2, 8, 7);
   enter(2, 3, 3);
@@ -134,42 +137,42 @@ TEST_F(CellTest, HorsesMoveFromTheCellIntoTheFirstFreeSlot) {
   c.activatorMap[3 * 8 + 3] = 17;
   c.activatorMap[5 * 8 + 5] = 16;  // no right half: no horse, nothing drawn
   c.activatorMap[55] = 16;         // the last tile
-  Horses[0] = Horse{80, 80, 5};
+  world.Horses[0] = Horse{80, 80, 5};
   enter(3, 0, 0);
-  EXPECT_EQ(Horses[1].x, 2 * TILE);
-  EXPECT_EQ(Horses[1].y, 3 * TILE);
-  EXPECT_EQ(Horses[1].cell, 3);
-  EXPECT_EQ(Horses[2].cell, 0);
+  EXPECT_EQ(world.Horses[1].x, 2 * TILE);
+  EXPECT_EQ(world.Horses[1].y, 3 * TILE);
+  EXPECT_EQ(world.Horses[1].cell, 3);
+  EXPECT_EQ(world.Horses[2].cell, 0);
   EXPECT_EQ(c.activatorMap[26], 0);
   EXPECT_EQ(c.activatorMap[27], 0);
-  EXPECT_EQ(actmap[26], 16);  // this visit's work map keeps them
-  EXPECT_EQ(actmap[27], 17);
+  EXPECT_EQ(world.actmap[26], 16);  // this visit's work map keeps them
+  EXPECT_EQ(world.actmap[27], 17);
   EXPECT_EQ(c.activatorMap[45], 16);
   for (int n : {26, 27, 45, 55})
     EXPECT_EQ(drawnat(n % 8, n / 8, activatorprobe), tilecolour(0)) << n;
   // The next visit finds no horse in the cell: it is not registered again.
   enter(3, 0, 0);
-  EXPECT_EQ(Horses[2].cell, 0);
-  EXPECT_EQ(actmap[26], 0);
+  EXPECT_EQ(world.Horses[2].cell, 0);
+  EXPECT_EQ(world.actmap[26], 0);
   // With every slot taken the horse stays in the cell.
-  for (Horse& h : Horses) h = Horse{0, 0, 5};
+  for (Horse& h : world.Horses) h = Horse{0, 0, 5};
   c.activatorMap[26] = 16;
   c.activatorMap[27] = 17;
   enter(3, 0, 0);
   EXPECT_EQ(c.activatorMap[26], 16);
-  for (const Horse& h : Horses) EXPECT_EQ(h.cell, 5);
+  for (const Horse& h : world.Horses) EXPECT_EQ(h.cell, 5);
 }
 
 TEST_F(CellTest, BuildingShowsTheNameAndTurnsThePlayerEast) {
   Cell& c = makecell(1, 8, 7);
   std::memset(c.name, 'A', sizeof c.name);  // no end mark in the record
-  Players.direction = 4;
-  scounter = 50;
+  data.Players.direction = 4;
+  world.scounter = 50;
   enter(1, 2, 2);
-  EXPECT_EQ(std::string(screenmessage), std::string(100, 'A'));
-  EXPECT_EQ(scounter, 0);
-  EXPECT_EQ(Players.direction, 1);
-  EXPECT_EQ(spritedir, 2);
+  EXPECT_EQ(std::string(world.screenmessage), std::string(100, 'A'));
+  EXPECT_EQ(world.scounter, 0);
+  EXPECT_EQ(data.Players.direction, 1);
+  EXPECT_EQ(world.spritedir, 2);
 }
 
 TEST_F(CellTest, TheLoadingPictureShowsWhileBuilding) {
@@ -177,7 +180,7 @@ TEST_F(CellTest, TheLoadingPictureShowsWhileBuilding) {
   enter(1, 0, 0);
   ASSERT_EQ(headless::frames(), 1);
   EXPECT_EQ(getpixel(headless::last_frame(), 505, 380), makecol(60, 40, 30));
-  EXPECT_EQ(getpixel(buffer, 505, 380), 0);
+  EXPECT_EQ(getpixel(shell.buffer, 505, 380), 0);
 }
 
 class MusicTest : public CellTest {
@@ -231,12 +234,12 @@ TEST_F(MusicTest, TheTrackFollowsTheCell) {
       {0, 1, 1, 1, 0, {"yinyang.wav"}},
       {0, 1, 1, 0, 2, {"kesh.wav"}},
   };
-  begining = 0;
+  shell.begining = 0;
   for (auto c : cases) {
     makecell(1, 8, 7).dungeon = c.dungeon;
     makecell(7, 8, 7).dungeon = c.olddungeon;
-    oldcell = 7;
-    playingmus = c.playing;
+    world.oldcell = 7;
+    world.playingmus = c.playing;
     usetrack(c.playing);  // the track that plays is held, the others not
     keeptrack(c.playing);
     headless::start(startfor(c.coin));
@@ -244,37 +247,38 @@ TEST_F(MusicTest, TheTrackFollowsTheCell) {
     std::string what = "dungeon " + std::to_string(c.dungeon) + " playing " +
                        std::to_string(c.playing) + " coin " + std::to_string(c.coin);
     EXPECT_EQ(played(), c.plays) << what;
-    EXPECT_EQ(playingmus, c.after) << what;
+    EXPECT_EQ(world.playingmus, c.after) << what;
     // Only the track that plays is held, at the music volume.
     int adjusted = 0;
-    for (const auto& e : headless::sounds()) adjusted += e.what == 'a' && e.loop && e.volume == musicvol;
+    for (const auto& e : headless::sounds())
+      adjusted += e.what == 'a' && e.loop && e.volume == shell.musicvol;
     EXPECT_EQ(adjusted, 1) << what;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(music[k] != nullptr, k == playingmus) << what;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(shell.music[k] != nullptr, k == world.playingmus) << what;
   }
 }
 
 // A track let go is read again when it is to play; one that cannot be read any more says
 // so, and nothing plays.
 TEST_F(MusicTest, ATrackLetGoIsReadAgainWhenItIsToPlay) {
-  begining = 0;
+  shell.begining = 0;
   makecell(1, 8, 7).dungeon = 0;
   makecell(2, 8, 7).dungeon = 1;
-  playingmus = 2;
+  world.playingmus = 2;
   headless::start(startfor(0));
   enter(1, 0, 0);  // kesh goes on; the other two are let go
-  ASSERT_EQ(music[1], nullptr);
+  ASSERT_EQ(shell.music[1], nullptr);
   headless::start(startfor(0));
   enter(2, 0, 0);
-  ASSERT_NE(music[1], nullptr);
-  EXPECT_EQ(music[2], nullptr);
+  ASSERT_NE(shell.music[1], nullptr);
+  EXPECT_EQ(shell.music[2], nullptr);
   EXPECT_EQ(playing(), std::vector<std::string>{"dungeon.wav"});
 
   std::remove("kesh.wav");
   headless::start(startfor(0));
   enter(1, 0, 0);
-  EXPECT_EQ(playingmus, 2);
-  EXPECT_EQ(music[2], nullptr);
-  EXPECT_EQ(music[1], nullptr);  // the dungeon track stopped and let go
+  EXPECT_EQ(world.playingmus, 2);
+  EXPECT_EQ(shell.music[2], nullptr);
+  EXPECT_EQ(shell.music[1], nullptr);  // the dungeon track stopped and let go
   EXPECT_TRUE(playing().empty());
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error loading sounds");
@@ -289,28 +293,28 @@ TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
   Cell& vault = makecell(3, 8, 7, 0, "Vault");
   vault.dungeon = 1;
   vault.east = 1;
-  Cells[1].west = 3;
-  Cells[1].east = 4;
-  Doors[7] = {8, 1, 3};  // into the vault's last column
-  Cells[2].activatorMap[0] = 6;
-  Cells[2].refMap[0] = 7;
+  world.Cells[1].west = 3;
+  world.Cells[1].east = 4;
+  world.Doors[7] = {8, 1, 3};  // into the vault's last column
+  world.Cells[2].activatorMap[0] = 6;
+  world.Cells[2].refMap[0] = 7;
   // Play starts in cell `cell` as after the main menu (a new game or a loaded one).
   auto startin = [](int cell) {
     return [cell] {
-      begining = 1;
+      shell.begining = 1;
       enter(cell, 0, 0);
       startplay();
-      begining = 0;
+      shell.begining = 0;
     };
   };
   auto door = [] {
-    curtile = 0;
-    facing = 6;
+    world.curtile = 0;
+    world.facing = 6;
     activate();
   };
   auto east = [] { walk({KEY_D}); };
   auto west = [] {
-    Players.posX = 25;
+    data.Players.posX = 25;
     walk({KEY_A});
   };
   using V = std::vector<std::string>;
@@ -329,34 +333,34 @@ TEST_F(MusicTest, WhatPlaysFollowsTheCellOverDoorsEdgesAndLoads) {
   const Step outdoors[] = {
       {"play starts outdoors", startin(1), 1, {"kesh.wav"}, {"kesh.wav"}},
       {"an edge into the open", [] {
-         Players.posX = 7 * TILE + 25;
+         data.Players.posX = 7 * TILE + 25;
          walk({KEY_D});
        }, 4, {"kesh.wav"}, {}},
   };
   for (const auto& route : {std::vector<Step>(std::begin(loaded), std::end(loaded)),
                             std::vector<Step>(std::begin(outdoors), std::end(outdoors))}) {
     headless::start(startfor(0));  // the coin keeps the second outdoor track
-    playingmus = 0;
+    world.playingmus = 0;
     for (const Step& s : route) {
       SCOPED_TRACE(s.what);
       std::size_t before = headless::sounds().size();
       s.move();
-      ASSERT_EQ(CurCell, s.cell);
+      ASSERT_EQ(world.CurCell, s.cell);
       EXPECT_EQ(playing(), s.playing);
       EXPECT_EQ(started(before), s.started);
-      EXPECT_EQ(playingmus, s.playing[0] == "dungeon.wav" ? 1 : 2);
+      EXPECT_EQ(world.playingmus, s.playing[0] == "dungeon.wav" ? 1 : 2);
     }
   }
 }
 
 TEST_F(MusicTest, TheStartUpBuildLeavesTheMusicAlone) {
   makecell(1, 8, 7).dungeon = 1;
-  begining = 1;
-  playingmus = 2;
+  shell.begining = 1;
+  world.playingmus = 2;
   enter(1, 0, 0);
   for (const auto& e : headless::sounds()) EXPECT_EQ(e.what, 'a') << e.name;
   EXPECT_EQ(headless::sounds().size(), 3u);
-  EXPECT_EQ(playingmus, 2);
+  EXPECT_EQ(world.playingmus, 2);
 }
 
 TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
@@ -370,7 +374,7 @@ TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
       {1000, 1, nullptr, 1000, 1},
   };
   for (auto c : cases) {
-    Cell& cell = Cells[1];
+    Cell& cell = world.Cells[1];
     std::memset(&cell, 0, sizeof cell);
     cell.width = c.w;
     cell.height = c.h;
@@ -378,7 +382,7 @@ TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
       cell.activatorMap[k] = 11;
       cell.refMap[k] = 4;
     }
-    NPCs[4].health = 5;
+    people.NPCs[4].health = 5;
     headless::start();
     enter(1, 0, 0);
     std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
@@ -388,16 +392,16 @@ TEST_F(CellTest, InconsistentCellsAreRefusedOrCutToWhatFits) {
     } else {
       EXPECT_TRUE(headless::messages().empty()) << what;
     }
-    ASSERT_NE(scroll, nullptr);
-    EXPECT_EQ(scroll->w, c.builtw ? c.builtw * TILE : 640) << what;
-    EXPECT_EQ(scroll->h, c.builth ? c.builth * TILE : 560) << what;
-    EXPECT_EQ(Peoples[0].state, c.builtw ? 1 : 0) << what;
-    EXPECT_EQ(Peoples[999].tile, c.builtw ? 999 : Peoples[999].tile);
+    ASSERT_NE(world.scroll, nullptr);
+    EXPECT_EQ(world.scroll->w, c.builtw ? c.builtw * TILE : 640) << what;
+    EXPECT_EQ(world.scroll->h, c.builth ? c.builth * TILE : 560) << what;
+    EXPECT_EQ(people.Peoples[0].state, c.builtw ? 1 : 0) << what;
+    EXPECT_EQ(people.Peoples[999].tile, c.builtw ? 999 : people.Peoples[999].tile);
     // The frame goes on in the refused cell; nothing is read outside the tables.
     for (int d = 1; d <= 4; ++d) collision(d);
     frame();
   }
-  EXPECT_EQ(Cells[1].height, 1);
+  EXPECT_EQ(world.Cells[1].height, 1);
 }
 
 TEST_F(CellTest, FramesTheSheetsDoNotHoldDrawNothing) {
@@ -427,54 +431,54 @@ TEST_F(CellTest, TileValuesAroundThePlayer) {
   c.west = c.east = c.north = c.south = 77;
   // In the middle: plain index neighbours.
   enter(1, 4, 3);
-  EXPECT_EQ(curtile, 34);
-  EXPECT_EQ(tile, 34);
-  EXPECT_EQ(tltile, 33);
-  EXPECT_EQ(trtile, 35);
-  EXPECT_EQ(tutile, 24);
-  EXPECT_EQ(tdtile, 44);
-  EXPECT_EQ(srtile, 135);
-  EXPECT_EQ(autile, 224);
-  EXPECT_EQ(aadt, 344);
-  EXPECT_EQ(curact, 234);
+  EXPECT_EQ(world.curtile, 34);
+  EXPECT_EQ(world.tile, 34);
+  EXPECT_EQ(world.tltile, 33);
+  EXPECT_EQ(world.trtile, 35);
+  EXPECT_EQ(world.tutile, 24);
+  EXPECT_EQ(world.tdtile, 44);
+  EXPECT_EQ(world.srtile, 135);
+  EXPECT_EQ(world.autile, 224);
+  EXPECT_EQ(world.aadt, 344);
+  EXPECT_EQ(world.curact, 234);
   // Past the cell's left and right edges lies nothing, not the end of the row above or the
   // start of the row below.
   enter(1, 0, 3);
-  EXPECT_EQ(tltile, 0);
-  EXPECT_EQ(sltile, 0);
-  EXPECT_EQ(altile, 0);
-  EXPECT_EQ(aalt, 0);
-  EXPECT_EQ(trtile, 31);
+  EXPECT_EQ(world.tltile, 0);
+  EXPECT_EQ(world.sltile, 0);
+  EXPECT_EQ(world.altile, 0);
+  EXPECT_EQ(world.aalt, 0);
+  EXPECT_EQ(world.trtile, 31);
   enter(1, 9, 3);
-  EXPECT_EQ(trtile, 0);
-  EXPECT_EQ(srtile, 0);
-  EXPECT_EQ(artile, 0);
-  EXPECT_EQ(aart, 0);
-  EXPECT_EQ(tltile, 38);
+  EXPECT_EQ(world.trtile, 0);
+  EXPECT_EQ(world.srtile, 0);
+  EXPECT_EQ(world.artile, 0);
+  EXPECT_EQ(world.aart, 0);
+  EXPECT_EQ(world.tltile, 38);
   // Neighbours outside the layers read 0, not the record's other fields.
   enter(1, 5, 0);
-  EXPECT_EQ(tutile, 0);
-  EXPECT_EQ(sutile, 0);
-  EXPECT_EQ(autile, 0);
-  EXPECT_EQ(aaut, 0);
+  EXPECT_EQ(world.tutile, 0);
+  EXPECT_EQ(world.sutile, 0);
+  EXPECT_EQ(world.autile, 0);
+  EXPECT_EQ(world.aaut, 0);
   enter(1, 9, 99);
-  EXPECT_EQ(tdtile, 0);
-  EXPECT_EQ(trtile, 0);
-  EXPECT_EQ(sdtile, 0);
-  EXPECT_EQ(adtile, 0);
-  EXPECT_EQ(aadt, 0);
-  EXPECT_EQ(aart, 0);
-  EXPECT_EQ(tile, 999 % 50);
+  EXPECT_EQ(world.tdtile, 0);
+  EXPECT_EQ(world.trtile, 0);
+  EXPECT_EQ(world.sdtile, 0);
+  EXPECT_EQ(world.adtile, 0);
+  EXPECT_EQ(world.aadt, 0);
+  EXPECT_EQ(world.aart, 0);
+  EXPECT_EQ(world.tile, 999 % 50);
   // The view's first column and row, and the position one tile ahead.
-  x = 160;
-  y = 240;
-  Players.direction = 4;
+  world.x = 160;
+  world.y = 240;
+  data.Players.direction = 4;
   updatetile();
-  EXPECT_EQ(xpos, 2);
-  EXPECT_EQ(ypos, 3);
-  EXPECT_EQ(facingx, Players.posX);
-  EXPECT_EQ(facingy, Players.posY - TILE);
-  EXPECT_EQ(spritedir, 0);
+  EXPECT_EQ(world.xpos, 2);
+  EXPECT_EQ(world.ypos, 3);
+  EXPECT_EQ(world.facingx, data.Players.posX);
+  EXPECT_EQ(world.facingy, data.Players.posY - TILE);
+  EXPECT_EQ(world.spritedir, 0);
 }
 
 TEST_F(CellTest, ACellEnteredByADoorFacesNothingUntilTheFirstStep) {
@@ -485,16 +489,16 @@ TEST_F(CellTest, ACellEnteredByADoorFacesNothingUntilTheFirstStep) {
   from.refMap[0] = 2;
   makecell(3, 3, 1, 0, "Landing");
   makecell(4, 3, 1);
-  Doors[2] = {2, 1, 3};
-  Doors[0] = {1, 1, 4};
+  world.Doors[2] = {2, 1, 3};
+  world.Doors[0] = {1, 1, 4};
   enter(1, 0, 0);
-  ASSERT_EQ(facing, 6);
+  ASSERT_EQ(world.facing, 6);
   activate();
-  ASSERT_EQ(CurCell, 3);
-  EXPECT_EQ(facing, 0);
+  ASSERT_EQ(world.CurCell, 3);
+  EXPECT_EQ(world.facing, 0);
   testsupport::runscript("0 down SPACE\n+100 up SPACE\n+2000 end\n");
   frame();
-  EXPECT_EQ(CurCell, 3);
+  EXPECT_EQ(world.CurCell, 3);
   EXPECT_EQ(col(), 1);
 }
 
@@ -507,13 +511,13 @@ TEST_F(CellTest, ViewAfterAJump) {
   };
   for (auto c : cases) {
     makecell(1, c.w, c.h);
-    CurCell = 1;
-    x = y = 999;
-    Players.posX = c.px;
-    Players.posY = c.py;
+    world.CurCell = 1;
+    world.x = world.y = 999;
+    data.Players.posX = c.px;
+    data.Players.posY = c.py;
     placeview();
-    EXPECT_EQ(x, c.x) << c.px;
-    EXPECT_EQ(y, c.y) << c.py;
+    EXPECT_EQ(world.x, c.x) << c.px;
+    EXPECT_EQ(world.y, c.y) << c.py;
   }
 }
 

@@ -50,7 +50,7 @@ TEST_F(MoveTest, BlockingTable) {
   for (auto c : cases) {
     for (int d = 1; d <= 4; ++d) {
       makecell(1, 5, 5);
-      Cell& cell = Cells[1];
+      Cell& cell = world.Cells[1];
       int k = c.layer == Own ? 12 : ahead(d);
       int32_t* layer = c.layer == Static      ? cell.staticMap
                        : c.layer == Activator ? cell.activatorMap
@@ -77,8 +77,8 @@ TEST_F(MoveTest, LivePeopleBlockAndBodiesDoNot) {
   struct Case { int slot, state; bool blocks; } cases[] = {
       {0, 1, true}, {99, 1, true}, {0, 0, false}, {100, 1, false}};
   for (auto c : cases) {
-    for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
-    Peoples[c.slot] = People{3 * TILE, 2 * TILE, c.state, 0, 0, 0, 0};  // east of the player
+    for (People& p : people.Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+    people.Peoples[c.slot] = People{3 * TILE, 2 * TILE, c.state, 0, 0, 0, 0};  // east of the player
     EXPECT_EQ(collision(1), c.blocks ? 0 : 1) << "slot " << c.slot << " state " << c.state;
     EXPECT_EQ(collision(2), 1);
   }
@@ -97,7 +97,7 @@ TEST_F(MoveTest, KeyPriorityIsEastWestSouthNorth) {
     walk(c.keys);
     EXPECT_EQ(col(), c.col);
     EXPECT_EQ(row(), c.row);
-    EXPECT_EQ(Players.direction, c.direction);
+    EXPECT_EQ(data.Players.direction, c.direction);
     walk({});  // no key: no step
     EXPECT_EQ(col(), c.col);
     EXPECT_EQ(row(), c.row);
@@ -106,75 +106,75 @@ TEST_F(MoveTest, KeyPriorityIsEastWestSouthNorth) {
 }
 
 TEST_F(MoveTest, ARefusedStepStillTurnsAndFacesTheThingAhead) {
-  Cells[1].activatorMap[ahead(1)] = 1;  // a bed east of the player
-  Cells[1].activatorMap[ahead(4)] = 18;  // a tree north
-  Players.direction = 3;
+  world.Cells[1].activatorMap[ahead(1)] = 1;  // a bed east of the player
+  world.Cells[1].activatorMap[ahead(4)] = 18;  // a tree north
+  data.Players.direction = 3;
   walk({KEY_D});
   EXPECT_EQ(col(), 2);
-  EXPECT_EQ(Players.direction, 1);
-  EXPECT_EQ(facing, 1);
+  EXPECT_EQ(data.Players.direction, 1);
+  EXPECT_EQ(world.facing, 1);
   EXPECT_EQ(footsteps(), 0);
   // The frame's tile values keep facing the bed, and the status line names it.
   updatetile();
-  EXPECT_EQ(facing, 1);
-  EXPECT_EQ(spritedir, 2);
-  clear_to_color(buffer, 0);
+  EXPECT_EQ(world.facing, 1);
+  EXPECT_EQ(world.spritedir, 2);
+  clear_to_color(shell.buffer, 0);
   gametext();
-  EXPECT_TRUE(showstext(buffer, 360, 746, "Bed"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 360, 746, "Bed"));
   walk({KEY_W});
   EXPECT_EQ(row(), 2);
-  EXPECT_EQ(facing, 18);
-  EXPECT_EQ(spritedir, 2);  // turned this frame; the picture follows in the next
+  EXPECT_EQ(world.facing, 18);
+  EXPECT_EQ(world.spritedir, 2);  // turned this frame; the picture follows in the next
   updatetile();
-  EXPECT_EQ(spritedir, 0);
+  EXPECT_EQ(world.spritedir, 0);
 }
 
 TEST_F(MoveTest, FacingFollowsWallsAndDoorsUnderThePlayer) {
   // A wall ahead that is no activator: the player faces what it stands on (here nothing,
   // although the last step faced a door). Standing on a door faces the door.
-  Players.direction = 1;
-  facing = 25;
-  Cells[1].tileMap[ahead(1)] = 24;
+  data.Players.direction = 1;
+  world.facing = 25;
+  world.Cells[1].tileMap[ahead(1)] = 24;
   updatetile();
-  EXPECT_EQ(facing, 0);
-  Cells[1].activatorMap[12] = 7;
-  facing = 3;
+  EXPECT_EQ(world.facing, 0);
+  world.Cells[1].activatorMap[12] = 7;
+  world.facing = 3;
   updatetile();
-  EXPECT_EQ(facing, 7);
+  EXPECT_EQ(world.facing, 7);
   // With a free way ahead nothing is kept from an earlier step: the player faces what it
   // stands on.
-  Cells[1].tileMap[ahead(1)] = 0;
-  Cells[1].activatorMap[12] = 0;
-  facing = 20;
+  world.Cells[1].tileMap[ahead(1)] = 0;
+  world.Cells[1].activatorMap[12] = 0;
+  world.facing = 20;
   updatetile();
-  EXPECT_EQ(facing, 0);
-  Cells[1].activatorMap[12] = 25;
+  EXPECT_EQ(world.facing, 0);
+  world.Cells[1].activatorMap[12] = 25;
   updatetile();
-  EXPECT_EQ(facing, 25);
+  EXPECT_EQ(world.facing, 25);
 }
 
 // What is faced is worked out again each frame from where the player stands and which way
 // it looks, whatever an earlier step attempt left: a chest is faced as soon as the player
 // stands before it, and no longer once they turn or walk away.
 TEST_F(MoveTest, FacingIsWhatIsInFrontNow) {
-  Cells[1].activatorMap[ahead(3)] = 10;  // a chest south of the player
-  Players.direction = 3;
-  facing = 0;
+  world.Cells[1].activatorMap[ahead(3)] = 10;  // a chest south of the player
+  data.Players.direction = 3;
+  world.facing = 0;
   updatetile();
-  EXPECT_EQ(facing, 10);
-  Players.direction = 1;
+  EXPECT_EQ(world.facing, 10);
+  data.Players.direction = 1;
   updatetile();
-  EXPECT_EQ(facing, 0);
+  EXPECT_EQ(world.facing, 0);
   // Standing on a door of any kind (the password and quest doors too) faces the door even
   // with a chest ahead; a forge stood on gives way to the chest.
-  Players.direction = 3;
+  data.Players.direction = 3;
   struct Case { int under, faced; } cases[] = {
       {6, 6}, {7, 7}, {8, 8}, {9, 9}, {23, 23}, {24, 24}, {25, 25}, {26, 26}, {27, 27},
       {19, 10}};
   for (const Case& c : cases) {
-    Cells[1].activatorMap[12] = c.under;
+    world.Cells[1].activatorMap[12] = c.under;
     updatetile();
-    EXPECT_EQ(facing, c.faced) << "standing on " << c.under;
+    EXPECT_EQ(world.facing, c.faced) << "standing on " << c.under;
   }
 }
 
@@ -190,12 +190,12 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
   for (int f = 0; f < 3; ++f) walk({KEY_A});
   updatetile();
   EXPECT_EQ(col(), 0);
-  EXPECT_EQ(Players.direction, 2);
-  EXPECT_EQ(facing, 0);
-  EXPECT_EQ(aalt, 0);
-  clear_to_color(buffer, 0);
+  EXPECT_EQ(data.Players.direction, 2);
+  EXPECT_EQ(world.facing, 0);
+  EXPECT_EQ(world.aalt, 0);
+  clear_to_color(shell.buffer, 0);
   gametext();
-  EXPECT_FALSE(showstext(buffer, 360, 746, "Wooden Chest"));
+  EXPECT_FALSE(textdrawn(shell.buffer, 360, 746, "Wooden Chest"));
 
   // A gate (a door stood on) in row 0 of a cell with nothing north: walking onto it with the
   // key held on tries to step out of the cell; once the key is let go the gate is faced.
@@ -203,85 +203,85 @@ TEST_F(MoveTest, AtTheCellsEdgeNothingOutsideIsFaced) {
   makecell(4, 3, 3, 0, "Cellar");
   glade.activatorMap[1] = 25;
   glade.refMap[1] = 3;
-  Doors[3] = {1, 1, 4};
+  world.Doors[3] = {1, 1, 4};
   enter(3, 1, 1);
   for (int f = 0; f < 6; ++f) walk({KEY_W});
   updatetile();
   ASSERT_EQ(row(), 0);
-  EXPECT_EQ(facing, 25);
-  clear_to_color(buffer, 0);
+  EXPECT_EQ(world.facing, 25);
+  clear_to_color(shell.buffer, 0);
   gametext();
-  EXPECT_TRUE(showstext(buffer, 360, 746, "Door to: Cellar #3"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 360, 746, "Door to: Cellar #3"));
   activate();
-  EXPECT_EQ(CurCell, 4);
+  EXPECT_EQ(world.CurCell, 4);
 }
 
 // Turning to a stool and pressing Space in the same frame seats the player on that stool,
 // not on the tile they looked at before the turn.
 TEST_F(MoveTest, AStoolFacedByTheFramesTurnIsTheOneSatOn) {
-  Cells[1].activatorMap[ahead(4)] = act::stool;
-  Players.direction = 1;
+  world.Cells[1].activatorMap[ahead(4)] = act::stool;
+  data.Players.direction = 1;
   walk({KEY_W});
-  ASSERT_EQ(facing, act::stool);
+  ASSERT_EQ(world.facing, act::stool);
   activate();
-  EXPECT_EQ(sitting, 1);
+  EXPECT_EQ(world.sitting, 1);
   EXPECT_EQ(col(), 2);
   EXPECT_EQ(row(), 1);
-  EXPECT_EQ(Players.direction, 3);
+  EXPECT_EQ(data.Players.direction, 3);
 }
 
 TEST_F(MoveTest, SittingIgnoresTheMovementKeys) {
-  sitting = 1;
-  Players.direction = 2;
+  world.sitting = 1;
+  data.Players.direction = 2;
   for (int k : {KEY_D, KEY_A, KEY_S, KEY_W}) walk({k});
   EXPECT_EQ(col(), 2);
   EXPECT_EQ(row(), 2);
-  EXPECT_EQ(Players.direction, 2);
+  EXPECT_EQ(data.Players.direction, 2);
   EXPECT_EQ(footsteps(), 0);
 }
 
 TEST_F(MoveTest, AFailedCastSaysSo) {
-  Players.selectedSpell = 4;
+  data.Players.selectedSpell = 4;
   input({KEY_C});  // casting always fails while spells are not built
-  EXPECT_STREQ(screenmessage, "Not enough mana or Skill");
-  EXPECT_EQ(scounter, 0);
+  EXPECT_STREQ(world.screenmessage, "Not enough mana or Skill");
+  EXPECT_EQ(world.scounter, 0);
 }
 
 TEST_F(MoveTest, TheShieldRisesAfterTheRightButtonIsHeldLongEnough) {
-  Players.agility = 25;  // more than 5 frames
-  Players.shieldFrame = 1;
+  data.Players.agility = 25;  // more than 5 frames
+  data.Players.shieldFrame = 1;
   headless::set_mouse(0, 0, 2);
   std::vector<int> seen;
   for (int f = 0; f < 8; ++f) {
     checkinput();
-    seen.push_back(blockon);
+    seen.push_back(world.blockon);
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1}));
-  EXPECT_EQ(blocktimer, 8);
+  EXPECT_EQ(world.blocktimer, 8);
   headless::set_mouse(0, 0, 0);
   checkinput();
-  EXPECT_EQ(blockon, 0);
-  EXPECT_EQ(blocktimer, 0);
+  EXPECT_EQ(world.blockon, 0);
+  EXPECT_EQ(world.blocktimer, 0);
   // Without a shield it never rises; the reduced input blocks the same way.
-  Players.shieldFrame = 0;
+  data.Players.shieldFrame = 0;
   headless::set_mouse(0, 0, 2);
   for (int f = 0; f < 40; ++f) checkinputa();
-  EXPECT_EQ(blockon, 0);
-  Players.shieldFrame = 2;
+  EXPECT_EQ(world.blockon, 0);
+  data.Players.shieldFrame = 2;
   checkinputa();
-  EXPECT_EQ(blockon, 1);
+  EXPECT_EQ(world.blockon, 1);
 }
 
 TEST_F(MoveTest, ReducedInputWalksButDoesNotCast) {
   headless::set_key(KEY_C, true);
   headless::set_key(KEY_S, true);
-  int timer = attacktimer;
+  int timer = world.attacktimer;
   checkinputa();
   EXPECT_EQ(row(), 3);
-  EXPECT_STREQ(screenmessage, "Yard");  // the cell's name, not the cast message
-  EXPECT_EQ(attacktimer, timer);
+  EXPECT_STREQ(world.screenmessage, "Yard");  // the cell's name, not the cast message
+  EXPECT_EQ(world.attacktimer, timer);
   checkinput();
-  EXPECT_EQ(attacktimer, timer + 1);
+  EXPECT_EQ(world.attacktimer, timer + 1);
 }
 
 // A strike waits 45 frames less the strength since the last one; a strength no race gives
@@ -294,27 +294,29 @@ TEST_F(MoveTest, AStrikeWaitsItsRecoveryWhateverTheStrength) {
   headless::set_mouse(0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.strength);
-    Players.strength = c.strength;
-    attacktimer = 100;
+    data.Players.strength = c.strength;
+    world.attacktimer = 100;
     checkinput();
-    EXPECT_EQ(attacktimer, c.strikes ? 1 : 101);
+    EXPECT_EQ(world.attacktimer, c.strikes ? 1 : 101);
   }
 }
 
 TEST_F(MoveTest, ChangefacingReversesTheDirection) {
   struct Case { int from, to; } cases[] = {{1, 2}, {2, 1}, {3, 4}, {4, 3}, {0, 0}, {9, 9}};
   for (auto c : cases) {
-    Players.direction = c.from;
+    data.Players.direction = c.from;
     changefacing();
-    EXPECT_EQ(Players.direction, c.to);
+    EXPECT_EQ(data.Players.direction, c.to);
   }
 }
 
 TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   makecell(2, 20, 20);
   enter(2, 2, 10);
-  auto place = [](int k, int c, int r, int state) { Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0}; };
-  Players.direction = 1;
+  auto place = [](int k, int c, int r, int state) {
+    people.Peoples[k] = People{c * TILE, r * TILE, state, 0, 0, 0, 0};
+  };
+  data.Players.direction = 1;
   place(3, 8, 10, 1);  // six tiles east
   EXPECT_EQ(findtarget(), 3);
   place(5, 4, 10, 1);  // two tiles east, later in the table: the nearer one is hit
@@ -324,14 +326,14 @@ TEST_F(MoveTest, FindtargetLooksSixTilesStraightAhead) {
   EXPECT_EQ(findtarget(), NOBODY);
   place(6, 3, 11, 1);  // diagonal
   EXPECT_EQ(findtarget(), NOBODY);
-  Players.direction = 3;
+  data.Players.direction = 3;
   place(7, 2, 12, 1);
   EXPECT_EQ(findtarget(), 7);
-  Players.direction = 4;
+  data.Players.direction = 4;
   EXPECT_EQ(findtarget(), NOBODY);
   place(120, 2, 9, 1);  // slots above 99 take no part
   EXPECT_EQ(findtarget(), NOBODY);
-  Players.direction = 0;
+  data.Players.direction = 0;
   EXPECT_EQ(findtarget(), NOBODY);
 }
 
@@ -365,17 +367,17 @@ TEST_F(MoveTest, TheLineOfFireStopsWhereAStepWould) {
                                             : cell.tileMap;
     layer[10 * 20 + c.col] = c.value;
     enter(2, 2, 10);
-    Players.direction = 1;
-    for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
-    Peoples[4] = People{6 * TILE, 10 * TILE, 1, 0, 0, 0, 0};
+    data.Players.direction = 1;
+    for (People& p : people.Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+    people.Peoples[4] = People{6 * TILE, 10 * TILE, 1, 0, 0, 0, 0};
     EXPECT_EQ(findtarget(), c.hit ? 4 : NOBODY);
   }
   // The cell's edge: a person on the next row's first tile is not "ahead" of the last column.
   makecell(2, 5, 5);
   enter(2, 4, 1);
-  Players.direction = 1;
-  for (People& p : Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
-  Peoples[0] = People{5 * TILE, 1 * TILE, 1, 0, 0, 0, 0};
+  data.Players.direction = 1;
+  for (People& p : people.Peoples) p = People{1, 1, 0, 0, 0, 0, 0};
+  people.Peoples[0] = People{5 * TILE, 1 * TILE, 1, 0, 0, 0, 0};
   EXPECT_EQ(findtarget(), NOBODY);
 }
 
@@ -385,7 +387,7 @@ class ScrollTest : public WorldTest {
  protected:
   // The player's figure is inside the view.
   static bool onscreen() {
-    int sx = Players.posX - x, sy = Players.posY - y;
+    int sx = data.Players.posX - world.x, sy = data.Players.posY - world.y;
     return sx >= 0 && sx + 30 <= 640 && sy >= 0 && sy + 30 <= 560;
   }
   // x and y are whole-tile offsets that keep the view inside the cell (or at 0 in a cell
@@ -393,7 +395,8 @@ class ScrollTest : public WorldTest {
   static bool viewinside() {
     const Cell& c = curcell();
     int maxx = std::max(0, c.width - 8) * TILE, maxy = std::max(0, c.height - 7) * TILE;
-    return x % TILE == 0 && y % TILE == 0 && x >= 0 && y >= 0 && x <= maxx && y <= maxy;
+    return world.x % TILE == 0 && world.y % TILE == 0 && world.x >= 0 && world.y >= 0 &&
+           world.x <= maxx && world.y <= maxy;
   }
 };
 
@@ -403,7 +406,7 @@ TEST_F(ScrollTest, TheViewScrollsByWholeTilesAndKeepsThePlayerInside) {
   std::vector<int> xs;
   for (int s = 0; s < 22; ++s) {
     walk({KEY_D});
-    xs.push_back(x / TILE);
+    xs.push_back(world.x / TILE);
     ASSERT_TRUE(onscreen()) << "east step " << s;
     ASSERT_TRUE(viewinside());
   }
@@ -412,29 +415,29 @@ TEST_F(ScrollTest, TheViewScrollsByWholeTilesAndKeepsThePlayerInside) {
   // right edge reaches the cell's.
   EXPECT_EQ(xs[4], 0);
   EXPECT_EQ(xs[5], 1);
-  EXPECT_EQ(x, 12 * TILE);
+  EXPECT_EQ(world.x, 12 * TILE);
   for (int s = 0; s < 22; ++s) {
     walk({KEY_A});
     ASSERT_TRUE(onscreen()) << "west step " << s;
     ASSERT_TRUE(viewinside());
   }
-  EXPECT_EQ(x, 0);
+  EXPECT_EQ(world.x, 0);
   std::vector<int> ys;
   for (int s = 0; s < 17; ++s) {
     walk({KEY_S});
-    ys.push_back(y / TILE);
+    ys.push_back(world.y / TILE);
     ASSERT_TRUE(onscreen()) << "south step " << s;
     ASSERT_TRUE(viewinside());
   }
   EXPECT_EQ(row(), 14);
   EXPECT_EQ(ys[4], 0);
   EXPECT_EQ(ys[5], 1);
-  EXPECT_EQ(y, 8 * TILE);
+  EXPECT_EQ(world.y, 8 * TILE);
   for (int s = 0; s < 17; ++s) {
     walk({KEY_W});
     ASSERT_TRUE(onscreen()) << "north step " << s;
   }
-  EXPECT_EQ(y, 0);
+  EXPECT_EQ(world.y, 0);
 }
 
 TEST_F(ScrollTest, NoNeighbourKeepsThePlayerAndTheViewAtTheEdge) {
@@ -445,16 +448,16 @@ TEST_F(ScrollTest, NoNeighbourKeepsThePlayerAndTheViewAtTheEdge) {
   for (auto c : cases) {
     makecell(1, c.w, c.h, 0, "Yard");
     enter(1, c.c, c.r);
-    x = c.w > 8 ? (c.w - 8) * TILE : 0;
-    y = c.h > 7 ? (c.h - 7) * TILE : 0;
-    int ox = x, oy = y;
+    world.x = c.w > 8 ? (c.w - 8) * TILE : 0;
+    world.y = c.h > 7 ? (c.h - 7) * TILE : 0;
+    int ox = world.x, oy = world.y;
     walk({c.key});
-    EXPECT_EQ(CurCell, 1);
+    EXPECT_EQ(world.CurCell, 1);
     EXPECT_EQ(col(), c.c);
     EXPECT_EQ(row(), c.r);
-    EXPECT_EQ(Players.direction, c.direction);
-    EXPECT_EQ(x, ox);
-    EXPECT_EQ(y, oy);
+    EXPECT_EQ(data.Players.direction, c.direction);
+    EXPECT_EQ(world.x, ox);
+    EXPECT_EQ(world.y, oy);
   }
 }
 
@@ -468,12 +471,12 @@ TEST_F(ScrollTest, ACellThatCannotBeBuiltIsAnEmptyViewWalkingStaysIn) {
   for (auto c : cases) {
     SCOPED_TRACE(c.key);
     enter(1, c.c, c.r);
-    x = y = 0;
+    world.x = world.y = 0;
     for (int s = 0; s < 3; ++s) walk({c.key});
     EXPECT_EQ(col(), c.c);
     EXPECT_EQ(row(), c.r);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(world.x, 0);
+    EXPECT_EQ(world.y, 0);
   }
 }
 
@@ -494,15 +497,15 @@ TEST_F(ScrollTest, CrossingAnEdgeLandsOnTheNextTileFacingEast) {
     enter(1, c.c, c.r);
     walk({c.key});
     std::string what = "from (" + std::to_string(c.c) + ", " + std::to_string(c.r) + ")";
-    EXPECT_EQ(CurCell, 2) << what;
+    EXPECT_EQ(world.CurCell, 2) << what;
     EXPECT_EQ(col(), c.ec) << what;
     EXPECT_EQ(row(), c.er) << what;
-    EXPECT_EQ(Players.posX % TILE, 25);
-    EXPECT_EQ(Players.direction, 1) << what;
-    EXPECT_STREQ(screenmessage, "Meadow");
-    EXPECT_EQ(scroll->w, c.w * TILE);
-    EXPECT_TRUE(onscreen()) << what << " view " << x << "," << y;
-    EXPECT_TRUE(viewinside()) << what << " view " << x << "," << y;
+    EXPECT_EQ(data.Players.posX % TILE, 25);
+    EXPECT_EQ(data.Players.direction, 1) << what;
+    EXPECT_STREQ(world.screenmessage, "Meadow");
+    EXPECT_EQ(world.scroll->w, c.w * TILE);
+    EXPECT_TRUE(onscreen()) << what << " view " << world.x << "," << world.y;
+    EXPECT_TRUE(viewinside()) << what << " view " << world.x << "," << world.y;
     // Walking on from there keeps the player in view.
     for (int s = 0; s < 3; ++s) {
       walk({c.key});
@@ -514,26 +517,26 @@ TEST_F(ScrollTest, CrossingAnEdgeLandsOnTheNextTileFacingEast) {
 TEST_F(ScrollTest, TheOtherAxisOfTheViewStaysWhenItStillFits) {
   makecell(1, 20, 20, 0, "Wood");
   makecell(2, 20, 20, 9, "Field");
-  Cells[1].east = 2;
+  world.Cells[1].east = 2;
   enter(1, 19, 10);
-  x = 12 * TILE;
-  y = 6 * TILE;
+  world.x = 12 * TILE;
+  world.y = 6 * TILE;
   walk({KEY_D});
-  EXPECT_EQ(CurCell, 2);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 6 * TILE);
+  EXPECT_EQ(world.CurCell, 2);
+  EXPECT_EQ(world.x, 0);
+  EXPECT_EQ(world.y, 6 * TILE);
   // Into a narrower cell whose view cannot lie that far right: as far right as it goes.
   makecell(3, 30, 10, 0, "Hill");
   makecell(4, 26, 10, 9, "Ridge");
-  Cells[3].north = 4;
+  world.Cells[3].north = 4;
   enter(3, 25, 0);
-  x = 22 * TILE;
+  world.x = 22 * TILE;
   walk({KEY_W});
-  EXPECT_EQ(CurCell, 4);
+  EXPECT_EQ(world.CurCell, 4);
   EXPECT_EQ(col(), 25);
   EXPECT_EQ(row(), 9);
-  EXPECT_EQ(x, 18 * TILE);
-  EXPECT_EQ(y, 3 * TILE);
+  EXPECT_EQ(world.x, 18 * TILE);
+  EXPECT_EQ(world.y, 3 * TILE);
 }
 
 TEST_F(ScrollTest, UnusableNeighboursAreNoWayOn) {
@@ -545,7 +548,7 @@ TEST_F(ScrollTest, UnusableNeighboursAreNoWayOn) {
     makecell(2, c.w, c.h);
     enter(1, 7, 3);
     walk({KEY_D});
-    EXPECT_EQ(CurCell, 1) << c.east << " " << c.w << "x" << c.h;
+    EXPECT_EQ(world.CurCell, 1) << c.east << " " << c.w << "x" << c.h;
     EXPECT_EQ(col(), 7);
   }
   EXPECT_TRUE(headless::messages().empty());
@@ -554,13 +557,13 @@ TEST_F(ScrollTest, UnusableNeighboursAreNoWayOn) {
 TEST_F(ScrollTest, PassingAnEdgeInAFrameShowsTheNewCell) {
   makecell(1, 8, 7, 0, "Yard");
   makecell(2, 8, 7, 9, "Meadow");
-  Cells[1].east = 2;
+  world.Cells[1].east = 2;
   enter(1, 7, 3);
   startplay();
   headless::set_key(KEY_D, true);
   frame();
   headless::set_key(KEY_D, false);
-  EXPECT_EQ(CurCell, 2);
+  EXPECT_EQ(world.CurCell, 2);
   BITMAP* shown = headless::last_frame();
   ASSERT_NE(shown, nullptr);
   // Tile (3, 3) of the new cell, and the player's figure on its tile (0, 3).
@@ -568,7 +571,7 @@ TEST_F(ScrollTest, PassingAnEdgeInAFrameShowsTheNewCell) {
                      50 + 3 * TILE + testsupport::groundprobe.y),
             testsupport::tilecolour(9));
   EXPECT_EQ(getpixel(shown, 360 + 25 + 15, 50 + 3 * TILE + 25 + 16), makecol(240, 210, 40));
-  EXPECT_TRUE(showstext(shown, 500, 480, "Meadow"));
+  EXPECT_TRUE(textdrawn(shown, 500, 480, "Meadow"));
 }
 
 }  // namespace

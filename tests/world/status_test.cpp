@@ -15,37 +15,41 @@ class StatusTest : public WorldTest {
     WorldTest::SetUp();
     makecell(0, 8, 7);
     enter(0, 1, 1);
-    screenmessage[0] = 0;
-    scounter = 30;
+    world.screenmessage[0] = 0;
+    world.scounter = 30;
   }
   // gametext() on a black buffer.
   static void draw() {
-    clear_to_color(buffer, makecol(0, 0, 0));
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
     gametext();
   }
-  static bool statusline(const std::string& text) { return showstext(buffer, 360, 746, text, 300); }
+  // The status line shows `text` (nothing, for an empty one).
+  static bool statusline(const std::string& text) {
+    return text.empty() ? blank(shell.buffer, 360, 746, 659, 753, makecol(255, 255, 255))
+                        : textdrawn(shell.buffer, 360, 746, text);
+  }
 };
 
 TEST_F(StatusTest, AMessageIsShownForThirtyFramesThenCleared) {
   showmessage("Your journal has been updated");
   for (int f = 0; f < 30; ++f) {
     draw();
-    ASSERT_TRUE(showstext(buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
+    ASSERT_TRUE(textdrawn(shell.buffer, 500, 480, "Your journal has been updated")) << "frame " << f;
   }
   draw();
-  EXPECT_TRUE(showstext(buffer, 500, 480, "", 240));
-  EXPECT_STREQ(screenmessage, "");
+  EXPECT_TRUE(blank(shell.buffer, 500, 480, 739, 487, makecol(255, 255, 255)));
+  EXPECT_STREQ(world.screenmessage, "");
   // A new message starts its 30 frames again.
   showmessage("Not enough mana or Skill");
   draw();
-  EXPECT_TRUE(showstext(buffer, 500, 480, "Not enough mana or Skill"));
+  EXPECT_TRUE(textdrawn(shell.buffer, 500, 480, "Not enough mana or Skill"));
 }
 
 TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
-  Cells[0].refMap[curtile] = 3;
-  Doors[3].cell = 5;
-  std::strcpy(Cells[5].name, "Cellar");
-  std::strcpy(Activators[23], "Stairs");
+  world.Cells[0].refMap[world.curtile] = 3;
+  world.Doors[3].cell = 5;
+  std::strcpy(world.Cells[5].name, "Cellar");
+  std::strcpy(world.Activators[23], "Stairs");
   struct Case { int facing; const char* shown; } cases[] = {
       {20, "Bedroll"},
       {10, "Wooden Chest"},
@@ -60,7 +64,7 @@ TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
       {-1, ""},
   };
   for (auto c : cases) {
-    facing = c.facing;
+    world.facing = c.facing;
     draw();
     if (c.facing == 23) {
       // Both texts lie on top of each other.
@@ -71,7 +75,7 @@ TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
       int diff = 0;
       for (int xx = 0; xx < 300; ++xx)
         for (int yy = 0; yy < 8; ++yy)
-          diff += getpixel(both, xx, yy) != getpixel(buffer, 360 + xx, 746 + yy);
+          diff += getpixel(both, xx, yy) != getpixel(shell.buffer, 360 + xx, 746 + yy);
       EXPECT_EQ(diff, 0);
       destroy_bitmap(both);
       continue;
@@ -81,26 +85,26 @@ TEST_F(StatusTest, StatusLineNamesWhatIsFaced) {
 }
 
 TEST_F(StatusTest, DoorLabelNeedsAValidDoorAndCell) {
-  facing = 7;
+  world.facing = 7;
   struct Case { int ref, cell; } cases[] = {{-1, 5}, {1000, 5}, {3, -2}, {3, 1000}};
   for (auto c : cases) {
-    Cells[0].refMap[curtile] = c.ref;
-    Doors[3].cell = c.cell;
+    world.Cells[0].refMap[world.curtile] = c.ref;
+    world.Doors[3].cell = c.cell;
     draw();
     EXPECT_TRUE(statusline("")) << c.ref << " " << c.cell;
   }
-  curtile = 5000;  // a player outside the cell
+  world.curtile = 5000;  // a player outside the cell
   draw();
   EXPECT_TRUE(statusline(""));
 }
 
 TEST_F(StatusTest, StatusLineIsClearedBlack) {
-  clear_to_color(buffer, makecol(255, 255, 255));
-  facing = 0;
+  clear_to_color(shell.buffer, makecol(255, 255, 255));
+  world.facing = 0;
   gametext();
-  for (int xx = 360; xx <= 660; xx += 10) EXPECT_EQ(getpixel(buffer, xx, 751), 0) << xx;
-  for (int xx = 799; xx <= 1000; xx += 10) EXPECT_EQ(getpixel(buffer, xx, 751), 0) << xx;
-  EXPECT_EQ(getpixel(buffer, 700, 751), makecol(255, 255, 255));
+  for (int xx = 360; xx <= 660; xx += 10) EXPECT_EQ(getpixel(shell.buffer, xx, 751), 0) << xx;
+  for (int xx = 799; xx <= 1000; xx += 10) EXPECT_EQ(getpixel(shell.buffer, xx, 751), 0) << xx;
+  EXPECT_EQ(getpixel(shell.buffer, 700, 751), makecol(255, 255, 255));
 }
 
 TEST_F(StatusTest, ClockText) {
@@ -108,18 +112,18 @@ TEST_F(StatusTest, ClockText) {
       {1, 0, 1, "1:00 PM"}, {1, 9, 1, "1:09 PM"}, {1, 25, 1, "1:25 PM"},
       {11, 30, 0, "11:30 AM"}, {12, 5, 0, "12:05 AM"}};
   for (auto c : cases) {
-    hours = c.h;
-    minutes = c.m;
-    pm = c.p;
+    world.hours = c.h;
+    world.minutes = c.m;
+    world.pm = c.p;
     draw();
-    EXPECT_TRUE(showstext(buffer, 360, 734, c.shown)) << c.shown;
+    EXPECT_TRUE(textdrawn(shell.buffer, 360, 734, c.shown)) << c.shown;
   }
 }
 
 // Columns of a bar: the pixels of the bar's colour along its middle row from x = 902.
 int barcolumns(int top, int colour) {
   int n = 0;
-  for (int xx = 902; xx < 1024; ++xx) n += getpixel(buffer, xx, top + 7) == colour;
+  for (int xx = 902; xx < 1024; ++xx) n += getpixel(shell.buffer, xx, top + 7) == colour;
   return n;
 }
 
@@ -135,20 +139,20 @@ TEST_F(StatusTest, BarsFollowTheValuesAndCapThem) {
       {7, 7, 97, 7},
   };
   for (auto c : cases) {
-    Players.health = c.value;
-    Players.maxHealth = c.max;
-    Players.mana = c.value;
-    Players.maxMana = c.max;
-    clear_to_color(buffer, makecol(0, 0, 0));
+    data.Players.health = c.value;
+    data.Players.maxHealth = c.max;
+    data.Players.mana = c.value;
+    data.Players.maxMana = c.max;
+    clear_to_color(shell.buffer, makecol(0, 0, 0));
     statbars();
     EXPECT_EQ(barcolumns(5, red), c.columns) << c.value << "/" << c.max;
     EXPECT_EQ(barcolumns(25, blue), c.columns) << c.value << "/" << c.max;
-    EXPECT_EQ(Players.health, c.after);
-    EXPECT_EQ(Players.mana, c.after);
+    EXPECT_EQ(data.Players.health, c.after);
+    EXPECT_EQ(data.Players.mana, c.after);
   }
   // The bars' frame is drawn at (900, 5) and (900, 25).
-  EXPECT_EQ(getpixel(buffer, 900, 12), makecol(180, 180, 180));
-  EXPECT_EQ(getpixel(buffer, 900, 32), makecol(180, 180, 180));
+  EXPECT_EQ(getpixel(shell.buffer, 900, 12), makecol(180, 180, 180));
+  EXPECT_EQ(getpixel(shell.buffer, 900, 32), makecol(180, 180, 180));
 }
 
 TEST_F(StatusTest, RoundstatDoesNotOverflow) {

@@ -1,5 +1,5 @@
 // The world tests' fixture: placeholder assets loaded by the real loader, small cells made
-// in memory, and a check for text drawn on a bitmap.
+// in memory.
 #pragma once
 
 #include <allegro.h>
@@ -15,7 +15,11 @@
 #include "shell/shell.h"
 #include "support/assets.h"
 #include "support/fixture.h"
+#include "support/text.h"
 #include "world/world.h"
+
+using testsupport::blank;
+using testsupport::textdrawn;
 
 class WorldTest : public GameTest {
  protected:
@@ -34,7 +38,7 @@ class WorldTest : public GameTest {
 
   // Cell n becomes w x h tiles of ground frame `ground`, named `name`, with nothing on it.
   static game::Cell& makecell(int n, int w, int h, int ground = 0, const char* name = "") {
-    game::Cell& c = game::Cells[n];
+    game::Cell& c = game::world.Cells[n];
     std::memset(&c, 0, sizeof c);
     c.width = w;
     c.height = h;
@@ -45,9 +49,9 @@ class WorldTest : public GameTest {
 
   // Puts the player on tile (col, row) of cell n, builds it and takes the tile values.
   static void enter(int n, int col, int row) {
-    game::CurCell = n;
-    game::Players.posX = col * game::TILE + 25;
-    game::Players.posY = row * game::TILE + 25;
+    game::world.CurCell = n;
+    game::data.Players.posX = col * game::TILE + 25;
+    game::data.Players.posY = row * game::TILE + 25;
     game::loadcell();
     game::updatetile();
   }
@@ -65,24 +69,8 @@ class WorldTest : public GameTest {
     input(keys);
   }
 
-  static int col() { return (game::Players.posX - 25) / game::TILE; }
-  static int row() { return (game::Players.posY - 25) / game::TILE; }
+  static int col() { return (game::data.Players.posX - 25) / game::TILE; }
+  static int row() { return (game::data.Players.posY - 25) / game::TILE; }
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };
-
-// Whether `b` shows `text` in white at (x, y): within the text's box, pixels are white
-// exactly where the font draws it. An empty text expects no white in a box `width` wide.
-inline bool showstext(BITMAP* b, int x, int y, const std::string& text, int width = 0) {
-  int w = text.empty() ? width : text_length(font, text.c_str()), h = text_height(font);
-  BITMAP* want = create_bitmap(w, h);
-  clear_to_color(want, makecol(0, 0, 0));
-  textprintf_ex(want, font, 0, 0, makecol(255, 255, 255), -1, "%s", text.c_str());
-  int white = makecol(255, 255, 255);
-  bool same = true;
-  for (int yy = 0; yy < h && same; ++yy)
-    for (int xx = 0; xx < w && same; ++xx)
-      same = (getpixel(want, xx, yy) == white) == (getpixel(b, x + xx, y + yy) == white);
-  destroy_bitmap(want);
-  return same;
-}

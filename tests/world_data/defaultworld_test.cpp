@@ -139,9 +139,9 @@ TEST_F(DefaultWorldTest, TheMainQuestUsesEveryCommandAndCondition) {
   // The main quest: quests 3 to 8 and the topics of the one who gives them (the mage).
   std::set<std::string> topicwords, questwords;
   auto word = [](const std::string& s) {
-    std::string w = s.substr(0, s.find_first_of(" ;"));
-    if (w == "if") w += " " + s.substr(3, s.find(' ', 3) - 3);
-    return w;
+    std::string first = s.substr(0, s.find_first_of(" ;"));
+    if (first == "if") first += " " + s.substr(3, s.find(' ', 3) - 3);
+    return first;
   };
   for (int t = 0; t < RECORDS; ++t)
     if (w->topics[t].npcType == 6 && !blank(w->topics[t]))
@@ -157,10 +157,10 @@ TEST_F(DefaultWorldTest, TheMainQuestUsesEveryCommandAndCondition) {
 
 TEST_F(DefaultWorldTest, TheRecordsThePicturesAndRulesExpect) {
   // Into the game's tables, numbered as start-up numbers them.
-  std::memcpy(game::Items, w->items, sizeof game::Items);
+  std::memcpy(game::goods.Items, w->items, sizeof game::goods.Items);
   game::assignItemFrames();
-  EXPECT_EQ(game::wepnums[4], 7);  // the pickaxe mines
-  EXPECT_EQ(game::wepnums[5], 8);  // the axe fells
+  EXPECT_EQ(game::goods.wepnums[4], 7);  // the pickaxe mines
+  EXPECT_EQ(game::goods.wepnums[5], 8);  // the axe fells
   struct Frame {
     int item, frame;
   };
@@ -168,12 +168,12 @@ TEST_F(DefaultWorldTest, TheRecordsThePicturesAndRulesExpect) {
                   Frame{17, 3}, Frame{18, 2}, Frame{19, 2}, Frame{3, 1}, Frame{5, 2}, Frame{6, 3},
                   Frame{20, 6}, Frame{21, 7}, Frame{22, 8}, Frame{23, 9}, Frame{15, 1}, Frame{25, 2},
                   Frame{9, 1}, Frame{24, 2}})
-    EXPECT_EQ(game::Items[f.item].frame, f.frame) << "item " << f.item;
-  EXPECT_STREQ(game::Items[10].name, "Iron ore");
-  EXPECT_STREQ(game::Items[11].name, "Oak wood");
-  EXPECT_STREQ(game::Items[14].name, "Portable forge");
-  EXPECT_EQ(game::Items[26].subtype, 6);
-  EXPECT_EQ(game::Items[27].subtype, 7);
+    EXPECT_EQ(game::goods.Items[f.item].frame, f.frame) << "item " << f.item;
+  EXPECT_STREQ(game::goods.Items[10].name, "Iron ore");
+  EXPECT_STREQ(game::goods.Items[11].name, "Oak wood");
+  EXPECT_STREQ(game::goods.Items[14].name, "Portable forge");
+  EXPECT_EQ(game::goods.Items[26].subtype, 6);
+  EXPECT_EQ(game::goods.Items[27].subtype, 7);
   // The starting spells do something: a projectile that hurts or a healing of oneself.
   for (int s : {0, 1, 4, 5}) {
     const Spell& sp = w->spells[s];

@@ -39,14 +39,14 @@ class RouteTest : public WorldTest {
     save_bitmap("pword.bmp", panel, nullptr);
     destroy_bitmap(panel);
     view_ = newworld();
-    std::memcpy(view_->cells, game::Cells, sizeof view_->cells);
-    std::memcpy(view_->doors, game::Doors, sizeof view_->doors);
-    std::memcpy(view_->npcs, game::NPCs, sizeof view_->npcs);
+    std::memcpy(view_->cells, game::world.Cells, sizeof view_->cells);
+    std::memcpy(view_->doors, game::world.Doors, sizeof view_->doors);
+    std::memcpy(view_->npcs, game::people.NPCs, sizeof view_->npcs);
   }
   // Training is over; `quests` are under way, in that order.
   void questsunderway(std::initializer_list<int> quests) {
-    game::Players.questCount = 0;
-    for (int q : quests) game::Players.activeQuests[game::Players.questCount++] = q;
+    game::data.Players.questCount = 0;
+    for (int q : quests) game::data.Players.activeQuests[game::data.Players.questCount++] = q;
   }
   WalkRules rules() {
     WalkRules r = staticrules(*view_);
@@ -55,11 +55,13 @@ class RouteTest : public WorldTest {
       int n = cell.refMap[t];
       return game::islivetype(cell.activatorMap[t]) && n >= 0 && n < RECORDS && view_->npcs[n].health > 0;
     };
-    r.doorpasses = [](int type, int, int) { return type != 8 || game::Players.activeQuests[0] != 1; };
+    r.doorpasses = [](int type, int, int) {
+      return type != 8 || game::data.Players.activeQuests[0] != 1;
+    };
     r.questdoor = [this] {
-      for (int k = 0; k < game::Players.questCount; ++k)
+      for (int k = 0; k < game::data.Players.questCount; ++k)
         for (const QuestDoorRow& q : questdoorrows())
-          if (q.quest == game::Players.activeQuests[k])
+          if (q.quest == game::data.Players.activeQuests[k])
             return std::vector<Spot>{{q.cell, q.row * view_->cells[q.cell].width + q.col}};
       return std::vector<Spot>{};
     };
@@ -104,7 +106,7 @@ class RouteTest : public WorldTest {
   }
   Spot spot() const {
     const Cell& c = game::curcell();
-    return {game::CurCell, row() * c.width + col()};
+    return {game::world.CurCell, row() * c.width + col()};
   }
   // Plays a route in the game; "" when every move ends where the tables said it would.
   std::string play(const std::vector<Move>& moves) {
@@ -116,7 +118,7 @@ class RouteTest : public WorldTest {
       } else {
         if (m.dir >= 5) walk({keys[m.dir - 4]});  // face the quest door: the step is refused
         game::updatetile();
-        if (game::facing == game::act::passworddoor)
+        if (game::world.facing == game::act::passworddoor)
           testsupport::runscript("10 type moonlake\n+50 tap ENTER 50\n+500 end\n");
         game::activate();
       }
@@ -145,7 +147,7 @@ TEST_F(RouteTest, OutOfTheHouseOnlyAfterTraining) {
   EXPECT_TRUE(route(spot(), {1, 1 * 12 + 3}).empty());  // the front door stays shut
   go(0, 3, 6);                                           // onto the door itself
   game::activate();
-  EXPECT_EQ(game::CurCell, 0);
+  EXPECT_EQ(game::world.CurCell, 0);
   questsunderway({2});
   go(1, 3, 1);
 }

@@ -58,13 +58,12 @@ WalkRules staticrules(const World& w) {
   WalkRules r;
   const World* wp = &w;
   r.personat = [wp](int cell, int t) {
-    const World& w = *wp;
-    const Cell& c = w.cells[cell];
+    const Cell& c = wp->cells[cell];
     int a = c.activatorMap[t];
     if (!game::islivetype(a)) return false;
     int n = c.refMap[t];
     if (n < 0 || n >= RECORDS) return false;
-    return w.npcs[n].health > 0 && w.npcs[n].hostility == 0;
+    return wp->npcs[n].health > 0 && wp->npcs[n].hostility == 0;
   };
   r.doorpasses = [](int, int, int) { return true; };
   r.questdoor = [wp] {

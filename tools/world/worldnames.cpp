@@ -89,11 +89,11 @@ std::string format(const Problem& p) {
   return printable(s + p.text);
 }
 
-int SourceMap::lineof(int topic, std::size_t at) const {
+int SourceMap::lineof(int topic, std::size_t offset) const {
   if (topic < 0 || topic >= RECORDS) return 0;
-  int line = this->at[K_TOPIC][topic].line;
+  int line = at[K_TOPIC][topic].line;
   for (const auto& l : scriptlines[topic])
-    if (l.first <= at) line = l.second;
+    if (l.first <= offset) line = l.second;
   return line;
 }
 

@@ -50,8 +50,8 @@ struct SourceMap {
   // Where each line of a topic's script starts in the script's bytes, and its line in
   // topics.txt; empty for a script given in hex.
   std::vector<std::pair<std::size_t, int>> scriptlines[RECORDS];
-  // The source line of byte `at` of topic t's script; the topic's own line when unknown.
-  int lineof(int topic, std::size_t at) const;
+  // The source line of byte `offset` of topic t's script; the topic's own line when unknown.
+  int lineof(int topic, std::size_t offset) const;
   // The line of each cell's west, east, north and south property in its map (0 unknown).
   int edgeline[RECORDS][4] = {};
   // The line of world.json's "cells" (0 when it has none).
