@@ -109,6 +109,11 @@ class Modal {
                             // screen ends after the pass's button and pace
   Show show = Show::drawn;
   int result = 0;
+  // Ends the screen now with `r` as run()'s result.
+  Next leavewith(int r) {
+    result = r;
+    return Next::leave;
+  }
 
  private:
   int finish(Next n);

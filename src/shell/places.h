@@ -67,17 +67,17 @@ enum Id : int {
     barter_packslot8, barter_packslot9, barter_packslot10, barter_packslot11, barter_goodsslot0,
     barter_goodsslot1, barter_goodsslot2, barter_goodsslot3, barter_goodsslot4, barter_goodsslot5,
     barter_goodsslot6, barter_goodsslot7, barter_goodsslot8, barter_goodsslot9, barter_goodsslot10,
-    barter_goodsslot11, chest_left, chest_right, chest_slot0, chest_slot1, chest_slot2,
-    chest_slot3, chest_slot4, chest_slot5, chest_slot6, chest_slot7, chest_slot8, chest_slot9,
-    chest_slot10, chest_slot11, chest_itemname, chest_grid, forge_entry0, forge_entry1,
-    forge_entry2, forge_entry3, forge_up, forge_down, forge_button, forge_price, forge_list,
-    journal_close, journal_next, journal_back, journal_entry1, journal_entry2, journal_entry3,
-    journal_entry4, save_title, save_row0, save_row1, save_row2, save_row3, save_row4, save_row5,
-    save_row6, save_row7, save_row8, save_row9, save_lines, save_escape, save_namecol,
-    save_levelcol, save_classcol, save_placecol, save_datecol, password_typed, levelup_level,
-    levelup_enter, view, status_line, status_right, status_clock, health_bar, mana_bar,
-    conversation_lines, conversation_topics, packfull, stats_lastline, menu_banner, menu_credit,
-    message_lines, message_hint,
+    barter_goodsslot11, chest_left, chest_right, chest_slot0, chest_slot1, chest_slot2, chest_slot3,
+    chest_slot4, chest_slot5, chest_slot6, chest_slot7, chest_slot8, chest_slot9, chest_slot10,
+    chest_slot11, chest_itemname, chest_grid, forge_entry0, forge_entry1, forge_entry2,
+    forge_entry3, forge_up, forge_down, forge_button, forge_price, forge_list, journal_close,
+    journal_next, journal_back, journal_entry1, journal_entry2, journal_entry3, journal_entry4,
+    save_title, save_row0, save_row1, save_row2, save_row3, save_row4, save_row5, save_row6,
+    save_row7, save_row8, save_row9, save_lines, save_escape, save_namecol, save_levelcol,
+    save_classcol, save_placecol, save_datecol, password_typed, levelup_level, levelup_enter, view,
+    status_line, status_right, status_clock, health_bar, mana_bar, conversation_lines,
+    conversation_topics, packfull, stats_lastline, menu_banner, menu_credit, splash_logo,
+    splash_banner, message_lines, message_hint,
   PLACES
 };
 
@@ -344,6 +344,9 @@ constexpr Place table[] = {
     // The main menu's banner and credit lines.
     {menu_banner, "Menu.bmp", K::Dark, 10, 750, 400, 757, "banner"},
     {menu_credit, "Menu.bmp", K::Dark, 800, 750, 1000, 757, "credit"},
+    // The splash: the maker's logo and the banner line under it (on black, before the menu).
+    {splash_logo, "Menu.bmp", K::Spot, 192, 282, 831, 481, "the maker's logo"},
+    {splash_banner, "Menu.bmp", K::Spot, 150, 500, 949, 507, "the banner under the logo"},
     // The message box: up to five lines of the message, each centred, and how to go on.
     {message_lines, "message.bmp", K::Dark, 296, 333, 727, 392, "message lines"},
     {message_hint, "message.bmp", K::Dark, 384, 424, 639, 431, "Press Enter or click to continue"},
