@@ -141,7 +141,7 @@ struct InGameMenu : Modal {
   InGameMenu() { buttonfirst = true; }
   void closed() override {}
   void draw(int, int) override {
-    clear();
+    clearbuffer();
     sprite(shell.backdrop, 0, 0);
     mapview();
     panel(shell.igbutt, places::ingame_panel);
@@ -217,7 +217,7 @@ void splashs() {
   char banner[BANNER];
   readbanner(banner);
   plat::play(shell.splash, shell.musicvol, pan, pitch, false);
-  clear();
+  clearbuffer();
   const places::Place& logo = places::at(places::splash_logo);
   for (int k = 1; k <= 4; ++k) {
     sprite(shell.quorvellogo[k], logo.x0, logo.y0);

@@ -10,7 +10,7 @@ namespace game {
 
 namespace kit {
 
-void clear() {
+void clearbuffer() {
   if (shell.buffer) clear_to_color(shell.buffer, black());
 }
 

@@ -18,7 +18,7 @@ inline int white() { return makecol(255, 255, 255); }
 inline int black() { return makecol(0, 0, 0); }
 
 // The back buffer all black, when there is one.
-void clear();
+void clearbuffer();
 // A picture with its mask: onto the back buffer, or onto `dst`.
 void sprite(BITMAP* src, int dx, int dy);
 void sprite(BITMAP* dst, BITMAP* src, int dx, int dy);

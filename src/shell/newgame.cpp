@@ -84,7 +84,7 @@ constexpr int NAMELEN = 26;
 
 // The panel with the name and one line of prompt, as every step shows it.
 void drawpanel(const char* name, const char* prompt) {
-  clear();
+  clearbuffer();
   panel(shell.chara, places::chara_panel);
   write(places::chara_name, name);
   if (prompt) write(places::chara_prompt, prompt);
@@ -222,7 +222,7 @@ struct ChooseClass : Modal {
   explicit ChooseClass(const char* n) : name(n) { buttonfirst = true; }
   bool closes() override { return false; }
   void draw(int, int) override {
-    clear();
+    clearbuffer();
     showguyonpanel();
     panel(shell.chara, places::chara_panel);
     write(places::chara_name, name);

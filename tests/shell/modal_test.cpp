@@ -83,7 +83,7 @@ struct Probe : Modal {
   void draw(int, int) override {
     ++draws;
     log.emplace_back("draw");
-    kit::clear();
+    kit::clearbuffer();
     kit::write(places::options_done, "Press ESC when done");
   }
   Next keys() override {
