@@ -370,6 +370,9 @@ static_assert(sizeof table / sizeof table[0] == PLACES, "a place without a name,
 static_assert(sizeof panels / sizeof panels[0] == PANELS, "a panel without a name, or a name without a panel");
 static_assert(inorder(), "a row of the places table is out of its name's order");
 
+// A line of text written under another: the font's 8 pixels and 2 between.
+constexpr int LINEPITCH = 10;
+
 // The map view: where the frame over it leaves the cell's picture in sight.
 constexpr int VIEWX = table[view].x0, VIEWY = table[view].y0;
 constexpr int VIEWW = table[view].x1 - VIEWX + 1, VIEWH = table[view].y1 - VIEWY + 1;
