@@ -17,8 +17,31 @@ namespace kit {
 // A grid picture could not be made: say so (play goes on, so the graphics mode stays).
 inline void gridfailed() { messagebox("Error creating inventory"); }
 
-// Columns of a grid picture (60 pixels each).
-inline int gridcolumns(const BITMAP* g) { return g ? g->w / 60 : 1; }
+// A grid picture: a column of four cells every GRIDCOLUMN pixels (buildItemGrid).
+constexpr int GRIDCOLUMN = 60;
+
+// Columns of a grid picture.
+inline int gridcolumns(const BITMAP* g) { return g ? g->w / GRIDCOLUMN : 1; }
+
+// The cell of a grid window under (mx, my): its column counted from the window's left and
+// its row, where the window's cells are the places slot0, slot0 + 1, ... (four a column);
+// columns right of the window's own lie at the same pitch. False between and outside cells.
+inline bool windowcell(places::Id slot0, int mx, int my, int* column, int* row) {
+  const places::Place& first = places::at(slot0);
+  int pitch = places::at(slot0, 4).x0 - first.x0;
+  if (mx < first.x0) return false;
+  int c = (mx - first.x0) / pitch;
+  if (mx > first.x1 + c * pitch) return false;
+  for (int r = 0; r < 4; ++r) {
+    const places::Place& cell = places::at(slot0, r);
+    if (my >= cell.y0 && my <= cell.y1) {
+      *column = c;
+      *row = r;
+      return true;
+    }
+  }
+  return false;
+}
 
 
 // The item id in an inventory slot; 0 for a slot outside the used ones.
