@@ -28,10 +28,10 @@ inline int gridcolumns(const BITMAP* g) { return g ? g->w / GRIDCOLUMN : 1; }
 // columns right of the window's own lie at the same pitch. False between and outside cells.
 inline bool windowcell(places::Id slot0, int mx, int my, int* column, int* row) {
   const places::Place& first = places::at(slot0);
-  int pitch = places::at(slot0, 4).x0 - first.x0;
+  int columnpitch = places::at(slot0, 4).x0 - first.x0;
   if (mx < first.x0) return false;
-  int c = (mx - first.x0) / pitch;
-  if (mx > first.x1 + c * pitch) return false;
+  int c = (mx - first.x0) / columnpitch;
+  if (mx > first.x1 + c * columnpitch) return false;
   for (int r = 0; r < 4; ++r) {
     const places::Place& cell = places::at(slot0, r);
     if (my >= cell.y0 && my <= cell.y1) {
