@@ -6,6 +6,8 @@
 #include "people/helpers.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -252,6 +254,24 @@ int checkdead() {
   return NOBODY;
 }
 
+namespace {
+
+// The new level on its panel, until Enter; the panel does not change while it waits.
+struct LevelUp : Modal {
+  const char* text;
+  explicit LevelUp(const char* t) : text(t) { mouse = false; }
+  bool closes() override { return false; }
+  void draw(int, int) override {
+    const places::Panel& pn = places::panel(places::levelup_panel);
+    kit::part(shell.ui, shell.buffer, 0, 0, pn.x, pn.y, shell.ui->w, shell.ui->h);
+    kit::write(places::levelup_level, text);
+    kit::write(places::levelup_enter, "Press enter to continue");
+  }
+  Next keys() override { return plat::key(KEY_ENTER) ? Next::leave : Next::stay; }
+};
+
+}  // namespace
+
 void levelup() {
   Player& p = data.Players;
   p.level = held(p.level + 1LL);
@@ -273,18 +293,7 @@ void levelup() {
     messagebox(text);
     return;
   }
-  plat::Repaint repaint;  // the panel does not change while it waits
-  for (;;) {
-    if (shell.buffer && repaint.due(0, 0)) {
-      blit(shell.ui, shell.buffer, 0, 0, 300, 300, shell.ui->w, shell.ui->h);
-      int white = makecol(255, 255, 255);
-      textprintf_ex(shell.buffer, font, 340, 305, white, -1, "%s", text);
-      textprintf_ex(shell.buffer, font, 340, 325, white, -1, "Press enter to continue");
-      plat::present(shell.buffer);
-    }
-    if (plat::key(KEY_ENTER)) break;
-    plat::pace();
-  }
+  LevelUp(text).run();
   destroy_bitmap(shell.ui);
   shell.ui = nullptr;
 }

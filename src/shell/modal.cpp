@@ -72,7 +72,7 @@ int Modal::run() {
   for (;;) {
     if (!closelate && closes()) return finish(Next::close);
     if (show == Show::nextpass) {
-      if (unshown) plat::present(shell.buffer);
+      if (unshown && shell.buffer) plat::present(shell.buffer);
       unshown = false;
     }
     int mx = 0, my = 0;
@@ -83,7 +83,8 @@ int Modal::run() {
       mx = plat::mouse_x();
       my = plat::mouse_y();
     }
-    bool drawn = repaint_.due(mx, my);
+    // Without a back buffer (before the graphics mode) there is no picture to show.
+    bool drawn = shell.buffer && repaint_.due(mx, my);
     if (drawn) {
       draw(mx, my);
       if (mouse) pointer(mx, my);

@@ -49,8 +49,9 @@ void replace(BITMAP*& b, BITMAP* n);
 //   1. closes(): the keys that close the screen (Escape unless the screen says otherwise);
 //   2. the pointer: polled, the left button read (before the position where the screen reads
 //      it first), the position read;
-//   3. when the picture is due (the first pass, after touch(), whenever the pointer moved):
-//      draw(), the pointer, over(), and presented (where `show` says);
+//   3. when the picture is due (the first pass, after touch(), whenever the pointer moved)
+//      and there is a back buffer: draw(), the pointer, over(), and presented (where `show`
+//      says);
 //   4. keys(): the keys the screen reads while open;
 //   5. the left button read (unless read in 2) and handed to button();
 //   6. pace.
