@@ -235,7 +235,8 @@ struct InventoryScreen : Modal {
       plat::waitbuttonrelease();
     }
     if (places::at(places::inventory_right).holds(mx, my) &&
-        offset + places::at(places::inventory_grid).w() < GRIDCOLUMN * gridcolumns(goods.inventor)) {
+        offset + places::at(places::inventory_grid).w() <
+            GRIDCOLUMN * gridcolumns(goods.inventor)) {
       offset += GRIDCOLUMN;
       finishclick();
       plat::waitbuttonrelease();

@@ -50,7 +50,13 @@ void writenumber(places::Id at, int value) {
 }
 
 void mapview(int height) {
-  part(world.scroll, shell.buffer, world.x, world.y, places::VIEWX, places::VIEWY, places::VIEWW, height);
+  part(world.scroll, shell.buffer, world.x, world.y, places::VIEWX, places::VIEWY, places::VIEWW,
+       height);
+}
+
+void clipview() {
+  const places::Place& v = places::at(places::view);
+  set_clip_rect(shell.buffer, v.x0, v.y0, v.x1, v.y1);
 }
 
 void drawpointer(int mx, int my) { sprite(shell.pointer, mx, my); }

@@ -37,6 +37,9 @@ void writenumber(places::Id at, int value);
 // The world's view as the world left it: the cell's picture in the view's place, its
 // first `height` rows.
 void mapview(int height = places::VIEWH);
+// Drawing onto the back buffer kept inside the view (set_clip_rect; the caller takes the
+// clip off again).
+void clipview();
 // The pointer's picture at the mouse position.
 void drawpointer(int mx, int my);
 // Frees the picture held in b and holds n instead.

@@ -304,8 +304,8 @@ int startat(int cell, int col, int row) {
   setclass(defaultclass);
   // Where a door onto that tile puts the player, and no welcome entries over the view.
   world.CurCell = cell;
-  data.Players.posX = col * TILE + 25;
-  data.Players.posY = row * TILE + 25;
+  data.Players.posX = col * TILE + FIGUREINSET;
+  data.Players.posY = row * TILE + FIGUREINSET;
   loadcell();
   placeview();
   shell.first = 0;

@@ -76,8 +76,10 @@ enum Id : int {
     save_row7, save_row8, save_row9, save_lines, save_escape, save_namecol, save_levelcol,
     save_classcol, save_placecol, save_datecol, password_typed, levelup_level, levelup_enter, view,
     status_line, status_right, status_clock, health_bar, mana_bar, conversation_lines,
-    conversation_topics, packfull, stats_lastline, menu_banner, menu_credit, splash_logo,
-    splash_banner, message_lines, message_hint,
+    conversation_topics, packfull, stats_lastline, status_text, screen_message, conversation_panel,
+    conversation_greeting, conversation_typed, conversation_answer, conversation_cleared,
+    death_lines, loading_picture, menu_banner, menu_credit, splash_logo, splash_banner,
+    message_lines, message_hint,
   PLACES
 };
 
@@ -341,6 +343,17 @@ constexpr Place table[] = {
     {conversation_topics, "Backdrop.bmp", K::Dark, 45, 70, 212, 729, "topics"},
     {packfull, "Backdrop.bmp", K::Dark, 170, 300, 305, 307, "Your pack is full"},
     {stats_lastline, "Backdrop.bmp", K::Light, 15, 759, 300, 762, "last stats line"},
+    // Where play writes its lines and the conversation its rows, the topic panel it clears, the
+    // screen message over the view, the words on the player's death and the loading picture.
+    {status_text, "Backdrop.bmp", K::Spot, 360, 746, 660, 753, "the status line's text"},
+    {screen_message, "Backdrop.bmp", K::Spot, 500, 480, 999, 487, "the screen message"},
+    {conversation_panel, "Backdrop.bmp", K::Spot, 43, 65, 213, 730, "the topic panel, cleared"},
+    {conversation_greeting, "Backdrop.bmp", K::Spot, 360, 620, 1000, 629, "the greeting"},
+    {conversation_typed, "Backdrop.bmp", K::Spot, 360, 630, 1000, 639, "the typed line"},
+    {conversation_answer, "Backdrop.bmp", K::Spot, 360, 640, 1000, 758, "the answer"},
+    {conversation_cleared, "Backdrop.bmp", K::Spot, 358, 628, 1000, 758, "what an answer clears, from under the greeting"},
+    {death_lines, "Backdrop.bmp", K::Spot, 400, 380, 999, 397, "the words on the player's death"},
+    {loading_picture, "Backdrop.bmp", K::Spot, 105, 80, 918, 687, "the loading picture"},
     // The main menu's banner and credit lines.
     {menu_banner, "Menu.bmp", K::Dark, 10, 750, 400, 757, "banner"},
     {menu_credit, "Menu.bmp", K::Dark, 800, 750, 1000, 757, "credit"},
@@ -366,8 +379,10 @@ constexpr bool inorder() {
     if (panels[k].id != k) return false;
   return true;
 }
-static_assert(sizeof table / sizeof table[0] == PLACES, "a place without a name, or a name without a place");
-static_assert(sizeof panels / sizeof panels[0] == PANELS, "a panel without a name, or a name without a panel");
+static_assert(sizeof table / sizeof table[0] == PLACES,
+              "a place without a name, or a name without a place");
+static_assert(sizeof panels / sizeof panels[0] == PANELS,
+              "a panel without a name, or a name without a panel");
 static_assert(inorder(), "a row of the places table is out of its name's order");
 
 // A line of text written under another: the font's 8 pixels and 2 between.
