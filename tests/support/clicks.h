@@ -15,5 +15,7 @@ inline std::string centre(places::Id p) {
 inline std::string click(places::Id p) { return "click " + centre(p); }
 inline std::string click(places::Id p, int hold) { return click(p) + " " + std::to_string(hold); }
 inline std::string move(places::Id p) { return "move " + centre(p); }
+// The k-th of a run of places (slot0 + k, ...).
+inline std::string click(int p) { return click(static_cast<places::Id>(p)); }
 
 }  // namespace testsupport
