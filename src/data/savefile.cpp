@@ -470,12 +470,12 @@ void paintpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
   char save[8] = "Save";
   if (digit >= 0) save[4] = static_cast<char>('0' + digit);
   kit::write(places::save_title, save);
-  int pitch = places::at(places::save_row1).y0 - places::at(places::save_row0).y0;
+  int rowpitch = places::at(places::save_row1).y0 - places::at(places::save_row0).y0;
   auto column = [](places::Id c) { return places::at(c).x0; };
   int levelend = places::at(places::save_levelcol).x1 + 1;  // the level ends at its column's end
   for (int k = 0; k < 10; ++k) {
     const SlotRow& r = rows[order[k]];
-    int ty = places::at(places::save_lines).y0 + pitch * k;
+    int ty = places::at(places::save_lines).y0 + rowpitch * k;
     kit::write(column(places::save_namecol), ty, r.name);
     kit::write(levelend - 8 * static_cast<int>(std::strlen(r.level)), ty, r.level);
     kit::write(column(places::save_classcol), ty, r.klass);

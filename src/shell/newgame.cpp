@@ -229,8 +229,8 @@ struct ChooseClass : Modal {
     write(places::chara_prompt, "Choose Class By Clicking");
     // A line a row, each written a pixel below its row's top.
     const places::Place& lines = places::at(places::chara_classlines);
-    int pitch = places::at(places::chara_class1).y0 - places::at(places::chara_class0).y0;
-    for (int k = 0; k < 11; ++k) write(lines.x0, lines.y0 + pitch * k, classes[k].line);
+    int rowpitch = places::at(places::chara_class1).y0 - places::at(places::chara_class0).y0;
+    for (int k = 0; k < 11; ++k) write(lines.x0, lines.y0 + rowpitch * k, classes[k].line);
   }
   Next click(int mx, int my) override {
     int k = classlineat(mx, my);

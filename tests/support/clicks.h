@@ -20,8 +20,8 @@ inline std::string move(places::Id p) { return "move " + centre(p); }
 // slot0, slot0 + 1, ... (four a column).
 inline std::string cellcentre(places::Id slot0, int column, int row) {
   const places::Place& cell = places::at(slot0, row);
-  int pitch = places::at(slot0, 4).x0 - places::at(slot0).x0;
-  return std::to_string(cell.cx() + pitch * column) + " " + std::to_string(cell.cy());
+  int columnpitch = places::at(slot0, 4).x0 - places::at(slot0).x0;
+  return std::to_string(cell.cx() + columnpitch * column) + " " + std::to_string(cell.cy());
 }
 // The k-th of a run of places (slot0 + k, ...).
 inline std::string click(int p) { return click(static_cast<places::Id>(p)); }
