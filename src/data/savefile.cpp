@@ -19,6 +19,8 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
@@ -405,10 +407,6 @@ struct SlotRow {
   char place[21];  // the name of the cell the game was saved in
   char saved[17];  // the date and time of the file, as YYYY-MM-DD HH:MM
 };
-// Where the columns are written on the panel (the artwork's rows hold them), and the row pitch.
-constexpr int ROWY = 191, ROWPITCH = 12;
-constexpr int NAMEX = 338, LEVELEND = 600, CLASSX = 616, PLACEX = 712, SAVEDX = 882;
-constexpr int ESCAPEX = 338, ESCAPEY = 316;
 
 // Copies up to N - 1 characters of `from` (which need not be terminated within n bytes).
 template <std::size_t N>
@@ -464,47 +462,56 @@ void readrows(SlotRow (&rows)[10]) {
   for (int d = 0; d < 10; ++d) readrow(d, rows[d]);
 }
 
-// White text (textout_ex: the library's textprintf_ex takes heap memory on every call).
-void writetext(int tx, int ty, const char* text) {
-  if (text) textout_ex(shell.buffer, font, text, tx, ty, makecol(255, 255, 255), -1);
+// The panel with "Save" and the slot once one is chosen, what each slot holds (a line in
+// each row, in the columns' places), and what Escape does.
+void paintpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
+  if (!shell.buffer) return;
+  kit::panel(shell.ui, places::save_panel);
+  char save[8] = "Save";
+  if (digit >= 0) save[4] = static_cast<char>('0' + digit);
+  kit::write(places::save_title, save);
+  int rowpitch = places::at(places::save_row1).y0 - places::at(places::save_row0).y0;
+  auto column = [](places::Id c) { return places::at(c).x0; };
+  int levelend = places::at(places::save_levelcol).x1 + 1;  // the level ends at its column's end
+  for (int k = 0; k < 10; ++k) {
+    const SlotRow& r = rows[order[k]];
+    int ty = places::at(places::save_lines).y0 + rowpitch * k;
+    kit::write(column(places::save_namecol), ty, r.name);
+    kit::write(levelend - 8 * static_cast<int>(std::strlen(r.level)), ty, r.level);
+    kit::write(column(places::save_classcol), ty, r.klass);
+    kit::write(column(places::save_placecol), ty, r.place);
+    kit::write(column(places::save_datecol), ty, r.saved);
+  }
+  kit::write(places::save_escape, escape);
 }
 
-// The panel with "Save" and the slot once one is chosen, what each slot holds, and what
-// Escape does.
 void drawpanel(int digit, const char* escape, const SlotRow (&rows)[10]) {
-  if (shell.buffer) {
-    draw_sprite(shell.buffer, shell.ui, 312, 134);
-    char save[8] = "Save";
-    if (digit >= 0) save[4] = static_cast<char>('0' + digit);
-    writetext(318, 160, save);
-    for (int k = 0; k < 10; ++k) {
-      const SlotRow& r = rows[order[k]];
-      int ty = ROWY + ROWPITCH * k;
-      writetext(NAMEX, ty, r.name);
-      writetext(LEVELEND - 8 * static_cast<int>(std::strlen(r.level)), ty, r.level);
-      writetext(CLASSX, ty, r.klass);
-      writetext(PLACEX, ty, r.place);
-      writetext(SAVEDX, ty, r.saved);
-    }
-    writetext(ESCAPEX, ESCAPEY, escape);
-  }
+  paintpanel(digit, escape, rows);
   plat::present(shell.buffer);
 }
 
 // Waits for a digit key (1..9 then 0 tested, the last one down wins); -1 when Escape is down
-// in the same pass.
-int pickslot(const char* escape, const SlotRow (&rows)[10]) {
-  plat::Repaint repaint;  // the panel is drawn again only when its line changes
-  for (;;) {
-    int found = -1;
+// in the same pass. The panel is drawn again only when its line changes.
+struct PickSlot : Modal {
+  const char* escape;
+  const SlotRow (&rows)[10];
+  int found = -1, shown = -1;
+  PickSlot(const char* e, const SlotRow (&r)[10]) : escape(e), rows(r) { mouse = false; }
+  bool closes() override {
+    found = -1;
     for (int d : order)
       if (plat::key(KEY_0 + d)) found = d;
-    if (plat::key(KEY_ESC)) return -1;
-    if (repaint.due(found, 0)) drawpanel(found, escape, rows);
-    if (found >= 0) return found;
-    plat::pace();
+    if (found != shown) touch();
+    shown = found;
+    result = -1;
+    return plat::key(KEY_ESC);
   }
-}
+  void closed() override {}
+  void draw(int, int) override { paintpanel(found, escape, rows); }
+  Next keys() override { return found >= 0 ? leavewith(found) : Next::stay; }
+};
+
+int pickslot(const char* escape, const SlotRow (&rows)[10]) { return PickSlot(escape, rows).run(); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogue/dialogue.h"
+#include "shell/modal.h"
 #include "shell/shell.h"
 
 namespace game {
@@ -33,15 +34,14 @@ int wrapanswer(const char* text, AnswerLine* out, int max) {
 
 int drawanswer(const char* text, int cleartop) {
   if (!shell.buffer) return 0;
-  rectfill(shell.buffer, ANSWERLEFT - 2, cleartop, ANSWERRIGHT, 758, makecol(0, 0, 0));
+  const places::Place& cleared = places::at(places::conversation_cleared);
+  rectfill(shell.buffer, cleared.x0, cleartop, cleared.x1, cleared.y1, makecol(0, 0, 0));
   AnswerLine lines[ANSWERMAXLINES];
   int n = wrapanswer(text, lines, ANSWERMAXLINES);
-  int white = makecol(255, 255, 255);
   for (int k = 0; k < n; ++k) {
     char line[ANSWERCOLUMNS + 1] = {};
     std::memcpy(line, text + lines[k].from, static_cast<std::size_t>(lines[k].length));
-    textprintf_ex(shell.buffer, font, ANSWERLEFT, ANSWERTOP + k * ANSWERLINE, white, -1, "%s",
-                  line);
+    kit::write(ANSWERLEFT, ANSWERTOP + k * ANSWERLINE, line);
   }
   return n;
 }

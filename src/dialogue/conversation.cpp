@@ -7,6 +7,8 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
@@ -31,11 +33,7 @@ void setanswer(const char* text, int pause) {
   dialogue.lengthresp = pause;
 }
 
-int white() { return makecol(255, 255, 255); }
-
-void text(int tx, int ty, const char* s) {
-  textprintf_ex(shell.buffer, font, tx, ty, white(), -1, "%s", s);
-}
+using kit::write;
 
 const char* greetingfor(const NPC& n) {
   if (n.type == npctype::beggar) return "Some change for a poor beggar?";
@@ -50,24 +48,26 @@ const char* greetingfor(const NPC& n) {
 
 void drawpanel(const NPC& n) {
   if (BITMAP* figure = shell.avatar[world.spritedir & 7])
-    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360,
-                data.Players.posY - world.y + 50);
-  rectfill(shell.buffer, 43, 65, 213, 730, makecol(0, 0, 0));
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + places::VIEWX,
+                data.Players.posY - world.y + places::VIEWY);
+  const places::Place& panel = places::at(places::conversation_panel);
+  rectfill(shell.buffer, panel.x0, panel.y0, panel.x1, panel.y1, makecol(0, 0, 0));
   static const char* const lines[] = {"To ask something",      "Type 'ask (topic)'",
                                       "or 'barter' to trade",  "or 'bribe $' to bribe",
                                       "Available Topics:",     "-------------------"};
-  int ly = 70;
+  const places::Place& topics = places::at(places::conversation_topics);
+  int ly = topics.y0;
   for (const char* l : lines) {
-    text(45, ly, l);
-    ly += 10;
+    write(topics.x0, ly, l);
+    ly += places::LINEPITCH;
   }
   for (int t = 0; t < PANELTOPICS; ++t) {
     if (dialogue.Topics[t].npcType != n.type) continue;
     // A name that fills its whole field is shown up to the field's end.
     char name[sizeof dialogue.Topics[t].name + 1] = {};
     std::memcpy(name, dialogue.Topics[t].name, sizeof dialogue.Topics[t].name);
-    text(45, ly, name);
-    ly += 10;
+    write(topics.x0, ly, name);
+    ly += places::LINEPITCH;
   }
 }
 
@@ -75,22 +75,25 @@ void drawpanel(const NPC& n) {
 // once it has been read and folded). Only the typed line's row is cleared: the answer under
 // it stays until the next answer replaces it.
 void drawlines(const char* line) {
-  rectfill(shell.buffer, 358, 630, 1000, ANSWERTOP - 1, makecol(0, 0, 0));
-  text(360, 620, dialogue.greeting);
-  text(360, 630, line);
+  const places::Place& cleared = places::at(places::conversation_cleared);
+  const places::Place& typed = places::at(places::conversation_typed);
+  rectfill(shell.buffer, cleared.x0, typed.y0, cleared.x1, ANSWERTOP - 1, makecol(0, 0, 0));
+  write(places::conversation_greeting, dialogue.greeting);
+  write(places::conversation_typed, line);
 }
 
 // The conversation's whole picture: the map view with its people under the screen's frame,
 // as play shows them, the health and mana bars, the player and the panel, then the lines. Drawn when the conversation
 // begins and whenever a screen it opened (the journal, the barter) has drawn over it.
 void drawwhole(const NPC& n, const char* line) {
-  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  if (world.scroll) kit::mapview();
   drawnpc(NOBODY);
   if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
   statbars();  // the frame over the view covers the bars: health and mana stay in sight
   drawpanel(n);
   // From the answer's top down, as it is left once an answer has been shown.
-  rectfill(shell.buffer, 358, 628, 1000, 758, makecol(0, 0, 0));
+  const places::Place& cleared = places::at(places::conversation_cleared);
+  rectfill(shell.buffer, cleared.x0, cleared.y0, cleared.x1, cleared.y1, makecol(0, 0, 0));
   drawlines(line);
   drawanswer(dialogue.shownanswer, ANSWERTOP);
 }
@@ -276,7 +279,7 @@ void conversation(int npc) {
     takeline(npc, repaint);
     std::memcpy(dialogue.shownanswer, dialogue.answer, sizeof dialogue.shownanswer);
     if (repaint.due(0, 0)) drawwhole(n, dialogue.intext);  // a screen the line opened drew over it
-    drawanswer(dialogue.answer, 628);
+    drawanswer(dialogue.answer, places::at(places::conversation_cleared).y0);
     plat::present(shell.buffer);
     blankline(dialogue.answer);
     blankline(dialogue.intext);

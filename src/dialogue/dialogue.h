@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/data.h"
+#include "shell/places.h"
 
 namespace game {
 
@@ -25,11 +26,13 @@ int lasttopic();
 
 constexpr int BLANKLINE = 86;   // the blank line is 86 spaces
 
-// The answer area: answers are drawn from (ANSWERLEFT, ANSWERTOP), one line every
+// The answer area (its place): answers are drawn from (ANSWERLEFT, ANSWERTOP), one line every
 // ANSWERLINE pixels, and never past x = ANSWERRIGHT: a wider text wraps at its spaces.
-constexpr int ANSWERLEFT = 360, ANSWERTOP = 640, ANSWERRIGHT = 1000, ANSWERLINE = 10;
+inline constexpr const places::Place& ANSWERAREA = places::at(places::conversation_answer);
+constexpr int ANSWERLEFT = ANSWERAREA.x0, ANSWERTOP = ANSWERAREA.y0, ANSWERRIGHT = ANSWERAREA.x1;
+constexpr int ANSWERLINE = places::LINEPITCH;
 constexpr int ANSWERCOLUMNS = (ANSWERRIGHT - ANSWERLEFT) / 8;  // 80 characters of the font
-constexpr int ANSWERMAXLINES = (758 - ANSWERTOP) / ANSWERLINE;  // lines the area holds
+constexpr int ANSWERMAXLINES = (ANSWERAREA.y1 - ANSWERTOP) / ANSWERLINE;  // lines it holds
 struct AnswerLine {
   int from, length;  // the characters of the text on that line
 };

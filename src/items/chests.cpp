@@ -18,78 +18,81 @@ bool chestowned() { return world.CurCell != 0 && world.CurCell != 12 && curcell(
 // The slot of the counting cell under (mx, my), or -1: a drawn column, a filled slot.
 int takecell(int mx, int my, int offset) {
   if (!goods.shown) return -1;
-  for (int c = 0; 4 * c < CONTAINER; ++c) {
-    int left = 60 * c - offset;
-    if (left < 0 || !(172 + left < mx && mx < 232 + left)) continue;
-    for (int r = 0; r < 4; ++r) {
-      int k = 4 * c + r;
-      if (k < CONTAINER && 10 + 62 * r < my && my < 70 + 62 * r && goods.shown[k] != 0 &&
-          k <= lastUsedSlot(goods.shown))
-        return k;
-    }
-  }
-  return -1;
+  int column, row;
+  if (!windowcell(places::chest_slot0, mx, my, &column, &row)) return -1;
+  int c = offset / GRIDCOLUMN + column;
+  int k = 4 * c + row;
+  if (4 * c >= CONTAINER || k >= CONTAINER) return -1;
+  return goods.shown[k] != 0 && k <= lastUsedSlot(goods.shown) ? k : -1;
 }
 
-// Runs the chest screen (chestscreen) or the loot screen over `shown`.
-void containerscreen(bool chestscreen) {
-  bool theft = chestscreen && chestowned();
+// The loot screen shows the panel down to this row: a body's item has no name line.
+constexpr int LOOTHEIGHT = 270;
+
+// The chest screen (chestscreen) or the loot screen over `shown`: a click takes the item
+// under it into the pack, the arrows scroll. The picture follows from the contents and the
+// pointer: it is drawn again only when the pointer moved or a click may have changed
+// something; the picture drawn before a click is shown after it.
+struct Container : Modal {
+  bool chestscreen, theft;
   int offset = 0;
   bool packnote = false;  // the last take found the pack full
-  // The picture follows from the contents and the pointer: it is drawn again only when the
-  // pointer moved or a click may have changed something.
-  plat::Repaint repaint;
-  for (;;) {
-    if (plat::key(KEY_ESC)) break;
-    plat::poll_mouse();
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    bool draw = repaint.due(mx, my);
+  explicit Container(bool chest) : chestscreen(chest), theft(chest && chestowned()) {
+    show = Show::afterclick;
+  }
+  void closed() override {
+    plat::rest(70);
+    plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
+  }
+  void draw(int, int) override {
+    clearbuffer();
+    sprite(shell.backdrop, 0, 0);
+    mapview();
+    // The frame's whole width: its line for the item's name holds the longest name.
+    const places::Panel& pn = places::panel(places::chest_panel);
+    maskedpart(shell.chest, shell.buffer, 0, 0, pn.x, pn.y, shell.chest ? shell.chest->w : 0,
+               chestscreen ? pn.h : LOOTHEIGHT);
+    const places::Place& grid = places::at(places::chest_grid);
+    part(goods.inventor, shell.buffer, offset, 0, grid.x0, grid.y0,
+         GRIDCOLUMN * gridcolumns(goods.inventor), grid.h());
+  }
+  void over(int mx, int my) override {
     int pointed = takecell(mx, my, offset);
-    if (draw) {
-      clear_to_color(shell.buffer, black());
-      sprite(shell.buffer, shell.backdrop, 0, 0);
-      mapview(560);
-      // The frame's whole width: its line for the item's name holds the longest name.
-      maskedpart(shell.chest, shell.buffer, 0, 0, 164, 4, shell.chest ? shell.chest->w : 0,
-                 chestscreen ? 289 : 270);
-      part(goods.inventor, shell.buffer, offset, 0, 170, 10, 60 * gridcolumns(goods.inventor), 248);
-      drawpointer(mx, my);
-      if (chestscreen && pointed >= 0) showcstats(pointed);
-      if (packnote) text(shell.buffer, 170, 300, white(), "Your pack is full");
-    }
-
-    if (plat::mouse_b() & 1) {
-      repaint.touch();
-      if (pointed >= 0) {
-        plat::waitbuttonrelease();
-        if (!addItem(goods.shown[pointed])) {
-          packnote = true;  // the item stays where it is
+    if (chestscreen && pointed >= 0) showcstats(pointed);
+    if (packnote) write(places::packfull, "Your pack is full");
+  }
+  Next click(int mx, int my) override {
+    touch();
+    int pointed = takecell(mx, my, offset);
+    if (pointed >= 0) {
+      plat::waitbuttonrelease();
+      if (!addItem(goods.shown[pointed])) {
+        packnote = true;  // the item stays where it is
+      } else {
+        packnote = false;
+        takeFromContainer(goods.shown, pointed);
+        if (chestscreen) {
+          goods.useditems = lastUsedSlot(goods.shown);
+          refreshchest();
         } else {
-          packnote = false;
-          takeFromContainer(goods.shown, pointed);
-          if (chestscreen) {
-            goods.useditems = lastUsedSlot(goods.shown);
-            refreshchest();
-          } else {
-            refreshbody();
-          }
-          if (!goods.inventor) return;
-          if (theft) {
-            data.Players.bounty = held(data.Players.bounty + 100LL);
-            showmessage("Your Crimes have been reported!");
-          }
+          refreshbody();
+        }
+        if (!goods.inventor) return Next::leave;
+        if (theft) {
+          data.Players.bounty = held(data.Players.bounty + 100LL);
+          showmessage("Your Crimes have been reported!");
         }
       }
-      if (165 < mx && mx <= 174 && 263 < my && my <= 273 && offset > 0) offset -= 60;
-      if (331 < mx && mx <= 341 && 262 < my && my <= 273 && offset + 240 < 60 * goods.useditems)
-        offset += 60;
     }
-    if (draw) plat::present(shell.buffer);
-    plat::pace();
+    if (places::at(places::chest_left).holds(mx, my) && offset > 0) offset -= GRIDCOLUMN;
+    if (places::at(places::chest_right).holds(mx, my) &&
+        offset + 4 * GRIDCOLUMN < GRIDCOLUMN * goods.useditems)
+      offset += GRIDCOLUMN;
+    return Next::stay;
   }
-  plat::rest(70);
-  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
-}
+};
+
+void containerscreen(bool chestscreen) { Container(chestscreen).run(); }
 
 }  // namespace
 
@@ -112,7 +115,7 @@ void showcstats(int slot) {
   const Item& it = itemat(c ? containeritem(c->items, slot) : 0);
   char s[160];
   std::snprintf(s, sizeof s, "Name: %.*s", int(sizeof it.name), it.name);
-  text(shell.buffer, 182, 276, white(), s);
+  write(places::chest_itemname, s);
 }
 
 void chestload() {

@@ -137,15 +137,22 @@ void statsline(int n, char* out, std::size_t size) {
 // The slot of the grid cell under (mx, my), or -1: only cells of columns that the grid has
 // and that lie inside the three-column window count.
 int gridcell(int mx, int my, int offset) {
-  int columns = gridcolumns(goods.inventor);
-  for (int c = 0; c < columns; ++c) {
-    int left = 60 * c - offset;
-    if (left < 0 || left >= 180) continue;
-    if (!(172 + left < mx && mx < 232 + left)) continue;
-    for (int r = 0; r < 4; ++r)
-      if (19 + 62 * r < my && my < 79 + 62 * r) return 4 * c + r;
-  }
-  return -1;
+  int column, row;
+  if (!windowcell(places::inventory_slot0, mx, my, &column, &row) || column >= 3) return -1;
+  int c = offset / GRIDCOLUMN + column;
+  return c < gridcolumns(goods.inventor) ? 4 * c + row : -1;
+}
+
+// The spell of the list's row under (mx, my), or -1.
+int spellrowat(int mx, int my) {
+  const places::Place& first = places::at(places::inventory_spell0);
+  int rowpitch = places::at(places::inventory_spell1).y0 - first.y0;
+  int hit = -1;
+  for (int i = 0; i < spellrows(); ++i)
+    if (mx >= first.x0 && mx <= first.x1 && my >= first.y0 + rowpitch * i &&
+        my <= first.y1 + rowpitch * i)
+      hit = i;
+  return hit;
 }
 
 // The end of every click: the armour-class floor and a fresh figure.
@@ -162,30 +169,86 @@ bool rebuildgrid() {
   return false;
 }
 
-void drawscreen(bool statspage, int offset, int mx, int my) {
-  clear_to_color(shell.buffer, black());
-  sprite(shell.buffer, shell.backdrop, 0, 0);
-  part(shell.pause, shell.buffer, 0, 0, 2, 9, 356, 750);
-  part(shell.guy, shell.buffer, 0, 0, 12, 19, 148, 248);
-  part(goods.inventor, shell.buffer, offset, 0, 172, 19, 180, 248);
+void drawscreen(bool statspage, int offset) {
+  clearbuffer();
+  sprite(shell.backdrop, 0, 0);
+  const places::Panel& pn = places::panel(places::inventory_panel);
+  part(shell.pause, shell.buffer, 0, 0, pn.x, pn.y, pn.w, pn.h);
+  const places::Place& figure = places::at(places::inventory_picture);
+  part(shell.guy, shell.buffer, 0, 0, figure.x0, figure.y0, figure.w(), figure.h());
+  const places::Place& grid = places::at(places::inventory_grid);
+  part(goods.inventor, shell.buffer, offset, 0, grid.x0, grid.y0, grid.w(), grid.h());
   if (statspage) {
+    const places::Place& page = places::at(places::inventory_statspage);
     char line[200];
     for (int n = 1; n <= 41; ++n) {
       statsline(n, line, sizeof line);
-      text(shell.buffer, 15, 355 + 10 * (n - 1), black(), line);
+      text(shell.buffer, page.x0, page.y0 + places::LINEPITCH * (n - 1), black(), line);
     }
-    text(shell.buffer, 10, 254, white(), "Click guy for magic");
+    write(places::inventory_figuretells, "Click guy for magic");
   } else {
-    text(shell.buffer, 10, 254, white(), "Click guy for stats");
-    part(shell.spellsk, shell.buffer, 0, 0, 20, 355, shell.spellsk ? shell.spellsk->w : 0,
+    write(places::inventory_figuretells, "Click guy for stats");
+    const places::Place& list = places::at(places::inventory_spelllist);
+    part(shell.spellsk, shell.buffer, 0, 0, list.x0, list.y0, shell.spellsk ? shell.spellsk->w : 0,
          shell.spellsk ? shell.spellsk->h : 0);
   }
   char gold[40];
   std::snprintf(gold, sizeof gold, "Gold: %d", data.Players.gold);
-  text(shell.buffer, 38, 271, white(), gold);
-  mapview(560);
-  drawpointer(mx, my);
+  write(places::inventory_gold, gold);
+  mapview();
 }
+
+// The inventory: a click on an item uses it, on the figure turns the page, on an arrow
+// scrolls the grid, on a spell's row chooses it; Tab or Escape closes it. The picture follows
+// from the pages' state and the pointer: it is drawn again only when the pointer moved or a
+// click may have changed something; the item pointed at after the click is shown on it.
+struct InventoryScreen : Modal {
+  bool statspage = false;
+  int offset = 0;
+  InventoryScreen() { show = Show::afterclick; }
+  bool closes() override { return plat::key(KEY_TAB) || plat::key(KEY_ESC); }
+  void closed() override {
+    if (goods.inventor) plat::rest(200);
+    plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
+  }
+  void draw(int, int) override { drawscreen(statspage, offset); }
+  void last(int mx, int my) override {
+    int pointed = gridcell(mx, my, offset);
+    if (pointed >= 0) viewitemstats(pointed);
+  }
+  Next click(int mx, int my) override {
+    touch();
+    int cell = gridcell(mx, my, offset);
+    if (cell >= 0) {
+      plat::waitbuttonrelease();
+      clickonitem(cell);
+      if (!goods.inventor) return Next::close;  // the grid could not be rebuilt: the screen ends
+    }
+    if (places::at(places::inventory_figure).holds(mx, my)) {
+      statspage = !statspage;
+      finishclick();
+      plat::waitbuttonrelease();
+    }
+    if (places::at(places::inventory_left).holds(mx, my) && offset > 0) {
+      offset -= GRIDCOLUMN;
+      finishclick();
+      plat::waitbuttonrelease();
+    }
+    if (places::at(places::inventory_right).holds(mx, my) &&
+        offset + places::at(places::inventory_grid).w() <
+            GRIDCOLUMN * gridcolumns(goods.inventor)) {
+      offset += GRIDCOLUMN;
+      finishclick();
+      plat::waitbuttonrelease();
+    }
+    if (!statspage) {
+      int spell = spellrowat(mx, my);
+      if (spell >= 0) data.Players.selectedSpell = data.Players.knownSpells[spell];
+    }
+    plat::rest(70);
+    return Next::stay;
+  }
+};
 
 }  // namespace
 
@@ -253,14 +316,17 @@ void clickonitem(int slot) {
 void viewitemstats(int slot) {
   const Item& it = itemat(packitem(slot));
   char line[160];
+  // Four lines, a little apart.
+  const places::Place& at = places::at(places::inventory_itemlines);
+  constexpr int linepitch = 12;
   std::snprintf(line, sizeof line, "Name: %.*s", int(sizeof it.name), it.name);
-  text(shell.buffer, 20, 282, white(), line);
+  write(at.x0, at.y0, line);
   std::snprintf(line, sizeof line, "Value: %d", it.value);
-  text(shell.buffer, 20, 294, white(), line);
+  write(at.x0, at.y0 + linepitch, line);
   std::snprintf(line, sizeof line, "Weight: %d", it.weight);
-  text(shell.buffer, 20, 306, white(), line);
+  write(at.x0, at.y0 + 2 * linepitch, line);
   std::snprintf(line, sizeof line, "Health: %d", it.health);
-  text(shell.buffer, 20, 318, white(), line);
+  write(at.x0, at.y0 + 3 * linepitch, line);
 }
 
 void checkeq(int id) {
@@ -305,62 +371,8 @@ void pausegame() {
     replace(shell.guy, nullptr);
     return;
   }
-  bool statspage = false;
-  int offset = 0;
   plat::rest(200);
-
-  // The picture follows from the pages' state and the pointer: it is drawn again only when
-  // the pointer moved or a click may have changed something.
-  plat::Repaint repaint;
-  for (;;) {
-    if (plat::key(KEY_TAB) || plat::key(KEY_ESC)) break;
-    plat::poll_mouse();
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    bool draw = repaint.due(mx, my);
-    if (draw) drawscreen(statspage, offset, mx, my);
-
-    if (plat::mouse_b() & 1) {
-      repaint.touch();
-      int cell = gridcell(mx, my, offset);
-      if (cell >= 0) {
-        plat::waitbuttonrelease();
-        clickonitem(cell);
-        if (!goods.inventor) break;  // the grid could not be rebuilt: the screen ends
-      }
-      if (12 < mx && mx <= 159 && 19 < my && my <= 266) {
-        statspage = !statspage;
-        finishclick();
-        plat::waitbuttonrelease();
-      }
-      if (172 < mx && mx <= 183 && 267 < my && my <= 279 && offset > 0) {
-        offset -= 60;
-        finishclick();
-        plat::waitbuttonrelease();
-      }
-      if (338 < mx && mx <= 349 && 267 < my && my <= 279 &&
-          offset + 180 < 60 * gridcolumns(goods.inventor)) {
-        offset += 60;
-        finishclick();
-        plat::waitbuttonrelease();
-      }
-      if (!statspage) {
-        for (int i = 0; i < spellrows(); ++i)
-          if (20 < mx && mx <= 344 && 365 + 10 * i < my && my < 375 + 10 * i)
-            data.Players.selectedSpell = data.Players.knownSpells[i];
-      }
-      plat::rest(70);
-    }
-
-    if (draw) {
-      int pointed = gridcell(mx, my, offset);
-      if (pointed >= 0) viewitemstats(pointed);
-      plat::present(shell.buffer);
-    }
-    plat::pace();
-  }
-
-  if (goods.inventor) plat::rest(200);
-  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
+  InventoryScreen().run();
   replace(shell.spellsk, nullptr);
   replace(goods.inventor, nullptr);
   replace(shell.guy, nullptr);

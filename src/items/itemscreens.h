@@ -1,52 +1,47 @@
-// What the item screens share: drawing that skips a picture that is missing, the map view,
-// white text, the grid failure, the wait for the left button's release. Private to src/items.
+// What the item screens share besides the screens' kit (shell/modal.h): the grid failure, the
+// grid pictures' columns, the items in a slot. Private to src/items.
 #pragma once
 
 #include <allegro.h>
 
 #include "items/items.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
 namespace game {
 namespace kit {
 
-inline int white() { return makecol(255, 255, 255); }
-inline int black() { return makecol(0, 0, 0); }
-
-inline void sprite(BITMAP* dst, BITMAP* src, int dx, int dy) {
-  if (dst && src) draw_sprite(dst, src, dx, dy);
-}
-inline void part(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) {
-  if (src && dst) blit(src, dst, sx, sy, dx, dy, w, h);
-}
-inline void maskedpart(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) {
-  if (src && dst) masked_blit(src, dst, sx, sy, dx, dy, w, h);
-}
-inline void text(BITMAP* dst, int tx, int ty, int colour, const char* s) {
-  if (dst) textprintf_ex(dst, font, tx, ty, colour, -1, "%s", s);
-}
-
-// The world's view as the world left it: `height` rows of the cell picture at (360, 50).
-inline void mapview(int height) {
-  part(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, height);
-}
-
-// The pointer picture at the mouse position.
-inline void drawpointer(int mx, int my) { sprite(shell.buffer, shell.pointer, mx, my); }
-
 // A grid picture could not be made: say so (play goes on, so the graphics mode stays).
 inline void gridfailed() { messagebox("Error creating inventory"); }
 
-// Frees the picture held in b and holds n instead.
-inline void replace(BITMAP*& b, BITMAP* n) {
-  if (b) destroy_bitmap(b);
-  b = n;
-}
+// A grid picture: a column of four cells every GRIDCOLUMN pixels (buildItemGrid).
+constexpr int GRIDCOLUMN = 60;
 
-// Columns of a grid picture (60 pixels each).
-inline int gridcolumns(const BITMAP* g) { return g ? g->w / 60 : 1; }
+// Columns of a grid picture.
+inline int gridcolumns(const BITMAP* g) { return g ? g->w / GRIDCOLUMN : 1; }
+
+// The cell of a grid window under (mx, my): its column counted from the window's left and
+// its row, where the window's cells are the places slot0, slot0 + 1, ... (four a column);
+// columns right of the window's own lie at the same pitch. False between and outside cells.
+inline bool windowcell(places::Id slot0, int mx, int my, int* column, int* row) {
+  const places::Place& first = places::at(slot0);
+  int columnpitch = places::at(slot0, 4).x0 - first.x0;
+  if (mx < first.x0) return false;
+  int c = (mx - first.x0) / columnpitch;
+  if (mx > first.x1 + c * columnpitch) return false;
+  for (int r = 0; r < 4; ++r) {
+    const places::Place& cell = places::at(slot0, r);
+    if (my >= cell.y0 && my <= cell.y1) {
+      *column = c;
+      *row = r;
+      return true;
+    }
+  }
+  return false;
+}
 
 
 // The item id in an inventory slot; 0 for a slot outside the used ones.

@@ -8,6 +8,8 @@
 #include "people/helpers.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -83,7 +85,7 @@ int reverseof(int direction) {
 bool ontoplayer(const People& p, int direction) {
   int dx, dy;
   stepof(direction, &dx, &dy);
-  return p.x + dx == data.Players.posX - 25 && p.y + dy == data.Players.posY - 25;
+  return p.x + dx == data.Players.posX - FIGUREINSET && p.y + dy == data.Players.posY - FIGUREINSET;
 }
 
 void step(People& p, int direction) {
@@ -99,13 +101,16 @@ void step(People& p, int direction) {
 // a body, the activator frame after its placement type. Only while its tile is in view.
 void drawperson(const People& p, int placement) {
   if (!shell.buffer) return;
-  if (p.x < world.x || p.x >= world.x + 640 || p.y < world.y || p.y >= world.y + 560) return;
+  if (p.x < world.x || p.x >= world.x + places::VIEWW || p.y < world.y ||
+      p.y >= world.y + places::VIEWH)
+    return;
   if (p.state == 1)
-    drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(p).type, p.x - world.x + 385,
-              p.y - world.y + 75, p.facing);
+    drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(p).type,
+              p.x - world.x + places::VIEWX + FIGUREINSET,
+              p.y - world.y + places::VIEWY + FIGUREINSET, p.facing);
   else
-    drawframe(shell.buffer, shell.activators, 80, 80, placement + 1, p.x - world.x + 360,
-              p.y - world.y + 50, p.facing);
+    drawframe(shell.buffer, shell.activators, 80, 80, placement + 1, p.x - world.x + places::VIEWX,
+              p.y - world.y + places::VIEWY, p.facing);
 }
 
 // Visits the person placements of the current cell in row-major order, pairing the k-th
@@ -211,7 +216,7 @@ void bountyencounter(const People& p, NPC& guard) {
 // A hostile person or a hunting guard within reach of the player: one step toward it, or a
 // strike, or the bounty, or a way around.
 void pursue(int k, People& p, NPC& n) {
-  int px = data.Players.posX - 25, py = data.Players.posY - 25;
+  int px = data.Players.posX - FIGUREINSET, py = data.Players.posY - FIGUREINSET;
   if (std::abs(px - p.x) >= 320 || std::abs(py - p.y) >= 320) return;
   using namespace heading;
   if (p.x < px && peoplecol(east) && !ontoplayer(p, east) && p.lastMove != west)

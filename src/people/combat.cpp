@@ -6,6 +6,8 @@
 #include "people/helpers.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -37,7 +39,7 @@ void drawarrow(int tx, int ty, int dx, int dy) {
   if (!shell.buffer) return;
   int cx = tx - world.x + 400, cy = ty - world.y + 90;
   int shaft = makecol(150, 100, 50), head = makecol(210, 210, 220), feather = makecol(240, 240, 240);
-  set_clip_rect(shell.buffer, 360, 50, 999, 609);
+  kit::clipview();
   int px = -dy, py = dx;  // across the arrow
   for (int w = -1; w <= 1; ++w)
     line(shell.buffer, cx - 18 * dx + w * px, cy - 18 * dy + w * py, cx + 14 * dx + w * px,
@@ -56,7 +58,8 @@ void drawarrow(int tx, int ty, int dx, int dy) {
 void showblood(const People& p) {
   for (int f = 0; f < 4; ++f) {
     if (!shell.buffer) return;
-    drawframe(shell.buffer, shell.blood, 80, 80, f, p.x - world.x + 360, p.y - world.y + 50);
+    drawframe(shell.buffer, shell.blood, 80, 80, f, p.x - world.x + places::VIEWX,
+              p.y - world.y + places::VIEWY);
     plat::present(shell.buffer);
   }
 }
@@ -83,7 +86,8 @@ void pattack() {
       if (people.hitdie <= people.blockdiet) people.pdamage = 0;
     }
     int cell = world.CurCell;
-    attackanim(data.Players.posX + 335, data.Players.posY + 25, data.Players.direction);
+    attackanim(data.Players.posX - FIGUREINSET + places::VIEWX,
+               data.Players.posY - FIGUREINSET + places::VIEWY, data.Players.direction);
     // A strike the player walked out of the cell from hits nobody: the slot now holds a
     // person of the new cell.
     if (target && world.CurCell == cell) {
@@ -112,7 +116,7 @@ void pattack() {
       n.health = held(static_cast<long long>(n.health) - people.pdamage);
       n.hostility = 1;
     }
-    int fx = data.Players.posX - 25, fy = data.Players.posY - 25;
+    int fx = data.Players.posX - FIGUREINSET, fy = data.Players.posY - FIGUREINSET;
     fronttile(&fx, &fy);
     rangedanim(people.pdamage, fx, fy);
   }
@@ -138,7 +142,7 @@ void attackplayer(int s) {
     else
       data.Players.health = held(data.Players.health - 1LL);
   }
-  attackanim(p->x + 360, p->y + 50, directionof(p->facing));
+  attackanim(p->x + places::VIEWX, p->y + places::VIEWY, directionof(p->facing));
   people.attackcount = 0;
   people.npcturn = outer;
 }
@@ -154,7 +158,8 @@ void attackanim(int ax, int ay, int direction) {
   // A person's strike when the anchor is that of the person whose strike runs; otherwise
   // the player's strike against agnum.
   People* striker = slot(people.Peoples, people.npcturn);
-  if (striker && (striker->x + 360 != ax || striker->y + 50 != ay)) striker = nullptr;
+  if (striker && (striker->x + places::VIEWX != ax || striker->y + places::VIEWY != ay))
+    striker = nullptr;
   People* target =
       striker ? nullptr
               : (inrange(people.agnum, CELLPEOPLE) ? &people.Peoples[people.agnum] : nullptr);
@@ -187,23 +192,25 @@ void attackanim(int ax, int ay, int direction) {
         }
       }
       if (placement != 13) drawturned(shell.buffer, blade, ax - world.x + ox, ay - world.y + oy, q);
-      drawframe(shell.buffer, shell.activators, 80, 80, placement, striker->x - world.x + 360 + ox,
-                striker->y - world.y + 50 + oy, q);
+      drawframe(shell.buffer, shell.activators, 80, 80, placement,
+                striker->x - world.x + places::VIEWX + ox,
+                striker->y - world.y + places::VIEWY + oy, q);
     } else {
       if (k == 5 && target)
         playsfx(people.hitdie > people.blockdiet ? SFX_HIT : SFX_ARMOR);
       else
-        drawturned(shell.buffer, blade, data.Players.posX - world.x + 335 + ox,
-                   data.Players.posY - world.y + 25 + oy, q);
+        drawturned(shell.buffer, blade, data.Players.posX - world.x + places::VIEWX - FIGUREINSET + ox,
+                   data.Players.posY - world.y + places::VIEWY - FIGUREINSET + oy, q);
       if (target)
         drawframe(shell.buffer, shell.peoplepx, 30, 30, npcof(*target).type,
-                  target->x - world.x + 385, target->y - world.y + 75, target->facing);
+                  target->x - world.x + places::VIEWX + FIGUREINSET,
+                  target->y - world.y + places::VIEWY + FIGUREINSET, target->facing);
     }
     statbars();
     gametext();
     if (world.blockon == 1 && shell.block && shell.buffer)
-      rotate_sprite(shell.buffer, shell.block, data.Players.posX - world.x + 360,
-                    data.Players.posY - world.y + 50, itofix(world.spritedir * 32));
+      rotate_sprite(shell.buffer, shell.block, data.Players.posX - world.x + places::VIEWX,
+                    data.Players.posY - world.y + places::VIEWY, itofix(world.spritedir * 32));
     if (striker)
       drawplayer();
     else
@@ -219,8 +226,8 @@ void rangedanim(int, int fx, int fy) {
   int q = quadrantof(data.Players.direction);
   for (int k = 0; k < 7; ++k) {
     drawbackdropandview();
-    drawframe(shell.buffer, shell.loada, 30, 30, k, data.Players.posX - world.x + 360,
-              data.Players.posY - world.y + 50, q);
+    drawframe(shell.buffer, shell.loada, 30, 30, k, data.Players.posX - world.x + places::VIEWX,
+              data.Players.posY - world.y + places::VIEWY, q);
     if (shell.buffer) plat::present(shell.buffer);
     plat::rest(shell.speed + 50);
   }
@@ -235,8 +242,8 @@ void rangedanim(int, int fx, int fy) {
   int dx = d == 1 ? 1 : d == 2 ? -1 : 0, dy = d == 3 ? 1 : d == 4 ? -1 : 0;
   for (int i = 0; i < 5; ++i) {
     drawbackdropandview();
-    drawframe(shell.buffer, shell.loada, 30, 30, 6, data.Players.posX - world.x + 360,
-              data.Players.posY - world.y + 50, q);
+    drawframe(shell.buffer, shell.loada, 30, 30, 6, data.Players.posX - world.x + places::VIEWX,
+              data.Players.posY - world.y + places::VIEWY, q);
     drawarrow(fx + i * TILE * dx, fy + i * TILE * dy, dx, dy);
     if (shell.buffer) plat::present(shell.buffer);
     plat::rest(150);
@@ -251,6 +258,24 @@ int checkdead() {
       return k;
   return NOBODY;
 }
+
+namespace {
+
+// The new level on its panel, until Enter; the panel does not change while it waits.
+struct LevelUp : Modal {
+  const char* text;
+  explicit LevelUp(const char* t) : text(t) { mouse = false; }
+  bool closes() override { return false; }
+  void draw(int, int) override {
+    const places::Panel& pn = places::panel(places::levelup_panel);
+    kit::part(shell.ui, shell.buffer, 0, 0, pn.x, pn.y, shell.ui->w, shell.ui->h);
+    kit::write(places::levelup_level, text);
+    kit::write(places::levelup_enter, "Press enter to continue");
+  }
+  Next keys() override { return plat::key(KEY_ENTER) ? Next::leave : Next::stay; }
+};
+
+}  // namespace
 
 void levelup() {
   Player& p = data.Players;
@@ -273,18 +298,7 @@ void levelup() {
     messagebox(text);
     return;
   }
-  plat::Repaint repaint;  // the panel does not change while it waits
-  for (;;) {
-    if (shell.buffer && repaint.due(0, 0)) {
-      blit(shell.ui, shell.buffer, 0, 0, 300, 300, shell.ui->w, shell.ui->h);
-      int white = makecol(255, 255, 255);
-      textprintf_ex(shell.buffer, font, 340, 305, white, -1, "%s", text);
-      textprintf_ex(shell.buffer, font, 340, 325, white, -1, "Press enter to continue");
-      plat::present(shell.buffer);
-    }
-    if (plat::key(KEY_ENTER)) break;
-    plat::pace();
-  }
+  LevelUp(text).run();
   destroy_bitmap(shell.ui);
   shell.ui = nullptr;
 }

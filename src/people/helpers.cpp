@@ -6,6 +6,8 @@
 
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -26,7 +28,7 @@ int directionof(int quadrant) {
 }
 
 bool fronttile(int* fx, int* fy) {
-  int ox = data.Players.posX - 25, oy = data.Players.posY - 25;
+  int ox = data.Players.posX - FIGUREINSET, oy = data.Players.posY - FIGUREINSET;
   switch (data.Players.direction) {
     case heading::east: ox += TILE; break;
     case heading::west: ox -= TILE; break;
@@ -40,7 +42,7 @@ bool fronttile(int* fx, int* fy) {
 }
 
 bool nexttoplayer(int px, int py) {
-  int dx = px - (data.Players.posX - 25), dy = py - (data.Players.posY - 25);
+  int dx = px - (data.Players.posX - FIGUREINSET), dy = py - (data.Players.posY - FIGUREINSET);
   return (dy == 0 && (dx == TILE || dx == -TILE)) || (dx == 0 && (dy == TILE || dy == -TILE));
 }
 
@@ -118,14 +120,14 @@ void drawturned(BITMAP* dest, BITMAP* sprite, int dx, int dy, int quarters) {
 void drawbackdropandview() {
   if (!shell.buffer) return;
   drawbackdrop(shell.buffer);
-  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  if (world.scroll) kit::mapview();
 }
 
 void drawplayer(int ox, int oy) {
   BITMAP* figure = shell.avatar[world.spritedir & 7];
   if (shell.buffer && figure)
-    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + 360 + ox,
-                data.Players.posY - world.y + 50 + oy);
+    draw_sprite(shell.buffer, figure, data.Players.posX - world.x + places::VIEWX + ox,
+                data.Players.posY - world.y + places::VIEWY + oy);
 }
 
 }  // namespace game

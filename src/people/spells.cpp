@@ -5,6 +5,8 @@
 #include "people/helpers.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -58,7 +60,7 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
     castframe();
     under();
     if (shown && shell.buffer) {
-      set_clip_rect(shell.buffer, 360, 50, 999, 609);
+      kit::clipview();
       drawframe(shell.buffer, shell.spellhit, 80, 80, animframe(s), sx, sy);
       set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
     }
@@ -71,7 +73,8 @@ void impact(const Spell& s, bool shown, int sx, int sy, F under) {
 // stops it: the first tile a step could not enter (a wall side, a blocking static or
 // activator, the cell's edge), or the tile of the person it hits. 0: the way in front is shut.
 int flighttiles(int dx, int dy, const People* victim) {
-  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE, d = 0;
+  int col = (data.Players.posX - FIGUREINSET) / TILE;
+  int row = (data.Players.posY - FIGUREINSET) / TILE, d = 0;
   while (d < CELLTILES && wayfree(col, row, data.Players.direction)) {
     col += dx;
     row += dy;
@@ -126,7 +129,8 @@ int castspell(int spell) {
     if (s.kind == 2)
       data.Players.health = held(static_cast<long long>(data.Players.health) + s.magnitude);
     if (s.kind == 1 || s.kind == 2)
-      impact(s, true, data.Players.posX - world.x + 335, data.Players.posY - world.y + 25, [] {});
+      impact(s, true, data.Players.posX - FIGUREINSET - world.x + places::VIEWX,
+             data.Players.posY - FIGUREINSET - world.y + places::VIEWY, [] {});
     return 1;
   }
   if (s.kind != 1) return 1;
@@ -144,12 +148,14 @@ int castspell(int spell) {
   // The projectile stops where the line of fire stops: at a wall, or at the person it hits,
   // never flying on through either.
   const int tiles = flighttiles(dx, dy, victim);
-  const int fromcol = (data.Players.posX - 25) / TILE, fromrow = (data.Players.posY - 25) / TILE;
+  const int fromcol = (data.Players.posX - FIGUREINSET) / TILE,
+            fromrow = (data.Players.posY - FIGUREINSET) / TILE;
   auto drawvictim = [victim] {
     if (victim && shell.buffer) {
       const int32_t* type = slot(world.actmap, victim->tile);
-      drawframe(shell.buffer, shell.activators, 80, 80, type ? *type : 0, victim->x - world.x + 360,
-                victim->y - world.y + 50);
+      drawframe(shell.buffer, shell.activators, 80, 80, type ? *type : 0,
+                victim->x - world.x + places::VIEWX,
+                victim->y - world.y + places::VIEWY);
     }
   };
   for (int f = 0; f < 48; ++f) {
@@ -159,9 +165,9 @@ int castspell(int spell) {
     castframe();
     drawvictim();
     if (shell.buffer) {
-      set_clip_rect(shell.buffer, 360, 50, 999, 609);
-      drawframe(shell.buffer, shell.spells, 20, 20, animframe(s), px - world.x + 360,
-                py - world.y + 50);
+      kit::clipview();
+      drawframe(shell.buffer, shell.spells, 20, 20, animframe(s), px - world.x + places::VIEWX,
+                py - world.y + places::VIEWY);
       set_clip_rect(shell.buffer, 0, 0, shell.buffer->w - 1, shell.buffer->h - 1);
     }
     int nx = px + 20 * dx, ny = py + 20 * dy;
@@ -184,8 +190,8 @@ int castspell(int spell) {
     if (world.CurCell != cell) return 1;
     showframe(5);
   }
-  impact(s, victim != nullptr, victim ? victim->x - world.x + 360 : 0,
-         victim ? victim->y - world.y + 50 : 0, drawvictim);
+  impact(s, victim != nullptr, victim ? victim->x - world.x + places::VIEWX : 0,
+         victim ? victim->y - world.y + places::VIEWY : 0, drawvictim);
   return 1;
 }
 

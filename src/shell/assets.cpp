@@ -6,6 +6,7 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -214,7 +215,8 @@ int init() {
   if (!shell.buffer) return fail("Error creating the screen buffer", true);
   clear_to_color(shell.buffer, makecol(0, 0, 0));
   if (!load({&shell.loading, "Loading.bmp", "Error loading bitmap file", true})) return 0;
-  blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+  const places::Place& at = places::at(places::loading_picture);
+  blit(shell.loading, shell.buffer, 0, 0, at.x0, at.y0, shell.loading->w, shell.loading->h);
   plat::present(shell.buffer);
   clear_to_color(shell.buffer, makecol(0, 0, 0));
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -14,7 +15,7 @@ namespace game {
 namespace {
 
 constexpr int SCREENW = 1024, SCREENH = 768;
-constexpr int VIEWX = 360, VIEWY = 50, VIEWW = 640, VIEWH = 560;  // where the view is shown
+using places::VIEWX, places::VIEWY, places::VIEWW, places::VIEWH;  // where the view is shown
 
 // The spans of one row: [from, to) pairs.
 struct Spans {

@@ -2,16 +2,17 @@
 #include <allegro.h>
 
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 
 namespace game {
 
 int die() {
   clear_to_color(shell.buffer, makecol(0, 0, 0));
-  int white = makecol(255, 255, 255);
-  textprintf_ex(shell.buffer, font, 400, 380, white, -1,
-                "With that final blow you have been cut down.");
-  textprintf_ex(shell.buffer, font, 400, 390, white, -1, "May you be forever remembered");
+  const places::Place& lines = places::at(places::death_lines);
+  kit::write(lines.x0, lines.y0, "With that final blow you have been cut down.");
+  kit::write(lines.x0, lines.y0 + places::LINEPITCH, "May you be forever remembered");
   plat::present(shell.buffer);
   plat::rest(1000);
   // A slot that does not load (an empty one, a damaged one) offers the slots again: only

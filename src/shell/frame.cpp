@@ -2,6 +2,8 @@
 // check.
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
@@ -54,13 +56,14 @@ int frame() {
   updatetile();
   checkinput();
   if (plat::key(KEY_ESC)) done = IGmenu();
-  blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
+  kit::mapview();
   updatenpcs();
   drawbackdrop(shell.buffer);
   gametext();
   updatehorses();
   statbars();
-  int px = data.Players.posX - world.x + 360, py = data.Players.posY - world.y + 50;
+  int px = data.Players.posX - world.x + places::VIEWX;
+  int py = data.Players.posY - world.y + places::VIEWY;
   if (world.blockon == 1)
     rotate_sprite(shell.buffer, shell.block, px, py, itofix(world.spritedir * 32));
   draw_sprite(shell.buffer, shell.avatar[world.spritedir & 7], px, py);

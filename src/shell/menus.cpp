@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -11,55 +13,56 @@ namespace game {
 
 namespace {
 
-// A button: its inclusive hit rectangle and what it does.
+using namespace kit;
+
+// A button: its place and what it does.
 template <class Action>
 struct Button {
-  int x0, x1, y0, y1;
+  places::Id place;
   Action action;
 };
 
-// The first button in table order that holds the mouse, or null.
+// The first button in table order whose place holds the mouse, or null.
 template <class Action, std::size_t N>
 const Button<Action>* hit(const Button<Action> (&table)[N], int mx, int my) {
   for (const Button<Action>& b : table)
-    if (mx >= b.x0 && mx <= b.x1 && my >= b.y0 && my <= b.y1) return &b;
+    if (places::at(b.place).holds(mx, my)) return &b;
   return nullptr;
 }
 
 enum class Main { newgame, quit, load, options };
 const Button<Main> mainbuttons[] = {
-    // x          y
-    {455, 571, 255, 291, Main::newgame},
-    {455, 571, 394, 430, Main::quit},
-    {455, 571, 300, 338, Main::load},
-    {455, 571, 347, 383, Main::options},
+    {places::mainmenu_newgame, Main::newgame},
+    {places::mainmenu_quit, Main::quit},
+    {places::mainmenu_load, Main::load},
+    {places::mainmenu_options, Main::options},
 };
 
 enum class InGame { back, leave, save, load, options };
 const Button<InGame> ingamebuttons[] = {
-    {455, 571, 394, 429, InGame::back},
-    {455, 571, 443, 479, InGame::leave},
-    {455, 571, 255, 291, InGame::save},
-    {455, 571, 300, 338, InGame::load},
-    {455, 571, 347, 383, InGame::options},
+    {places::ingame_back, InGame::back},
+    {places::ingame_leave, InGame::leave},
+    {places::ingame_save, InGame::save},
+    {places::ingame_load, InGame::load},
+    {places::ingame_options, InGame::options},
 };
 
 // The options arrows, all tested in one pass, in this order.
 struct Arrow {
-  int x0, x1, y0, y1;
+  places::Id place;
   int32_t* setting;
   int step;   // +1 or -1
   int limit;  // the setting moves only while it has not reached this
 };
 const Arrow arrows[] = {
-    {451, 457, 226, 232, &shell.speed, -1, 0},         // faster
-    {459, 464, 226, 232, &shell.speed, +1, 100},       // slower
-    {404, 410, 241, 247, &shell.volume, +1, 256},      // effects louder
-    {414, 421, 241, 247, &shell.volume, -1, 60},       // effects softer
-    {414, 420, 256, 262, &shell.musicvol, +1, 256},    // music louder
-    {422, 431, 256, 262, &shell.musicvol, -1, 0},      // music softer
-    {388, 394, 286, 292, &shell.difficulty, +1, 10},   // harder
-    {394, 405, 286, 292, &shell.difficulty, -1, 0},    // easier
+    {places::options_faster, &shell.speed, -1, 0},
+    {places::options_slower, &shell.speed, +1, 100},
+    {places::options_louder, &shell.volume, +1, 256},
+    {places::options_softer, &shell.volume, -1, 60},
+    {places::options_musiclouder, &shell.musicvol, +1, 256},
+    {places::options_musicsofter, &shell.musicvol, -1, 0},
+    {places::options_harder, &shell.difficulty, +1, 10},
+    {places::options_easier, &shell.difficulty, -1, 0},
 };
 
 // A held arrow repeats like a held key: one step on the press, the first repeat after
@@ -91,35 +94,122 @@ void readbanner(char (&line)[BANNER]) {
   line[BANNER - 1] = 0;
 }
 
-void sprite(BITMAP* src, int px, int py) {
-  if (shell.buffer && src) draw_sprite(shell.buffer, src, px, py);
-}
-
-void write(int px, int py, const char* text) {
-  if (shell.buffer)
-    textprintf_ex(shell.buffer, font, px, py, makecol(255, 255, 255), -1, "%s", text);
-}
-
-void writenumber(int px, int py, int value) {
-  if (shell.buffer)
-    textprintf_ex(shell.buffer, font, px, py, makecol(255, 255, 255), -1, "%d", value);
-}
-
-void drawview() {
-  if (world.scroll && shell.buffer)
-    blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
-}
-
-bool leftdown() { return (plat::mouse_b() & 1) != 0; }
-
 // The main menu without the pointer: its backdrop, its buttons, the banner and the credit.
 void drawmainmenu(const char* banner) {
   sprite(shell.menu, 0, 0);
-  sprite(shell.mainbutt, 424, 244);
-  write(10, 750, banner);
-  write(800, 750, creditline);
+  panel(shell.mainbutt, places::mainmenu_panel);
+  write(places::menu_banner, banner);
+  write(places::menu_credit, creditline);
 }
 
+// The main menu: a click on a button opens its screen (the menu again when it comes back
+// without a game), Escape leaves the game.
+struct MainMenu : Modal {
+  char banner[BANNER];
+  MainMenu() {
+    buttonfirst = true;
+    readbanner(banner);
+  }
+  void closed() override {}
+  void draw(int, int) override { drawmainmenu(banner); }
+  Next click(int, int) override {
+    touch();  // a screen opened from here has drawn over the menu
+    plat::rest(70);
+    const Button<Main>* b = hit(mainbuttons, plat::mouse_x(), plat::mouse_y());
+    if (!b) return Next::stay;
+    switch (b->action) {
+      case Main::newgame:
+        if (newgame() == 1) return leavewith(1);
+        break;  // creation failed, its message shown: the menu again
+      case Main::quit:
+        return leavewith(0);
+      case Main::load:
+        if (loadgame() == 1) return leavewith(1);
+        plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen
+        break;
+      case Main::options:
+        goptions(Over::mainmenu);
+        plat::rest(200);
+        break;
+    }
+    return Next::stay;
+  }
+};
+
+// The in-game menu over the view: Escape or Back goes back to the game, Leave Game ends it.
+struct InGameMenu : Modal {
+  InGameMenu() { buttonfirst = true; }
+  void closed() override {}
+  void draw(int, int) override {
+    clearbuffer();
+    sprite(shell.backdrop, 0, 0);
+    mapview();
+    panel(shell.igbutt, places::ingame_panel);
+  }
+  Next click(int, int) override {
+    touch();  // a screen opened from here has drawn over the menu
+    plat::waitbuttonrelease();
+    plat::rest(70);
+    const Button<InGame>* b = hit(ingamebuttons, plat::mouse_x(), plat::mouse_y());
+    if (!b) return Next::stay;
+    switch (b->action) {
+      case InGame::back:
+        return leavewith(0);
+      case InGame::leave:
+        return leavewith(1);
+      case InGame::save:
+        savegame();
+        plat::waitkeyrelease(KEY_ESC);  // the Escape that left the save screen stays there
+        break;
+      case InGame::load:
+        if (loadgame() == 1) return leavewith(0);
+        plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen stays there
+        break;
+      case InGame::options:
+        goptions();
+        break;
+    }
+    return Next::stay;
+  }
+};
+
+// The options over the screen they were opened from; a held arrow repeats.
+struct Options : Modal {
+  Over over;
+  char banner[BANNER] = {};
+  int held = -1;  // passes the left button has been held, -1 while it is up
+  explicit Options(Over o) : over(o) {
+    buttonfirst = true;
+    if (over == Over::mainmenu) readbanner(banner);
+  }
+  void draw(int, int) override {
+    if (over == Over::mainmenu) {
+      drawmainmenu(banner);  // the panel opens over the menu it was opened from
+    } else {
+      sprite(shell.backdrop, 0, 0);
+      mapview();
+    }
+    panel(shell.options, places::options_panel);
+    writenumber(places::options_speed, 100 - shell.speed);
+    writenumber(places::options_volume, shell.volume);
+    writenumber(places::options_music, shell.musicvol);
+    writenumber(places::options_depth, 32);  // the colour depth
+    writenumber(places::options_difficulty, shell.difficulty);
+    write(places::options_done, "Press ESC when done");
+  }
+  Next button(bool down, int mx, int my) override {
+    held = down ? held + 1 : -1;
+    if (down && steps(held)) {
+      touch();
+      for (const Arrow& a : arrows) {
+        bool room = a.step > 0 ? *a.setting < a.limit : *a.setting > a.limit;
+        if (places::at(a.place).holds(mx, my) && room) *a.setting += a.step;
+      }
+    }
+    return Next::stay;
+  }
+  // closed(): the Escape that leaves must not also leave the menu behind.
+};
 
 }  // namespace
 
@@ -127,14 +217,15 @@ void splashs() {
   char banner[BANNER];
   readbanner(banner);
   plat::play(shell.splash, shell.musicvol, pan, pitch, false);
-  if (shell.buffer) clear_to_color(shell.buffer, makecol(0, 0, 0));
+  clearbuffer();
+  const places::Place& logo = places::at(places::splash_logo);
   for (int k = 1; k <= 4; ++k) {
-    sprite(shell.quorvellogo[k], 192, 282);
+    sprite(shell.quorvellogo[k], logo.x0, logo.y0);
     plat::present(shell.buffer);
     plat::rest(30);
   }
-  sprite(shell.quorvellogo[0], 192, 282);
-  write(150, 500, banner);
+  sprite(shell.quorvellogo[0], logo.x0, logo.y0);
+  write(places::splash_banner, banner);
   plat::present(shell.buffer);
   plat::rest(4000);
   releasesplash();
@@ -144,132 +235,18 @@ int mainmenu() {
   shell.first = 0;
   plat::play(shell.music[0], shell.musicvol, pan, pitch, true);
   plat::adjust(shell.music[1], shell.musicvol, pan, pitch, true);
-  char banner[BANNER];
-  readbanner(banner);
+  MainMenu menu;
   plat::adjust(shell.music[0], shell.musicvol, pan, pitch, true);
-  plat::Repaint repaint;
-  for (;;) {
-    if (plat::key(KEY_ESC)) return 0;
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = leftdown();
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      drawmainmenu(banner);
-      sprite(shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    if (down) {
-      repaint.touch();  // a screen opened from here has drawn over the menu
-      plat::rest(70);
-      const Button<Main>* b = hit(mainbuttons, plat::mouse_x(), plat::mouse_y());
-      if (b) {
-        switch (b->action) {
-          case Main::newgame:
-            if (newgame() == 1) return 1;
-            break;  // creation failed, its message shown: the menu again
-          case Main::quit:
-            return 0;
-          case Main::load:
-            if (loadgame() == 1) return 1;
-            plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen
-            break;
-          case Main::options:
-            goptions(Over::mainmenu);
-            plat::rest(200);
-            break;
-        }
-      }
-    }
-    plat::pace();
-  }
+  return menu.run();
 }
 
 int IGmenu() {
   plat::rest(200);
-  plat::Repaint repaint;
-  for (;;) {
-    if (plat::key(KEY_ESC)) return 0;
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = leftdown();
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      if (shell.buffer) clear_to_color(shell.buffer, makecol(0, 0, 0));
-      sprite(shell.backdrop, 0, 0);
-      drawview();
-      sprite(shell.igbutt, 424, 244);
-      sprite(shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    if (down) {
-      repaint.touch();  // a screen opened from here has drawn over the menu
-      plat::waitbuttonrelease();
-      plat::rest(70);
-      const Button<InGame>* b = hit(ingamebuttons, plat::mouse_x(), plat::mouse_y());
-      if (b) {
-        switch (b->action) {
-          case InGame::back:
-            return 0;
-          case InGame::leave:
-            return 1;
-          case InGame::save:
-            savegame();
-            plat::waitkeyrelease(KEY_ESC);  // the Escape that left the save screen stays there
-            break;
-          case InGame::load:
-            if (loadgame() == 1) return 0;
-            plat::waitkeyrelease(KEY_ESC);  // the Escape that left the load screen stays there
-            break;
-          case InGame::options:
-            goptions();
-            break;
-        }
-      }
-    }
-    plat::pace();
-  }
+  return InGameMenu().run();
 }
 
 void goptions(Over over) {
-  char banner[BANNER] = {};
-  if (over == Over::mainmenu) readbanner(banner);
-  plat::Repaint repaint;
-  int held = -1;  // passes the left button has been held, -1 while it is up
-  while (!plat::key(KEY_ESC)) {
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = leftdown();
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      if (over == Over::mainmenu) {
-        drawmainmenu(banner);  // the panel opens over the menu it was opened from
-      } else {
-        sprite(shell.backdrop, 0, 0);
-        drawview();
-      }
-      sprite(shell.options, 300, 200);
-      writenumber(422, 227, 100 - shell.speed);
-      writenumber(378, 243, shell.volume);
-      writenumber(388, 257, shell.musicvol);
-      writenumber(376, 272, 32);  // the colour depth
-      writenumber(361, 288, shell.difficulty);
-      write(361, 304, "Press ESC when done");
-      sprite(shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    held = down ? held + 1 : -1;
-    if (down && steps(held)) {
-      repaint.touch();
-      for (const Arrow& a : arrows) {
-        bool inside = mx >= a.x0 && mx <= a.x1 && my >= a.y0 && my <= a.y1;
-        bool room = a.step > 0 ? *a.setting < a.limit : *a.setting > a.limit;
-        if (inside && room) *a.setting += a.step;
-      }
-    }
-    plat::pace();
-  }
-  plat::waitkeyrelease(KEY_ESC);  // the Escape that leaves must not also leave the menu behind
+  Options(over).run();
   plat::adjust(shell.music[0], shell.musicvol, pan, pitch, true);
   plat::adjust(shell.music[1], shell.musicvol, pan, pitch, true);
 }

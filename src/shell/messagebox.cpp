@@ -4,19 +4,20 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 
 namespace game {
 
 namespace {
 
-// Where the panel is drawn, and its two text places (tools/art/places.h draws the artwork
-// over the same rectangles).
-constexpr int PANELX = 272, PANELY = 309, PANELW = 480, PANELH = 150;
-constexpr int TEXTX0 = 296, TEXTX1 = 727, TEXTY = 333;  // the message's lines
-constexpr int LINES = 5, LINEH = 12;
-constexpr int COLUMNS = (TEXTX1 - TEXTX0 + 1) / 8;  // characters of the 8-pixel font a line
-constexpr int HINTY = 424;  // the line saying how to go on, centred on the panel
+// Where the panel is drawn, and its two text places.
+constexpr const places::Panel& box = places::panel(places::message_panel);
+constexpr const places::Place& lines = places::at(places::message_lines);
+constexpr int LINES = 5;                    // the message's lines
+constexpr int LINEH = lines.h() / LINES;    // pixels a line
+constexpr int COLUMNS = lines.w() / 8;      // characters of the 8-pixel font a line
 const char* const hint = "Press Enter or click to continue";
 
 // The message cut into lines of at most COLUMNS characters, at spaces where it can be (a
@@ -54,24 +55,24 @@ Wrapped wrap(const char* text) {
 
 void centred(int y, int x0, int x1, const char* text, int colour) {
   int width = static_cast<int>(std::strlen(text)) * 8;
-  textprintf_ex(shell.buffer, font, x0 + (x1 - x0 + 1 - width) / 2, y, colour, -1, "%s", text);
+  kit::text(shell.buffer, x0 + (x1 - x0 + 1 - width) / 2, y, colour, text);
 }
 
 // The panel: its picture, or a plain frame when the picture is missing (the message may be
 // about that very picture, and must be shown all the same); the lines; the hint.
 void drawbox(const Wrapped& w) {
-  int x1 = PANELX + PANELW - 1, y1 = PANELY + PANELH - 1;
+  int x1 = box.x + box.w - 1, y1 = box.y + box.h - 1;
   if (shell.msgpanel) {
-    draw_sprite(shell.buffer, shell.msgpanel, PANELX, PANELY);
+    draw_sprite(shell.buffer, shell.msgpanel, box.x, box.y);
   } else {
-    rectfill(shell.buffer, PANELX, PANELY, x1, y1, makecol(26, 28, 36));
-    rect(shell.buffer, PANELX, PANELY, x1, y1, makecol(176, 140, 70));
-    rect(shell.buffer, PANELX + 2, PANELY + 2, x1 - 2, y1 - 2, makecol(96, 76, 44));
+    rectfill(shell.buffer, box.x, box.y, x1, y1, makecol(26, 28, 36));
+    rect(shell.buffer, box.x, box.y, x1, y1, makecol(176, 140, 70));
+    rect(shell.buffer, box.x + 2, box.y + 2, x1 - 2, y1 - 2, makecol(96, 76, 44));
   }
-  int white = makecol(255, 255, 255);
-  int top = TEXTY + (LINES - w.count) * LINEH / 2;
-  for (int k = 0; k < w.count; ++k) centred(top + k * LINEH, TEXTX0, TEXTX1, w.line[k], white);
-  centred(HINTY, PANELX, x1, hint, makecol(232, 214, 168));
+  int top = lines.y0 + (LINES - w.count) * LINEH / 2;
+  for (int k = 0; k < w.count; ++k)
+    centred(top + k * LINEH, lines.x0, lines.x1, w.line[k], kit::white());
+  centred(places::at(places::message_hint).y0, box.x, x1, hint, makecol(232, 214, 168));
 }
 
 // The screen under the box, dimmed, so the box stands out from the screen it opened over.
@@ -90,10 +91,38 @@ bool closing() {
   return down;
 }
 
-void release(BITMAP*& b) {
-  if (b) destroy_bitmap(b);
-  b = nullptr;
-}
+// The box over the screen it opened on: a key or the button closes it, once what was held
+// when it opened has been let go.
+struct Box : Modal {
+  const Wrapped& w;
+  // A key or the button still held from what opened the box (a strike that levelled up, the
+  // Enter of a typed command) must be let go before a press closes it.
+  bool armed = false;
+  explicit Box(const Wrapped& wrapped) : w(wrapped) { buttonfirst = true; }
+  bool closes() override { return false; }
+  // The button and the keys together, read as closing() reads them after its poll.
+  bool pressed() override {
+    bool down = (plat::mouse_b() & 1) != 0;
+    for (int k : {KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE, KEY_ESC}) down = plat::key(k) || down;
+    return down;
+  }
+  void draw(int, int) override {
+    if (shell.msgunder) {
+      blit(shell.msgunder, shell.buffer, 0, 0, 0, 0, 1024, 768);
+      veil();
+    }
+    drawbox(w);
+  }
+  // Before the graphics mode's first screen there is nothing under the box to point at.
+  void pointer(int mx, int my) override {
+    if (shell.msgunder) kit::drawpointer(mx, my);
+  }
+  Next button(bool down, int, int) override {
+    if (!down) armed = true;
+    else if (armed) return Next::leave;
+    return Next::stay;
+  }
+};
 
 }  // namespace
 
@@ -105,35 +134,14 @@ void messagebox(const char* text) {
   }
   plat::shown_message(text);
   // Both live only while the box is open (quit() releases them if the run ends meanwhile).
-  release(shell.msgpanel);
-  release(shell.msgunder);
+  kit::replace(shell.msgpanel, nullptr);
+  kit::replace(shell.msgunder, nullptr);
   shell.msgpanel = loadpicture("message.bmp");
   shell.msgunder =
       create_bitmap(1024, 768);  // the screen under the box, for the pointer to move over
   if (shell.msgunder) blit(shell.buffer, shell.msgunder, 0, 0, 0, 0, 1024, 768);
   const Wrapped w = wrap(text);
-  plat::Repaint repaint;
-  // A key or the button still held from what opened the box (a strike that levelled up, the
-  // Enter of a typed command) must be let go before a press closes it.
-  bool armed = false;
-  for (;;) {
-    bool down = closing();
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      if (shell.msgunder) {
-        blit(shell.msgunder, shell.buffer, 0, 0, 0, 0, 1024, 768);
-        veil();
-      }
-      drawbox(w);
-      if (shell.msgunder && shell.pointer) draw_sprite(shell.buffer, shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    if (!down)
-      armed = true;
-    else if (armed)
-      break;
-    plat::pace();
-  }
+  Box(w).run();
   // The press that closed the box must not also act on the screen under it (Escape leaving
   // a menu, Space talking, a click striking), nor wait there as a typed key.
   while (closing()) plat::pace();
@@ -142,8 +150,8 @@ void messagebox(const char* text) {
     blit(shell.msgunder, shell.buffer, 0, 0, 0, 0, 1024, 768);
     plat::present(shell.buffer);
   }
-  release(shell.msgpanel);
-  release(shell.msgunder);
+  kit::replace(shell.msgpanel, nullptr);
+  kit::replace(shell.msgunder, nullptr);
 }
 
 }  // namespace game

@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
 namespace game {
 
 namespace {
+
+using namespace kit;
 
 struct Race {
   const char* name;
@@ -57,13 +61,9 @@ const Class classes[11] = {
 const int32_t majorvalues[8] = {50, 50, 45, 40, 35, 30, 30, 25};
 const int32_t startspells[4] = {0, 1, 4, 5};
 
-// Race rows of the list (x 488..691), inclusive.
-const int racerows[5][2] = {{195, 218}, {225, 248}, {255, 278}, {285, 308}, {315, 338}};
-constexpr int racex0 = 488, racex1 = 691;
-// Class lines: line k holds 404 + 12k < y < 416 + 12k, for 323 <= x <= 691.
-constexpr int classx0 = 323, classx1 = 691, classy = 404, classpitch = 12;
-// The two buttons of `noyes` at (487, 404).
-constexpr int noyesy0 = 407, noyesy1 = 433, nox0 = 490, nox1 = 561, yesx0 = 565, yesx1 = 638;
+// The race rows of the list, in the races' order.
+const places::Id racerows[5] = {places::chara_human, places::chara_elf, places::chara_orc,
+                                places::chara_dwarf, places::chara_gnomeelf};
 
 // The pieces of the preview figure, drawn in this order onto `guy` (148 x 248).
 struct Piece {
@@ -82,22 +82,12 @@ const Piece pieces[] = {
 
 constexpr int NAMELEN = 26;
 
-int white() { return makecol(255, 255, 255); }
-
-void write(int px, int py, const char* text) {
-  textprintf_ex(shell.buffer, font, px, py, white(), -1, "%s", text);
-}
-
-void sprite(BITMAP* src, int px, int py) {
-  if (src) draw_sprite(shell.buffer, src, px, py);
-}
-
 // The panel with the name and one line of prompt, as every step shows it.
 void drawpanel(const char* name, const char* prompt) {
-  clear_to_color(shell.buffer, makecol(0, 0, 0));
-  sprite(shell.chara, 312, 134);
-  write(487, 160, name);
-  if (prompt) write(487, 184, prompt);
+  clearbuffer();
+  panel(shell.chara, places::chara_panel);
+  write(places::chara_name, name);
+  if (prompt) write(places::chara_prompt, prompt);
 }
 
 // The main menu comes back after the message, so the graphics mode stays.
@@ -136,9 +126,12 @@ bool makeguy(int r) {
   return true;
 }
 
+// The figure goes into its place on the panel's own picture (and stays there).
 void showguyonpanel() {
+  const places::Place& at = places::at(places::chara_figure);
+  const places::Panel& pn = places::panel(places::chara_panel);
   if (shell.guy && shell.chara)
-    blit(shell.guy, shell.chara, 0, 0, 10, 10, shell.guy->w, shell.guy->h);
+    blit(shell.guy, shell.chara, 0, 0, at.x0 - pn.x, at.y0 - pn.y, shell.guy->w, shell.guy->h);
 }
 
 void entername(char (&name)[NAMELEN + 1]) {
@@ -161,111 +154,91 @@ void entername(char (&name)[NAMELEN + 1]) {
   }
 }
 
-int choosesex(const char* name) {
-  plat::Repaint repaint;  // the prompt does not change while it waits
-  for (;;) {
-    if (repaint.due(0, 0)) {
-      drawpanel(name, "Hit 'm'-male, or 'f'-female");
-      plat::present(shell.buffer);
-    }
+// The sex, by its key.
+struct ChooseSex : Modal {
+  const char* name;
+  explicit ChooseSex(const char* n) : name(n) { mouse = false; }
+  bool closes() override { return false; }
+  void draw(int, int) override { drawpanel(name, "Hit 'm'-male, or 'f'-female"); }
+  Next keys() override {
     int ch = plat::readkey() & 0xff;
-    if (ch == 'm') return 0;
-    if (ch == 'f') return 1;
-    plat::pace();
+    if (ch == 'm') return leavewith(0);
+    if (ch == 'f') return leavewith(1);
+    return Next::stay;  // the prompt does not change while it waits
   }
-}
+};
 
 int racerowat(int mx, int my) {
-  if (mx < racex0 || mx > racex1) return -1;
   for (int r = 0; r < 5; ++r)
-    if (my >= racerows[r][0] && my <= racerows[r][1]) return r;
+    if (places::at(racerows[r]).holds(mx, my)) return r;
   return -1;
 }
 
-// The confirmation of a race: 1 yes, 0 back to the list.
-int confirmrace(const char* name) {
-  plat::Repaint repaint;  // the picture changes only with the pointer
-  for (;;) {
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = (plat::mouse_b() & 1) != 0;
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      // The figure goes onto the panel before the panel is drawn, so the chosen race shows
-      // at once (and stays on the panel from now on).
-      showguyonpanel();
-      drawpanel(name, "Are you sure?");
-      sprite(shell.noyes, 487, 404);
-      sprite(shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    if (down && my >= noyesy0 && my <= noyesy1) {
-      if (mx >= nox0 && mx <= nox1) return 0;
-      if (mx >= yesx0 && mx <= yesx1) return 1;
-    }
-    plat::pace();
+// The confirmation of a race: 1 yes, 0 back to the list. The picture changes only with the
+// pointer.
+struct ConfirmRace : Modal {
+  const char* name;
+  explicit ConfirmRace(const char* n) : name(n) { buttonfirst = true; }
+  bool closes() override { return false; }
+  void draw(int, int) override {
+    // The figure goes onto the panel before the panel is drawn, so the chosen race shows
+    // at once (and stays on the panel from now on).
+    showguyonpanel();
+    drawpanel(name, "Are you sure?");
+    panel(shell.noyes, places::noyes_panel);
   }
-}
+  Next click(int mx, int my) override {
+    if (places::at(places::noyes_no).holds(mx, my)) return leavewith(0);
+    if (places::at(places::noyes_yes).holds(mx, my)) return leavewith(1);
+    return Next::stay;
+  }
+};
 
 // The race chosen and confirmed, or -1 when the preview could not be made.
-int chooserace(const char* name) {
-  plat::Repaint repaint;  // the picture changes only with the pointer
-  for (;;) {
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = (plat::mouse_b() & 1) != 0;
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      drawpanel(name, "Choose Race By Clicking");
-      sprite(shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    if (down) {
-      repaint.touch();  // the confirmation has drawn over the list
-      int r = racerowat(mx, my);
-      if (r >= 0) {
-        if (!makeguy(r)) return -1;
-        if (confirmrace(name) == 1) return r;
-      }
-    }
-    plat::pace();
+struct ChooseRace : Modal {
+  const char* name;
+  explicit ChooseRace(const char* n) : name(n) { buttonfirst = true; }
+  bool closes() override { return false; }
+  void draw(int, int) override { drawpanel(name, "Choose Race By Clicking"); }
+  Next click(int mx, int my) override {
+    touch();  // the confirmation has drawn over the list
+    int r = racerowat(mx, my);
+    if (r < 0) return Next::stay;
+    if (!makeguy(r)) return leavewith(-1);
+    if (ConfirmRace(name).run() == 1) return leavewith(r);
+    return Next::stay;
   }
-}
+};
 
 int classlineat(int mx, int my) {
-  if (mx < classx0 || mx > classx1) return -1;
   for (int k = 0; k < 11; ++k)
-    if (my > classy + classpitch * k && my < classy + classpitch * (k + 1)) return k;
+    if (places::at(places::chara_pick0, k).holds(mx, my)) return k;
   return -1;
 }
 
-int chooseclass(const char* name) {
-  plat::Repaint repaint;  // the picture changes only with the pointer
-  for (;;) {
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = (plat::mouse_b() & 1) != 0;
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      clear_to_color(shell.buffer, makecol(0, 0, 0));
-      showguyonpanel();
-      sprite(shell.chara, 312, 134);
-      write(487, 160, name);
-      write(487, 184, "Choose Class By Clicking");
-      for (int k = 0; k < 11; ++k) write(322, classy + classpitch * k, classes[k].line);
-      sprite(shell.pointer, mx, my);
-      plat::present(shell.buffer);
-    }
-    if (down) {
-      int k = classlineat(mx, my);
-      if (k >= 0) {
-        plat::waitbuttonrelease();
-        return k;
-      }
-    }
-    plat::pace();
+// The class, by a click on its line; the picture changes only with the pointer.
+struct ChooseClass : Modal {
+  const char* name;
+  explicit ChooseClass(const char* n) : name(n) { buttonfirst = true; }
+  bool closes() override { return false; }
+  void draw(int, int) override {
+    clearbuffer();
+    showguyonpanel();
+    panel(shell.chara, places::chara_panel);
+    write(places::chara_name, name);
+    write(places::chara_prompt, "Choose Class By Clicking");
+    // A line a row, each written a pixel below its row's top.
+    const places::Place& lines = places::at(places::chara_classlines);
+    int rowpitch = places::at(places::chara_class1).y0 - places::at(places::chara_class0).y0;
+    for (int k = 0; k < 11; ++k) write(lines.x0, lines.y0 + rowpitch * k, classes[k].line);
   }
-}
+  Next click(int mx, int my) override {
+    int k = classlineat(mx, my);
+    if (k < 0) return Next::stay;
+    plat::waitbuttonrelease();
+    return leavewith(k);
+  }
+};
 
 // The race's attributes and their modifiers.
 void setrace(int r) {
@@ -331,8 +304,8 @@ int startat(int cell, int col, int row) {
   setclass(defaultclass);
   // Where a door onto that tile puts the player, and no welcome entries over the view.
   world.CurCell = cell;
-  data.Players.posX = col * TILE + 25;
-  data.Players.posY = row * TILE + 25;
+  data.Players.posX = col * TILE + FIGUREINSET;
+  data.Players.posY = row * TILE + FIGUREINSET;
   loadcell();
   placeview();
   shell.first = 0;
@@ -344,13 +317,13 @@ int newgame() {
   plat::rest(200);
   char name[NAMELEN + 1] = {};
   entername(name);
-  int sex = choosesex(name);
+  int sex = ChooseSex(name).run();
   data.Players.sex = sex;
   if (!loadsheets(sex)) return 0;
   std::memset(data.Players.name, 0, sizeof data.Players.name);
   std::memcpy(data.Players.name, name, sizeof name);
 
-  int r = chooserace(name);
+  int r = ChooseRace(name).run();
   if (r < 0) return 0;
   // The click that confirmed must not also pick the class line under the same spot.
   plat::waitbuttonrelease();
@@ -359,7 +332,7 @@ int newgame() {
   if (!makeguy(r)) return 0;
 
   plat::rest(70);
-  setclass(chooseclass(name));
+  setclass(ChooseClass(name).run());
   shell.first = 1;
   return 1;
 }

@@ -38,8 +38,8 @@ bool startup() {
   }
   plat::set_mouse_focus(20, 20);
   loadcell();
-  data.Players.posX = 25;
-  data.Players.posY = 25;
+  data.Players.posX = FIGUREINSET;  // tile 0, 0 of the first cell
+  data.Players.posY = FIGUREINSET;
   return true;
 }
 

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "story/story.h"
 #include "world/world.h"
@@ -10,31 +12,52 @@ namespace game {
 
 namespace {
 
+using namespace kit;
+
 constexpr int WRAPAFTER = 25;  // a space after this column starts a new line
 
-struct Area {
-  int x0, x1, y0, y1;
-  bool has(int mx, int my) const { return mx >= x0 && mx <= x1 && my >= y0 && my <= y1; }
+// The book: Close, Next and Back turn its pages or close it, Escape or J closes it. Drawn
+// only when the page or the pointer changed; the journal reads the button after a poll of
+// its own.
+struct Book : Modal {
+  int page;
+  explicit Book(int first) : page(first) {}
+  bool closes() override { return plat::key(KEY_ESC) || plat::key(KEY_J); }
+  void closed() override {
+    plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
+    plat::poll_mouse();
+  }
+  void draw(int, int) override {
+    clearbuffer();
+    sprite(shell.backdrop, 0, 0);
+    mapview();
+    panel(shell.book, places::journal_panel);
+    panel(story.entrys, places::journal_panel);
+  }
+  bool pressed() override {
+    plat::poll_mouse();
+    return (plat::mouse_b() & 1) != 0;
+  }
+  Next click(int, int) override {
+    int mx = plat::mouse_x(), my = plat::mouse_y();
+    if (places::at(places::journal_close).holds(mx, my)) {
+      plat::waitbuttonrelease();
+      return Next::endpass;
+    }
+    if (places::at(places::journal_next).holds(mx, my) && page + 4 < data.Players.journalCount) {
+      plat::waitbuttonrelease();
+      page += 4;
+      write_journal(page);
+      touch();
+    } else if (places::at(places::journal_back).holds(mx, my) && page != 0) {
+      plat::waitbuttonrelease();
+      page = page > 4 ? page - 4 : 0;
+      write_journal(page);
+      touch();
+    }
+    return Next::stay;
+  }
 };
-constexpr Area closearea{535, 579, 641, 659};
-constexpr Area nextarea{756, 799, 636, 649};
-constexpr Area prevarea{236, 314, 636, 649};
-
-
-// The book at the pointer's new place; drawn only when the page or the pointer changed.
-void drawbook(plat::Repaint& repaint) {
-  plat::poll_mouse();
-  int mx = plat::mouse_x();
-  int my = plat::mouse_y();
-  if (!repaint.due(mx, my)) return;
-  clear_to_color(shell.buffer, makecol(0, 0, 0));
-  if (shell.backdrop) draw_sprite(shell.buffer, shell.backdrop, 0, 0);
-  if (world.scroll) blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
-  if (shell.book) draw_sprite(shell.buffer, shell.book, 200, 75);
-  if (story.entrys) draw_sprite(shell.buffer, story.entrys, 200, 75);
-  if (shell.pointer) draw_sprite(shell.buffer, shell.pointer, mx, my);
-  plat::present(shell.buffer);
-}
 
 }  // namespace
 
@@ -56,7 +79,8 @@ void updatejournal(const char* text) {
 
 void write_journal(int first) {
   // The page bitmap lives for the run; quit() releases it.
-  if (!story.entrys) story.entrys = create_bitmap(640, 600);
+  const places::Panel& pn = places::panel(places::journal_panel);
+  if (!story.entrys) story.entrys = create_bitmap(pn.w, pn.h);
   if (!story.entrys) return;
   clear_to_color(story.entrys, makecol(255, 0, 255));
   int black = makecol(0, 0, 0);
@@ -65,16 +89,18 @@ void write_journal(int first) {
     if (!inrange(k, JOURNAL)) continue;
     const char* entry = story.journal[k];
     int len = static_cast<int>(strnlen(entry, ENTRYLEN));
-    int col = 0, ly = liney[place];
+    // The entry's place on the page (its place on the screen, from the page's corner).
+    const places::Place& at = places::at(places::journal_entry1, place);
+    int col = 0, ly = at.y0 - pn.y;
     for (int i = 0; i < len; ++i) {
       if (col > WRAPAFTER && entry[i] == ' ') {
-        ly += 10;
+        ly += places::LINEPITCH;
         col = -1;
       }
       // One character at a time, as text: a '%' is just a character. (textout_ex, not
       // textprintf_ex, which takes heap memory for every call.)
       char one[2] = {entry[i], 0};
-      textout_ex(story.entrys, font, one, linex[place] + col * 8, ly, black, -1);
+      textout_ex(story.entrys, font, one, at.x0 - pn.x + col * 8, ly, black, -1);
       ++col;
     }
   }
@@ -85,32 +111,7 @@ void open_journal(int first) {
   plat::rest(200);
   int page = first < 0 ? 0 : first;
   write_journal(page);
-  bool open = true;
-  plat::Repaint repaint;
-  while (open && !plat::key(KEY_ESC) && !plat::key(KEY_J)) {
-    drawbook(repaint);
-    plat::poll_mouse();
-    if (plat::mouse_b() & 1) {
-      int mx = plat::mouse_x(), my = plat::mouse_y();
-      if (closearea.has(mx, my)) {
-        plat::waitbuttonrelease();
-        open = false;
-      } else if (nextarea.has(mx, my) && page + 4 < data.Players.journalCount) {
-        plat::waitbuttonrelease();
-        page += 4;
-        write_journal(page);
-        repaint.touch();
-      } else if (prevarea.has(mx, my) && page != 0) {
-        plat::waitbuttonrelease();
-        page = page > 4 ? page - 4 : 0;
-        write_journal(page);
-        repaint.touch();
-      }
-    }
-    plat::pace();
-  }
-  plat::waitkeyrelease(KEY_ESC);  // the Escape that closes it must not open the in-game menu
-  plat::poll_mouse();
+  Book(page).run();
 }
 
 }  // namespace game

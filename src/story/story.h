@@ -28,9 +28,6 @@ static_assert(offsetof(Quest, script) == 204);
 
 constexpr int JOURNAL = 1000;      // entries
 constexpr int ENTRYLEN = 500;      // characters of one entry, NUL included
-// Where the four entries of a page start on it.
-inline constexpr int32_t linex[4] = {35, 35, 325, 325};
-inline constexpr int32_t liney[4] = {45, 330, 45, 330};
 
 void updatejournal(const char* text);
 void write_journal(int first);

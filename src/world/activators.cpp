@@ -4,6 +4,8 @@
 
 #include "items/items.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -34,27 +36,8 @@ const QuestDoorRow* questdoorfor(int quest) {
   return nullptr;
 }
 
-// Hit rectangles of the sleep screen (inclusive).
-struct Rect {
-  int x0, x1, y0, y1;
-  bool holds(int mx, int my) const { return mx >= x0 && mx <= x1 && my >= y0 && my <= y1; }
-};
-const Rect slidertrack = {411, 729, 261, 279};
-const Rect sleepbutton = {591, 649, 341, 359};
-const Rect cancelbutton = {657, 715, 341, 359};
-
 constexpr int pickaxe = 4, axe = 5;  // weapon frames that mine and fell
 constexpr int ore = 10, wood = 11;   // items won
-
-void sprite(BITMAP* dst, BITMAP* src, int px, int py) {
-  if (dst && src) draw_sprite(dst, src, px, py);
-}
-
-void drawview() {
-  if (world.scroll && shell.buffer)
-    blit(world.scroll, shell.buffer, world.x, world.y, 360, 50, 640, 560);
-}
-
 
 // The door record named by the tile the player stands on, or null when the tile or its
 // reference lies outside the tables.
@@ -179,52 +162,84 @@ void activate() {
   }
 }
 
-void sleepact() {
+namespace {
+
+using namespace kit;
+
+// The sleep screen: the slider chooses the hours, Sleep passes them, Cancel or Escape leaves.
+// Each pass shows the picture the pass before drew; a picture is drawn again only when the
+// pointer moved or a click may have moved the slider.
+struct Sleep : Modal {
   int chosen = 0, position = 0;
-  int white = makecol(255, 255, 255);
-  // Each pass shows the picture the pass before drew; a picture is drawn again only when the
-  // pointer moved or a click may have moved the slider.
-  plat::Repaint repaint;
-  bool fresh = true;  // the buffer holds a picture not shown yet
-  for (;;) {
-    if (plat::key(KEY_ESC)) {
-      plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
-      return;
-    }
-    if (fresh) plat::present(shell.buffer);
-    fresh = false;
-    plat::poll_mouse();
-    // The button first: a position read after it is at least as new as the click.
-    bool down = (plat::mouse_b() & 1) != 0;
-    int mx = plat::mouse_x(), my = plat::mouse_y();
-    if (repaint.due(mx, my)) {
-      clear_to_color(shell.buffer, makecol(0, 0, 0));
-      sprite(shell.buffer, shell.backdrop, 0, 0);
-      drawview();
-      sprite(shell.buffer, shell.sleep, 400, 150);
-      sprite(shell.buffer, shell.slider, 410 + position, 260);
-      sprite(shell.buffer, shell.pointer, mx, my);
-      textprintf_ex(shell.buffer, font, 570, 300, white, -1, "%d", chosen);
-      fresh = true;
-    }
-    if (down) {
-      repaint.touch();
-      if (slidertrack.holds(mx, my)) {
-        position = mx - 410;
-        chosen = position / 13 + 1;
-      } else if (sleepbutton.holds(mx, my)) {
-        for (int h = 0; h < chosen; ++h) passhour();
-        world.sleeped = 1;
-        plat::waitbuttonrelease();  // the click must not also strike in the next frame
-        return;
-      } else if (cancelbutton.holds(mx, my)) {
-        plat::waitbuttonrelease();
-        return;
-      }
-    }
-    plat::pace();
+  Sleep() {
+    buttonfirst = true;
+    show = Show::nextpass;
   }
-}
+  // closed(): the same Escape must not open the in-game menu.
+  void draw(int, int) override {
+    clearbuffer();
+    sprite(shell.backdrop, 0, 0);
+    mapview();
+    panel(shell.sleep, places::sleep_panel);
+    const places::Place& slider = places::at(places::sleep_slider);
+    sprite(shell.slider, slider.x0 + position, slider.y0);
+  }
+  void over(int, int) override { writenumber(places::sleep_hours, chosen); }
+  Next click(int mx, int my) override {
+    touch();
+    if (places::at(places::sleep_track).holds(mx, my)) {
+      position = mx - places::at(places::sleep_slider).x0;
+      chosen = position / 13 + 1;
+    } else if (places::at(places::sleep_sleep).holds(mx, my)) {
+      for (int h = 0; h < chosen; ++h) passhour();
+      world.sleeped = 1;
+      plat::waitbuttonrelease();  // the click must not also strike in the next frame
+      return Next::leave;
+    } else if (places::at(places::sleep_cancel).holds(mx, my)) {
+      plat::waitbuttonrelease();
+      return Next::leave;
+    }
+    return Next::stay;
+  }
+};
+
+// The password box: the typed word, drawn again after every key; Enter tries it, Escape
+// gives up (result 1).
+struct Password : Modal {
+  char typed[27];
+  int count = 0;
+  Password() {
+    mouse = false;
+    std::memset(typed, ' ', 25);
+    typed[25] = typed[26] = 0;
+  }
+  bool closes() override { return false; }
+  void draw(int, int) override {
+    panel(shell.ui, places::password_panel);
+    write(places::password_typed, typed);
+  }
+  Next keys() override {
+    int k = plat::readkey();
+    int sc = k >> 8, ch = k & 0xff;
+    if (sc == KEY_ENTER) return leavewith(0);
+    if (sc == KEY_ESC) {
+      plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
+      return leavewith(1);
+    }
+    if (sc == KEY_BACKSPACE) {
+      if (count > 0) typed[--count] = 0;
+    } else if (((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == ' ') &&
+               count < 26) {
+      typed[count++] = static_cast<char>(ch);
+    }
+    touch();
+    return Next::stay;
+  }
+};
+
+}  // namespace
+
+void sleepact() { Sleep().run(); }
 
 void openPDoor() {
   if (shell.ui) destroy_bitmap(shell.ui);
@@ -236,36 +251,12 @@ void openPDoor() {
   }
   plat::reinstall_keyboard();
   plat::rest(200);
-  char typed[27];
-  std::memset(typed, ' ', 25);
-  typed[25] = typed[26] = 0;
-  int count = 0;
-  int white = makecol(255, 255, 255);
-  plat::Repaint repaint;  // the box is drawn again after every key
-  for (;;) {
-    if (repaint.due(0, 0)) {
-      sprite(shell.buffer, shell.ui, 312, 134);
-      textprintf_ex(shell.buffer, font, 332, 164, white, -1, "%s", typed);
-      plat::present(shell.buffer);
-    }
-    int k = plat::readkey();
-    int sc = k >> 8, ch = k & 0xff;
-    if (sc == KEY_ENTER) break;
-    if (sc == KEY_ESC) {
-      world.pwrd = 0;
-      plat::waitkeyrelease(KEY_ESC);  // the same Escape must not open the in-game menu
-      return;
-    }
-    if (sc == KEY_BACKSPACE) {
-      if (count > 0) typed[--count] = 0;
-    } else if (((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == ' ') &&
-               count < 26) {
-      typed[count++] = static_cast<char>(ch);
-    }
-    repaint.touch();
-    plat::pace();
+  Password box;
+  if (box.run() == 1) {
+    world.pwrd = 0;
+    return;
   }
-  world.pwrd = std::strncmp(typed, password, 8) == 0 ? 1 : 0;
+  world.pwrd = std::strncmp(box.typed, password, 8) == 0 ? 1 : 0;
 }
 
 void updatehorses() {

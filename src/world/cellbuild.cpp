@@ -7,6 +7,7 @@
 
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -163,7 +164,8 @@ void playedtiles(int cell, int* width, int* height) {
 void loadcell() {
   settlebuffer();  // the loading picture shows over black after a frame of play, as always
   if (shell.loading && shell.buffer) {
-    blit(shell.loading, shell.buffer, 0, 0, 105, 80, shell.loading->w, shell.loading->h);
+    const places::Place& at = places::at(places::loading_picture);
+    blit(shell.loading, shell.buffer, 0, 0, at.x0, at.y0, shell.loading->w, shell.loading->h);
     plat::present(shell.buffer);
     clear_to_color(shell.buffer, makecol(0, 0, 0));
   }
@@ -187,7 +189,8 @@ void loadcell() {
 
   if (world.scroll) destroy_bitmap(world.scroll);
   // A cell that cannot be built shows an empty view.
-  world.scroll = size ? create_bitmap(c.width * TILE, c.height * TILE) : create_bitmap(640, 560);
+  world.scroll = size ? create_bitmap(c.width * TILE, c.height * TILE)
+                      : create_bitmap(places::VIEWW, places::VIEWH);
   if (!world.scroll) nobackground();
 
   // The ground covers the whole bitmap; a tile whose ground frame the sheet does not hold
@@ -242,8 +245,8 @@ void loadcell() {
 
 void updatetile() {
   const Cell& c = curcell();
-  world.xtile = (data.Players.posX - 25) / TILE;
-  world.ytile = (data.Players.posY - 25) / TILE;
+  world.xtile = (data.Players.posX - FIGUREINSET) / TILE;
+  world.ytile = (data.Players.posY - FIGUREINSET) / TILE;
   long long i = static_cast<long long>(world.ytile) * c.width + world.xtile;
   // The neighbours inside the cell only: past an edge lies nothing (not the far end of the
   // next or previous row, whose chest or wall would otherwise be faced and used from across
@@ -310,7 +313,8 @@ void placeview() {
   // below a cell of 7 rows entered on its last row); the player, inside the cell, stays
   // in view.
   const Cell& c = curcell();
-  long long maxx = std::max(0LL, 80LL * c.width - 640), maxy = std::max(0LL, 80LL * c.height - 560);
+  long long maxx = std::max(0LL, 1LL * TILE * c.width - places::VIEWW),
+            maxy = std::max(0LL, 1LL * TILE * c.height - places::VIEWH);
   if (world.x > maxx) world.x = static_cast<int32_t>(maxx);
   if (world.y > maxy) world.y = static_cast<int32_t>(maxy);
 }

@@ -63,7 +63,8 @@ int clampint(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void edgeview(int direction) {
   const Cell& c = curcell();
   int maxx = maxint(0, c.width - 8) * TILE, maxy = maxint(0, c.height - 7) * TILE;
-  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
+  int col = (data.Players.posX - FIGUREINSET) / TILE;
+  int row = (data.Players.posY - FIGUREINSET) / TILE;
   auto keeps = [](int offset, int max, int tile, int shown) {
     return offset >= 0 && offset <= max && offset % TILE == 0 && tile >= offset / TILE &&
            tile < offset / TILE + shown;
@@ -83,7 +84,8 @@ void edgeview(int direction) {
 bool passedge(int direction, int n) {
   if (n == 0 || !buildable(n)) return false;
   const Cell& c = world.Cells[n];
-  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
+  int col = (data.Players.posX - FIGUREINSET) / TILE;
+  int row = (data.Players.posY - FIGUREINSET) / TILE;
   using namespace heading;
   if ((direction == east || direction == west) && (row < 0 || row >= c.height)) return false;
   if ((direction == south || direction == north) && (col < 0 || col >= c.width)) return false;
@@ -203,7 +205,8 @@ int collision(int direction) {
   if (!b) return 0;
   int dx, dy;
   stepof(direction, &dx, &dy);
-  int ax = data.Players.posX - 25 + dx * TILE, ay = data.Players.posY - 25 + dy * TILE;
+  int ax = data.Players.posX - FIGUREINSET + dx * TILE;
+  int ay = data.Players.posY - FIGUREINSET + dy * TILE;
   for (int k = 0; k < CELLPEOPLE; ++k)
     if (people.Peoples[k].state == 1 && people.Peoples[k].x == ax && people.Peoples[k].y == ay)
       return 0;
@@ -263,7 +266,8 @@ int findtarget() {
   int dx, dy;
   stepof(data.Players.direction, &dx, &dy);
   if (dx == 0 && dy == 0) return NOBODY;
-  int col = (data.Players.posX - 25) / TILE, row = (data.Players.posY - 25) / TILE;
+  int col = (data.Players.posX - FIGUREINSET) / TILE;
+  int row = (data.Players.posY - FIGUREINSET) / TILE;
   for (int d = 1; d <= 6 && wayfree(col, row, data.Players.direction); ++d) {
     col += dx;
     row += dy;

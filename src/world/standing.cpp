@@ -77,8 +77,8 @@ void standonfreetile() {
   int w, h;
   playedtiles(world.CurCell, &w, &h);
   // Inside the cell's pixels already (the load keeps positions there).
-  long long px = static_cast<long long>(data.Players.posX) - 25,
-            py = static_cast<long long>(data.Players.posY) - 25;
+  long long px = static_cast<long long>(data.Players.posX) - FIGUREINSET,
+            py = static_cast<long long>(data.Players.posY) - FIGUREINSET;
   // A tile of the grid stays, unless what lies on it stops every step (the stool a game
   // saved seated left the player on, where Space would seat them on the tile beyond): ground
   // or statics a door or an edge landed the player on are where the world put them.
@@ -102,8 +102,8 @@ void standonfreetile() {
       col = c;
       row = r;
     }
-  data.Players.posX = col * TILE + 25;
-  data.Players.posY = row * TILE + 25;
+  data.Players.posX = col * TILE + FIGUREINSET;
+  data.Players.posY = row * TILE + FIGUREINSET;
 
   // The view stays unless it would not show the player; then it is centred on them as far
   // as the cell allows, in whole tiles, as after passing an edge.

@@ -6,6 +6,8 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -13,9 +15,9 @@ namespace game {
 
 namespace {
 
-constexpr int STATUSX = 360, STATUSY = 746;
-
-int white() { return makecol(255, 255, 255); }
+// Where the status line is written.
+constexpr int STATUSX = places::at(places::status_text).x0;
+constexpr int STATUSY = places::at(places::status_text).y0;
 
 // Text in white at (tx, ty) of the back buffer. Formatted on the stack and drawn with
 // textout_ex: the library's textprintf_ex takes heap memory (and gives it back) on every
@@ -26,7 +28,7 @@ int white() { return makecol(255, 255, 255); }
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  textout_ex(shell.buffer, font, text, tx, ty, white(), -1);
+  kit::text(shell.buffer, tx, ty, kit::white(), text);
 }
 
 bool oneof(int v, std::initializer_list<int> list) {
@@ -48,23 +50,28 @@ void doorlabel() {
   say(STATUSX, STATUSY, "Door to: %.100s #%d", to->name, d);
 }
 
-// One bar: the frame at (900, top), then `length` one-pixel columns from x = 902.
-void bar(int top, BITMAP* column, int length) {
-  if (shell.statbar) draw_sprite(shell.buffer, shell.statbar, 900, top);
+// One bar: the frame in its place, then `length` one-pixel columns inside its two-pixel
+// border.
+void bar(places::Id at, BITMAP* column, int length) {
+  const places::Place& p = places::at(at);
+  kit::sprite(shell.statbar, p.x0, p.y0);
   if (!column) return;
-  for (int k = 0; k < length; ++k) draw_sprite(shell.buffer, column, 902 + k, top);
+  for (int k = 0; k < length; ++k) draw_sprite(shell.buffer, column, p.x0 + 2 + k, p.y0);
 }
 
 }  // namespace
 
 void gametext() {
   int black = makecol(0, 0, 0);
-  rectfill(shell.buffer, 360, 745, 660, 757, black);
-  rectfill(shell.buffer, 799, 745, 1000, 757, black);
+  for (places::Id line : {places::status_line, places::status_right}) {
+    const places::Place& p = places::at(line);
+    rectfill(shell.buffer, p.x0, p.y0, p.x1, p.y1, black);
+  }
 
   if (world.scounter <= 29) {
     ++world.scounter;
-    say(500, 480, "%.255s", world.screenmessage);
+    say(places::at(places::screen_message).x0, places::at(places::screen_message).y0, "%.255s",
+        world.screenmessage);
   } else {
     world.screenmessage[0] = 0;
   }
@@ -90,19 +97,20 @@ void gametext() {
   if (oneof(world.facing, {6, 7, 8, 9, 23, 24, 25, 26})) doorlabel();
 
   const char* half = world.pm == 1 ? "PM" : "AM";
+  const places::Place& clock = places::at(places::status_clock);
   if (world.minutes < 10)
-    say(360, 734, "%d:0%d %s", world.hours, world.minutes, half);
+    say(clock.x0, clock.y0, "%d:0%d %s", world.hours, world.minutes, half);
   else
-    say(360, 734, "%d:%d %s", world.hours, world.minutes, half);
+    say(clock.x0, clock.y0, "%d:%d %s", world.hours, world.minutes, half);
 }
 
 void statbars() {
   int health = clampto(roundstat(data.Players.health, data.Players.maxHealth) - 4L, 100);
   if (data.Players.health > data.Players.maxHealth) data.Players.health = data.Players.maxHealth;
-  bar(5, shell.stream[0], health);
+  bar(places::health_bar, shell.stream[0], health);
   int mana = clampto(roundstat(data.Players.mana, data.Players.maxMana) - 4L, 100);
   if (data.Players.mana > data.Players.maxMana) data.Players.mana = data.Players.maxMana;
-  bar(25, shell.stream[1], mana);
+  bar(places::mana_bar, shell.stream[1], mana);
 }
 
 int roundstat(int value, int maximum) {

@@ -18,6 +18,9 @@ namespace game {
 // --- records ---
 
 constexpr int TILE = 80;          // a tile is 80 x 80 pixels
+// A figure (the player's, a person's) stands this far right of and below its tile's
+// corner: the player's posX, posY are where its figure is drawn, a tile's corner plus this.
+constexpr int FIGUREINSET = 25;
 constexpr int CELLTILES = 1000;   // a cell holds at most 1000 tiles, row-major
 constexpr int HORSES = 50;
 

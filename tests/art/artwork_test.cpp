@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 
 #include "../../tools/art/canvas.h"
-#include "../../tools/art/places.h"
+#include "shell/places.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
@@ -170,6 +170,7 @@ TEST_F(ArtworkTest, EveryPlaceLiesOnItsRectangle) {
       SCOPED_TRACE(std::string(p.file) + ": " + p.label);
       int x0 = p.x0 - pn.x, y0 = p.y0 - pn.y, x1 = p.x1 - pn.x, y1 = p.y1 - pn.y;
       ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 < b->w && y1 < b->h) << "the place does not fit its panel";
+      if (p.kind == Kind::Spot) continue;  // the game's alone: the artwork shows nothing there
       if (p.kind == Kind::Clear) {
         int opaque = 0;
         for (int y = y0; y <= y1; ++y)

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../tools/art/places.h"
+#include "shell/places.h"
 #include "data/data.h"
 #include "dialogue/dialogue.h"
 #include "items/items.h"
@@ -333,7 +333,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
          bigplayer();
        },
        "300 move 700 600\n+300 end\n", [] { pausegame(); }, {"Backdrop.bmp", "Pausemenu.bmp"},
-       {{"", Kind::Area, 20, 355, 344, 364, "the spell list"}}},
+       {places::at(places::inventory_spelllist)}},
       {"barter: the longest name offered",
        [] {
          standat(beforemerchant);
@@ -428,7 +428,7 @@ TEST_F(TextFitTest, EveryPanelTextLiesInsideItsPlace) {
          world.hours = 12, world.minutes = 59, world.pm = 1;
        },
        "100 end\n", [] { frame(); }, {"Backdrop.bmp"},
-       {{"", Kind::Area, 360, 50, 999, 609, "the message the view shows"}}},
+       {places::at(places::view)}},
       {"main menu: the banner and the credit line", nullptr, "300 move 700 600\n+300 end\n",
        [] { mainmenu(); }, {"Menu.bmp"}},
   };

@@ -11,6 +11,8 @@
 #include "items/itemscreens.h"
 #include "items/items.h"
 #include "platform/headless.h"
+#include "shell/places.h"
+#include "support/clicks.h"
 
 using namespace game;
 using namespace itemtest;
@@ -48,10 +50,10 @@ class BarterTest : public ItemScreenTest {
 
 // Centres of the cells of the two panels (column c, row r), unscrolled.
 std::string mine(int c, int r) {
-  return std::to_string(304 + 60 * c + 30) + " " + std::to_string(104 + 62 * r + 30);
+  return testsupport::centre(places::at(places::barter_packslot0, 4 * c + r).id);
 }
 std::string his(int c, int r) {
-  return std::to_string(485 + 60 * c + 30) + " " + std::to_string(104 + 62 * r + 30);
+  return testsupport::centre(places::at(places::barter_goodsslot0, 4 * c + r).id);
 }
 
 std::vector<int> pack() {
@@ -206,7 +208,7 @@ TEST_F(BarterTest, AFullPackBuysNothing) {
 TEST_F(BarterTest, AHeldArrowScrollsToTheLastWindowAndStops) {
   // 16 items: 5 columns; the window can show columns 2..4 at most.
   setpack({3, 3, 3, 3, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7});
-  run("10 click 475 350 300\n");
+  run("10 " + testsupport::click(places::barter_packright, 300) + "\n");
   EXPECT_EQ(at(304 + 10, 104 + 10), iconcolour(6));
   EXPECT_EQ(at(304 + 130, 104 + 10), black());  // column 4: empty
 }

@@ -7,6 +7,8 @@
 #include "items/itemfixture.h"
 #include "items/items.h"
 #include "platform/headless.h"
+#include "shell/places.h"
+#include "support/clicks.h"
 
 using namespace game;
 using namespace itemtest;
@@ -35,7 +37,7 @@ class ChestTest : public ItemScreenTest {
 
 // The centre of grid cell (column c, row r) with the grid scrolled by `offset` pixels.
 std::string cell(int c, int r, int offset = 0) {
-  return std::to_string(172 + 60 * c - offset + 30) + " " + std::to_string(10 + 62 * r + 30);
+  return testsupport::cellcentre(places::chest_slot0, c - offset / 60, r);
 }
 // A pixel of the theft mark's corner of cell (c, r), and one of the icon beside it.
 int markpixel(int c, int r) { return at(170 + 60 * c + 50, 10 + 62 * r + 6); }
@@ -95,7 +97,7 @@ TEST_F(ChestTest, AfterScrollingAColumnTheFirstDrawnColumnIsColumnOne) {
   world.CurCell = 0;
   // Six items: 2 columns; the right arrow moves once (60 + 240 is not below 60 x 5).
   // Column 0, scrolled out to the left, no longer counts.
-  open("10 click 336 268 200\n+300 click " + cell(0, 0, 60) + "\n+200 click " +
+  open("10 " + testsupport::click(places::chest_right, 200) + "\n+300 click " + cell(0, 0, 60) + "\n+200 click " +
        cell(1, 0, 60) + "\n");
   EXPECT_EQ(pack(), (std::vector<int>{1, 2, 4, 3}));
   EXPECT_EQ(contents(goods.Chests[CHEST].items), (std::vector<int>{28, 29, 30, 31, 5}));
@@ -105,7 +107,7 @@ TEST_F(ChestTest, TheRightArrowRunsPastTheLastColumnOfAFullChest) {
   for (int k = 0; k < 30; ++k) goods.Chests[CHEST].items[k] = 28 + k % 4;
   world.CurCell = 0;
   // Held, the arrow scrolls until offset + 240 reaches 60 x 29: far past the 8 columns.
-  open("10 click 336 268 400\n+500 click " + cell(0, 0) + "\n");
+  open("10 " + testsupport::click(places::chest_right, 400) + "\n+500 click " + cell(0, 0) + "\n");
   EXPECT_EQ(iconpixel(0, 0), backdropcolour());  // nothing of the grid is drawn
   EXPECT_EQ(lastUsedSlot(goods.Chests[CHEST].items), 29);  // and nothing could be taken
   EXPECT_EQ(goods.Inventorys.count, 3);

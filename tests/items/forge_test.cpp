@@ -8,6 +8,8 @@
 #include "items/itemfixture.h"
 #include "items/items.h"
 #include "platform/headless.h"
+#include "shell/places.h"
+#include "support/clicks.h"
 
 using namespace game;
 using namespace itemtest;
@@ -40,10 +42,10 @@ class ForgeTest : public ItemScreenTest {
 };
 
 // The middle of list row r (0..3) and a pixel of the icon shown there.
-std::string row(int r) { return "400 " + std::to_string(210 + 60 * r + 30); }
+std::string row(int r) { return testsupport::centre(places::at(places::forge_entry0, r).id); }
 int rowicon(int r) { return at(310 + 20, 210 + 60 * r + 20); }
-constexpr const char* forgebutton = "545 530";
-constexpr const char* downarrow = "562 444";
+const std::string forgebutton = testsupport::centre(places::forge_button);
+const std::string downarrow = testsupport::centre(places::forge_down);
 
 std::vector<int> pack() {
   return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);

@@ -7,6 +7,8 @@
 #include "items/itemfixture.h"
 #include "items/items.h"
 #include "platform/headless.h"
+#include "shell/places.h"
+#include "support/clicks.h"
 
 using namespace game;
 using namespace itemtest;
@@ -25,7 +27,7 @@ class InventoryTest : public ItemScreenTest {
 
 // The centre of grid cell (column c, row r) with the window scrolled by `offset` pixels.
 std::string cell(int c, int r, int offset = 0) {
-  return std::to_string(172 + 60 * c - offset + 30) + " " + std::to_string(19 + 62 * r + 30);
+  return testsupport::cellcentre(places::inventory_slot0, c - offset / 60, r);
 }
 
 // A pixel inside the icon of grid cell (c, r), away from the cell's centre where the pointer
@@ -36,9 +38,9 @@ std::vector<int> pack() {
   return std::vector<int>(goods.Inventorys.items, goods.Inventorys.items + goods.Inventorys.count);
 }
 
-constexpr const char* figure = "80 150";
-constexpr const char* rightarrow = "343 273";
-constexpr const char* leftarrow = "178 273";
+const std::string figure = testsupport::centre(places::inventory_figure);
+const std::string rightarrow = testsupport::centre(places::inventory_right);
+const std::string leftarrow = testsupport::centre(places::inventory_left);
 
 }  // namespace
 
@@ -261,7 +263,8 @@ TEST_F(InventoryTest, ThePortableForgeOpensTheForgeAndTheGridShowsWhatWasMade) {
   // In the forge: choose the first entry (the dagger, value 12), press the forge button,
   // leave with Esc; then the inventory again.
   run("300 click " + cell(0, 0) +
-      "\n+300 click 400 240\n+300 click 540 530\n+300 tap ESC\n+300 move 5 5\n");
+      "\n+300 " + testsupport::click(places::forge_entry0) + "\n+300 " +
+      testsupport::click(places::forge_button) + "\n+300 tap ESC\n+300 move 5 5\n");
   EXPECT_EQ(pack(), (std::vector<int>{14, 3}));
   EXPECT_EQ(data.Players.gold, 94);
   EXPECT_EQ(gridpixel(0, 1), iconcolour(3));

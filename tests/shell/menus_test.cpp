@@ -9,8 +9,10 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
+#include "support/clicks.h"
 #include "support/fixture.h"
 #include "world/world.h"
 
@@ -18,6 +20,8 @@ using namespace game;
 using screens::colours;
 using screens::shown;
 using testsupport::fileexists;
+using places::at;
+using testsupport::click;
 using testsupport::runscript;
 using testsupport::textshown;
 
@@ -102,8 +106,8 @@ TEST_F(MenuTest, MainMenuButtonsAreTestedByTheirRectangles) {
 
 TEST_F(MenuTest, MainMenuShowsTheBannerAndTheCreditLineAndPlaysTheMenuTheme) {
   EXPECT_EQ(run("100 tap ESC\n300 end\n", mainmenu), 0);
-  EXPECT_TRUE(textshown(10, 750, "A test banner"));
-  EXPECT_TRUE(textshown(800, 750, creditline));
+  EXPECT_TRUE(textshown(at(places::menu_banner).x0, at(places::menu_banner).y0, "A test banner"));
+  EXPECT_TRUE(textshown(at(places::menu_credit).x0, at(places::menu_credit).y0, creditline));
   EXPECT_EQ(events('p', "yinyang.wav", 128), 1);
   EXPECT_EQ(events('a', "dungeon.wav", 128), 1);
   EXPECT_TRUE(headless::printed().empty());
@@ -117,11 +121,11 @@ TEST_F(MenuTest, MainMenuShowsTheBannerAndTheCreditLineAndPlaysTheMenuTheme) {
 
 TEST_F(MenuTest, EscapeOnTheLoadScreenGoesBackToTheMenuNotOutOfIt) {
   // Escape held for 400 ms leaves the load screen; the menu waits for it to be let go.
-  EXPECT_EQ(run("20 click 500 320 50\n150 tap ESC 300\n600 end\n", mainmenu), waiting);
+  EXPECT_EQ(run("20 " + click(places::mainmenu_load, 50) + "\n150 tap ESC 300\n600 end\n", mainmenu), waiting);
   EXPECT_EQ(screenshown(), Screen::menu);
   EXPECT_TRUE(headless::messages().empty());
   // A missing slot says so and stays in the menu as well.
-  EXPECT_EQ(run("20 click 500 320 50\n150 tap 8\n400 end\n", mainmenu), waiting);
+  EXPECT_EQ(run("20 " + click(places::mainmenu_load, 50) + "\n150 tap 8\n400 end\n", mainmenu), waiting);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Bad File number, try again");
   EXPECT_EQ(screenshown(), Screen::menu);
@@ -133,7 +137,7 @@ TEST_F(MenuTest, LoadingFromTheMainMenuStartsPlay) {
   savegame();
   headless::set_key(KEY_3, false);
   data.Players.gold = 0;
-  EXPECT_EQ(run("100 click 500 320\n300 tap 3\n600 end\n", mainmenu), 1);
+  EXPECT_EQ(run("100 " + click(places::mainmenu_load) + "\n300 tap 3\n600 end\n", mainmenu), 1);
   EXPECT_EQ(data.Players.gold, 77);
 }
 
@@ -175,14 +179,14 @@ TEST_F(MenuTest, OptionsArrowsStopAtTheirBounds) {
   // The screen shows the speed as 100 - speed.
   testsupport::keeppictures(resetshell);
   shell.speed = 100;
-  EXPECT_EQ(run("10 click 460 229 100\n300 end\n", [] {
+  EXPECT_EQ(run("10 " + click(places::options_slower, 100) + "\n300 end\n", [] {
               goptions();
               return 0;
             }),
             waiting);
-  EXPECT_TRUE(textshown(422, 227, "0"));
-  EXPECT_TRUE(textshown(376, 272, "32"));
-  EXPECT_TRUE(textshown(361, 304, "Press ESC when done"));
+  EXPECT_TRUE(textshown(at(places::options_speed).x0, at(places::options_speed).y0, "0"));
+  EXPECT_TRUE(textshown(at(places::options_depth).x0, at(places::options_depth).y0, "32"));
+  EXPECT_TRUE(textshown(at(places::options_done).x0, at(places::options_done).y0, "Press ESC when done"));
 }
 
 TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
@@ -194,7 +198,7 @@ TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
   for (const Case& c : cases) {
     testsupport::keeppictures(resetshell);
     shell.difficulty = 0;
-    std::string script = "10 click 390 289 " + std::to_string(c.ms) + "\n" +
+    std::string script = "10 " + click(places::options_harder, c.ms) + "\n" +
                          std::to_string(c.ms + 100) + " tap ESC 20\n" +
                          std::to_string(c.ms + 200) + " end\n";
     run(script, [] {
@@ -206,7 +210,7 @@ TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
   // Two clicks are two steps.
   testsupport::keeppictures(resetshell);
   shell.difficulty = 5;
-  run("10 click 400 289 100\n300 click 400 289 100\n500 tap ESC 20\n600 end\n", [] {
+  run("10 " + click(places::options_easier, 100) + "\n300 " + click(places::options_easier, 100) + "\n500 tap ESC 20\n600 end\n", [] {
     goptions();
     return 0;
   });
@@ -215,18 +219,18 @@ TEST_F(MenuTest, AnOptionsArrowStepsOncePerClickAndRepeatsWhenHeld) {
 
 TEST_F(MenuTest, TheOptionsShowOverTheScreenTheyWereOpenedFrom) {
   // From the main menu, over the menu's backdrop; from the in-game menu, over the game.
-  run("20 click 500 360 50\n400 end\n", mainmenu);
+  run("20 " + click(places::mainmenu_options, 50) + "\n400 end\n", mainmenu);
   EXPECT_EQ(screenshown(), Screen::options);
   EXPECT_EQ(shown(20, 400), colours().menu);
   testsupport::keeppictures(resetshell);
-  run("300 click 500 360 50\n700 end\n", IGmenu);
+  run("300 " + click(places::ingame_options, 50) + "\n700 end\n", IGmenu);
   EXPECT_EQ(screenshown(), Screen::options);
   EXPECT_NE(shown(20, 400), colours().menu);
 }
 
 TEST_F(MenuTest, LeavingTheOptionsSetsTheMenuMusicToTheNewVolume) {
   shell.musicvol = 10;
-  run("10 click 417 259 200\n300 tap ESC\n500 end\n", [] {
+  run("10 " + click(places::options_musiclouder, 200) + "\n300 tap ESC\n500 end\n", [] {
     goptions();
     return 0;
   });
@@ -263,21 +267,21 @@ TEST_F(MenuTest, EscapeHeldWhenTheInGameMenuOpensGoesBackAfterItsPause) {
 
 TEST_F(MenuTest, TheInGameMenuSavesAndStaysAndLoadsAndGoesBack) {
   data.Players.gold = 31;
-  EXPECT_EQ(run("300 click 500 270\n600 tap 3\n900 click 500 410\n1300 end\n", IGmenu), 0);
+  EXPECT_EQ(run("300 " + click(places::ingame_save) + "\n600 tap 3\n900 " + click(places::ingame_back) + "\n1300 end\n", IGmenu), 0);
   EXPECT_TRUE(fileexists("Save3.svg"));
   data.Players.gold = 0;
-  EXPECT_EQ(run("300 click 500 320\n600 tap 3\n1000 end\n", IGmenu), 0);
+  EXPECT_EQ(run("300 " + click(places::ingame_load) + "\n600 tap 3\n1000 end\n", IGmenu), 0);
   EXPECT_EQ(data.Players.gold, 31);
   // Save, then Escape held: the save screen closes without saving, and the menu stays until
   // the next Escape.
   data.Players.gold = 5;
-  EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n1500 end\n", IGmenu), waiting);
-  EXPECT_EQ(run("300 click 500 270\n600 down ESC\n+300 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
+  EXPECT_EQ(run("300 " + click(places::ingame_save) + "\n600 down ESC\n+300 up ESC\n1500 end\n", IGmenu), waiting);
+  EXPECT_EQ(run("300 " + click(places::ingame_save) + "\n600 down ESC\n+300 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
   EXPECT_FALSE(fileexists("Save3.svg.bak")) << "a save was made";
   // Options, then Escape: the options close and wait for it to be let go, so the menu stays
   // until the next Escape.
-  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+100 up ESC\n1500 end\n", IGmenu), waiting);
-  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+100 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
+  EXPECT_EQ(run("300 " + click(places::ingame_options) + "\n700 down ESC\n+100 up ESC\n1500 end\n", IGmenu), waiting);
+  EXPECT_EQ(run("300 " + click(places::ingame_options) + "\n700 down ESC\n+100 up ESC\n+200 down ESC\n1500 end\n", IGmenu), 0);
 }
 
 TEST_F(MenuTest, TheSplashShowsTheLogosThenTheBannerForFourSeconds) {
@@ -300,6 +304,6 @@ TEST_F(MenuTest, TheSplashShowsTheLogosThenTheBannerForFourSeconds) {
 
 TEST_F(MenuTest, ALongEscapeThatLeavesTheOptionsDoesNotAlsoLeaveTheMainMenu) {
   // Escape held for half a second on the options screen: the main menu stays open.
-  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+500 up ESC\n2000 end\n", mainmenu), waiting);
-  EXPECT_EQ(run("300 click 500 360\n700 down ESC\n+500 up ESC\n+300 tap ESC\n2000 end\n", mainmenu), 0);
+  EXPECT_EQ(run("300 " + click(places::mainmenu_options) + "\n700 down ESC\n+500 up ESC\n2000 end\n", mainmenu), waiting);
+  EXPECT_EQ(run("300 " + click(places::mainmenu_options) + "\n700 down ESC\n+500 up ESC\n+300 tap ESC\n2000 end\n", mainmenu), 0);
 }

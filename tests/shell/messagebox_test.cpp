@@ -10,6 +10,7 @@
 #include "people/people.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
 #include "world/world.h"
@@ -21,13 +22,19 @@ namespace {
 
 const char* const badslot = "Bad File number, try again";
 
-// The panel and its two text places (tools/art/places.h).
-constexpr int PANELX0 = 272, PANELY0 = 309, PANELX1 = 751, PANELY1 = 458;
-constexpr int TEXTX0 = 296, TEXTX1 = 727, TEXTY0 = 333, TEXTY1 = 392;
+// The panel and its two text places.
+constexpr const places::Panel& box = places::panel(places::message_panel);
+constexpr int PANELX0 = box.x, PANELY0 = box.y, PANELX1 = box.x + box.w - 1,
+              PANELY1 = box.y + box.h - 1;
+constexpr const places::Place& lines = places::at(places::message_lines);
+constexpr int TEXTX0 = lines.x0, TEXTX1 = lines.x1, TEXTY0 = lines.y0, TEXTY1 = lines.y1;
 
-// Where a message of one line is written: centred on the text place, in its middle line.
-int linex(const std::string& text) { return TEXTX0 + (TEXTX1 - TEXTX0 + 1 - 8 * static_cast<int>(text.size())) / 2; }
-constexpr int LINEY = 357;
+// Where a message of one line is written: centred on the text place, in its middle line
+// (the third of five lines of 12 pixels).
+int linex(const std::string& text) {
+  return TEXTX0 + (TEXTX1 - TEXTX0 + 1 - 8 * static_cast<int>(text.size())) / 2;
+}
+constexpr int LINEY = TEXTY0 + 2 * 12;
 
 // White pixels of the last frame outside the text place, and inside it.
 struct Ink {

@@ -6,8 +6,10 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
+#include "support/clicks.h"
 #include "world/world.h"
 
 using namespace game;
@@ -17,10 +19,12 @@ namespace {
 
 constexpr int waiting = -1;
 
-// Screen points: race rows at x 488..691; the yes button; class line k below y = 404 + 12k.
-const char* dwarf = "click 500 290";
-const char* yes = "click 600 420";
-std::string classline(int k) { return "click 400 " + std::to_string(404 + 12 * k + 6); }
+// Clicks at the places' centres: a race's row, the answer buttons, class line k.
+const std::string dwarf = testsupport::click(places::chara_dwarf);
+const std::string elf = testsupport::click(places::chara_elf);
+const std::string yes = testsupport::click(places::noyes_yes);
+const std::string no = testsupport::click(places::noyes_no);
+std::string classline(int k) { return testsupport::click(places::chara_pick0 + k); }
 
 class NewGameTest : public ScreenTest {
  protected:
@@ -96,7 +100,7 @@ TEST_F(NewGameTest, ADwarfKnightStartsWithItsRaceAndClassValues) {
 }
 
 TEST_F(NewGameTest, AWarriorsSecondBlockEndsAtTheLaterValue) {
-  ASSERT_EQ(create("W", "m", {"click 500 200", yes, classline(9)}), 1);
+  ASSERT_EQ(create("W", "m", {testsupport::click(places::chara_human), yes, classline(9)}), 1);
   EXPECT_STREQ(data.Players.className, "Warrior");
   EXPECT_EQ(data.Players.skills[Block], 25);
   EXPECT_EQ(data.Players.skills[Slash], 50);
@@ -162,7 +166,7 @@ TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationWithItsMessageAndTheMenuComes
   // In the game's own screen: the graphics mode stays, the box is closed, and the main menu
   // is drawn again (a menu in text mode was a dead screen).
   ASSERT_TRUE(plat::set_graphics());
-  runscript("20 click 500 270 50\n400 type Ada\n+20 tap ENTER 20\n+50 type f\n"
+  runscript("20 " + testsupport::click(places::mainmenu_newgame, 50) + "\n400 type Ada\n+20 tap ENTER 20\n+50 type f\n"
             "+600 tap SPACE 50\n+600 end\n");
   EXPECT_THROW(mainmenu(), headless::ScriptEnd);
   EXPECT_FALSE(headless::in_text_mode());
@@ -172,8 +176,6 @@ TEST_F(NewGameTest, AMissingFemaleSheetEndsCreationWithItsMessageAndTheMenuComes
 }
 
 TEST_F(NewGameTest, NoGoesBackToTheRaceListAndTheNextPreviewReplacesTheFirst) {
-  const char* elf = "click 600 230";
-  const char* no = "click 520 420";
   ASSERT_EQ(create("Eli", "m", {elf, no, "click 600 340", dwarf, yes, classline(1)}), 1);
   EXPECT_EQ(data.Players.race, 3);
   EXPECT_EQ(getpixel(shell.chara, 10 + 58 + 5, 10 + 7 + 5), screens::colours().heads[3]);
@@ -230,8 +232,6 @@ TEST_F(NewGameTest, TheScreensShowThePromptsOnThePanel) {
 // Under "Are you sure?" the chosen race's figure is on the panel at once, with the pointer
 // still where it clicked, and a race chosen after a "no" replaces the one before.
 TEST_F(NewGameTest, TheChosenRacesFigureShowsAtOnceUnderAreYouSure) {
-  const char* elf = "click 600 230";
-  const char* no = "click 520 420";
   struct Case {
     std::vector<std::string> clicks;
     int race;  // whose head the panel shows

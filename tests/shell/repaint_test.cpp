@@ -20,12 +20,15 @@
 #include "platform/platform.h"
 #include "platform/recording.h"
 #include "robustness/refworld.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "story/story.h"
+#include "support/clicks.h"
 #include "support/fixture.h"
 #include "world/world.h"
 
 using namespace game;
+using testsupport::click;
 
 namespace {
 
@@ -51,7 +54,7 @@ void standat(Spot s) {
 struct Screen {
   const char* name;
   std::function<void()> setup;  // the state the screen opens in
-  const char* script;
+  std::string script;
   std::function<void()> open;
 };
 
@@ -145,21 +148,30 @@ void saveslot4() {
 const Screen screens[] = {
     {"creation: name, sex, race (no, another, yes), class", nullptr,
      "300 type Adx\n+50 tap BACKSPACE 30\n+50 tap ENTER 30\n+300 type f\n"
-     "+300 click 600 230\n+300 move 640 300\n+300 click 520 420\n+300 click 500 290\n"
-     "+300 move 610 425\n+300 click 600 420\n+300 move 380 470\n+300 click 400 446\n+300 end\n",
+     "+300 " + click(places::chara_elf) + "\n"
+     "+300 move 640 300\n+300 " + click(places::noyes_no) + "\n"
+     "+300 " + click(places::chara_dwarf) + "\n"
+     "+300 move 610 425\n+300 " + click(places::noyes_yes) + "\n"
+     "+300 move 380 470\n+300 " + click(places::chara_pick3) + "\n+300 end\n",
      [] { newgame(); }},
     {"main menu, options with held arrows, load panel left with Escape", nullptr,
-     "100 move 300 300\n+300 click 500 360\n+300 click 454 229 400\n+300 click 390 289\n"
-     "+300 tap ESC\n+500 click 500 320\n+400 tap ESC\n+400 move 200 200\n+300 click 500 410\n"
+     "100 move 300 300\n+300 " + click(places::mainmenu_options) + "\n"
+     "+300 " + click(places::options_faster, 400) + "\n"
+     "+300 " + click(places::options_harder) + "\n"
+     "+300 tap ESC\n+500 " + click(places::mainmenu_load) + "\n"
+     "+400 tap ESC\n+400 move 200 200\n+300 " + click(places::mainmenu_quit) + "\n"
      "+300 end\n",
      [] { mainmenu(); }},
     {"in-game menu: save left with Escape, save, options, load", [] { standat(beforechest); },
-     "300 move 600 600\n+300 click 500 270\n+300 tap ESC 100\n+400 click 500 270\n+300 tap 3 100\n+400 click 500 360\n+300 tap ESC\n"
-     "+400 click 500 320\n+300 tap 3 100\n+500 end\n",
+     "300 move 600 600\n+300 " + click(places::ingame_save) + "\n"
+     "+300 tap ESC 100\n+400 " + click(places::ingame_save) + "\n+300 tap 3 100\n"
+     "+400 " + click(places::ingame_options) + "\n"
+     "+300 tap ESC\n+400 " + click(places::ingame_load) + "\n+300 tap 3 100\n+500 end\n",
      [] { IGmenu(); }},
     {"message box: an empty slot on the load screen, the pointer moved, a click", nullptr,
-     "300 move 600 600\n+300 click 500 320\n+300 tap 6 100\n+400 move 700 500\n"
-     "+300 move 720 520\n+300 click 720 520\n+400 click 500 410\n+300 end\n",
+     "300 move 600 600\n+300 " + click(places::ingame_load) + "\n"
+     "+300 tap 6 100\n+400 move 700 500\n"
+     "+300 move 720 520\n+300 click 720 520\n+400 " + click(places::ingame_back) + "\n+300 end\n",
      [] { IGmenu(); }},
     {"inventory: an item worn, the stats page and back, page arrows, a spell",
      [] {
@@ -193,19 +205,24 @@ const Screen screens[] = {
        data.Players.skills[Craft] = 100;
        data.Players.gold = 500;
      },
-     "300 move 400 240\n+300 click 400 240\n+300 click 540 530\n+300 click 562 444\n"
-     "+300 click 562 214\n+300 move 700 700\n+300 tap ESC\n+500 end\n",
+     "300 move 400 240\n+300 " + click(places::forge_entry0) + "\n"
+     "+300 " + click(places::forge_button) + "\n"
+     "+300 " + click(places::forge_down) + "\n"
+     "+300 " + click(places::forge_up) + "\n+300 move 700 700\n+300 tap ESC\n+500 end\n",
      [] { forge(); }},
     {"journal: pages on and back, closed",
      [] {
        standat(beforechest);
        for (int k = 0; k < 10; ++k) updatejournal(("Entry number " + std::to_string(k)).c_str());
      },
-     "300 move 700 600\n+300 click 770 640\n+300 click 770 640\n+300 click 250 640\n"
-     "+300 click 557 650\n+300 end\n",
+     "300 move 700 600\n+300 " + click(places::journal_next) + "\n"
+     "+300 " + click(places::journal_next) + "\n"
+     "+300 " + click(places::journal_back) + "\n"
+     "+300 " + click(places::journal_close) + "\n+300 end\n",
      [] { open_journal(0); }},
     {"sleep: the slider moved, then sleep", [] { standat(beforechest); },
-     "300 move 500 270\n+300 click 500 270\n+300 click 600 270\n+300 click 600 350\n+300 end\n",
+     "300 move 500 270\n+300 click 500 270\n+300 click 600 270\n+300 " + click(places::sleep_sleep) + "\n"
+     "+300 end\n",
      [] { sleepact(); }},
     {"password box: typed, a letter taken back, entered", [] { standat(beforechest); },
      "300 type abc\n+300 tap BACKSPACE\n+300 type d\n+300 tap ENTER\n+300 end\n",

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "shell/places.h"
 #include "story/screens.h"
+#include "support/clicks.h"
 
 using namespace game;
 using storytest::black;
@@ -86,7 +88,8 @@ TEST_F(JournalTest, LinesBreakAtTheFirstSpaceFromThe27thCharacter) {
 }
 
 TEST_F(JournalTest, PagingWithTheMouse) {
-  const std::string prev = "click 250 640 20\n", next = "click 760 640 20\n";
+  const std::string prev = testsupport::click(places::journal_back, 20) + "\n",
+                    next = testsupport::click(places::journal_next, 20) + "\n";
   struct Case {
     int entries, start;
     std::vector<std::string> clicks;
@@ -106,7 +109,7 @@ TEST_F(JournalTest, PagingWithTheMouse) {
     write(c.entries);
     std::string input;
     for (const std::string& click : c.clicks) input += "+50 " + click;
-    testsupport::runscript("200 move 0 0\n" + input + "+50 click 550 650 20\n+100 end\n");
+    testsupport::runscript("200 move 0 0\n" + input + "+50 " + testsupport::click(places::journal_close, 20) + "\n+100 end\n");
     open_journal(c.start);
     EXPECT_TRUE(textdrawn(headless::last_frame(), 235, 120, c.shown, black()));
   }

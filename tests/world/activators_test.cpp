@@ -8,8 +8,10 @@
 #include "items/items.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/places.h"
 #include "shell/screenfixture.h"
 #include "shell/shell.h"
+#include "support/clicks.h"
 #include "world/world.h"
 
 using namespace game;
@@ -50,15 +52,17 @@ TEST_F(ActivatorTest, SleepingPassesTheChosenHoursAndTurnsAmPmAtTwelve) {
   };
   const Case cases[] = {
       {"two hours from 11:20 PM", 11, 20, 1,
-       "10 click 423 270 30\n60 click 620 350 30\n", 1, 0, 1},
+       "10 click 423 270 30\n60 " + testsupport::click(places::sleep_sleep, 30) + "\n", 1, 0, 1},
       {"25 hours, the slider's right end", 11, 20, 1,
-       "10 click 729 270 30\n60 click 620 350 30\n", 12, 0, 1},
+       "10 click 729 270 30\n60 " + testsupport::click(places::sleep_sleep, 30) + "\n", 12, 0, 1},
       {"one hour at the slider's left end", 11, 20, 0,
-       "10 click 411 270 30\n60 click 620 350 30\n", 12, 1, 1},
-      {"the sleep button alone passes no time", 4, 20, 1, "10 click 620 350 30\n", 4, 1, 1},
-      {"cancel", 4, 20, 1, "10 click 423 270 30\n60 click 700 350 30\n", 4, 1, 0},
+       "10 click 411 270 30\n60 " + testsupport::click(places::sleep_sleep, 30) + "\n", 12, 1, 1},
+      {"the sleep button alone passes no time", 4, 20, 1,
+       "10 " + testsupport::click(places::sleep_sleep, 30) + "\n", 4, 1, 1},
+      {"cancel", 4, 20, 1,
+       "10 click 423 270 30\n60 " + testsupport::click(places::sleep_cancel, 30) + "\n", 4, 1, 0},
       {"escape", 4, 20, 1, "10 click 423 270 30\n60 tap ESC 30\n", 4, 1, 0},
-      {"a click beside the track", 4, 20, 1, "10 click 410 270 30\n60 click 620 350 30\n", 4, 1, 1},
+      {"a click beside the track", 4, 20, 1, "10 click 410 270 30\n60 " + testsupport::click(places::sleep_sleep, 30) + "\n", 4, 1, 1},
   };
   for (const Case& c : cases) {
     world.hours = c.h;
@@ -89,7 +93,7 @@ TEST_F(ActivatorTest, TheSleepScreenShowsTheHoursOverTheView) {
 
 TEST_F(ActivatorTest, BedsOpenTheSleepScreen) {
   standon(10, 4, 0);
-  runscript("100 click 620 350\n400 end\n");
+  runscript("100 " + testsupport::click(places::sleep_sleep) + "\n400 end\n");
   activate();
   EXPECT_EQ(world.sleeped, 1);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "art.h"
-#include "places.h"
+#include "shell/places.h"
 #include "ui.h"
 
 namespace art {
@@ -157,7 +157,10 @@ bool placed(const std::string& dir) {
     }
     for (const places::Place& q : places::table) {
       if (std::strcmp(q.file, p.file) != 0) continue;
-      Rgb c = places::bordered(q.kind) ? Rgb{0, 255, 255} : q.kind == places::Kind::Dark ? Rgb{255, 255, 0} : Rgb{0, 160, 255};
+      Rgb c = places::bordered(q.kind)              ? Rgb{0, 255, 255}
+              : q.kind == places::Kind::Dark  ? Rgb{255, 255, 0}
+              : q.kind == places::Kind::Spot  ? Rgb{255, 96, 0}
+                                              : Rgb{0, 160, 255};
       for (int x = q.x0; x <= q.x1; x += 2) put(shot, x, q.y0 - 1, c), put(shot, x, q.y1 + 1, c);
       for (int y = q.y0; y <= q.y1; y += 2) put(shot, q.x0 - 1, y, c), put(shot, q.x1 + 1, y, c);
     }

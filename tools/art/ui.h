@@ -5,7 +5,7 @@
 #include <string>
 
 #include "canvas.h"
-#include "places.h"
+#include "shell/places.h"
 
 namespace art::ui {
 
