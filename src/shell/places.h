@@ -78,6 +78,7 @@ enum Id : int {
     status_line, status_right, status_clock, health_bar, mana_bar, conversation_lines,
     conversation_topics, packfull, stats_lastline, status_text, screen_message, conversation_panel,
     conversation_greeting, conversation_typed, conversation_answer, conversation_cleared,
+    conversation_continue,
     death_lines, loading_picture, menu_banner, menu_credit, splash_logo, splash_banner,
     message_lines, message_hint,
   PLACES
@@ -352,6 +353,8 @@ constexpr Place table[] = {
     {conversation_typed, "Backdrop.bmp", K::Spot, 360, 630, 1000, 639, "the typed line"},
     {conversation_answer, "Backdrop.bmp", K::Spot, 360, 640, 1000, 758, "the answer"},
     {conversation_cleared, "Backdrop.bmp", K::Spot, 358, 628, 1000, 758, "what an answer clears, from under the greeting"},
+    // A topic script's "Click to continue", at the line under the answer and never above this.
+    {conversation_continue, "Backdrop.bmp", K::Spot, 360, 670, 495, 677, "Click to continue"},
     {death_lines, "Backdrop.bmp", K::Spot, 400, 380, 999, 397, "the words on the player's death"},
     {loading_picture, "Backdrop.bmp", K::Spot, 105, 80, 918, 687, "the loading picture"},
     // The main menu's banner and credit lines.

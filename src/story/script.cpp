@@ -10,6 +10,8 @@
 #include "items/items.h"
 #include "people/people.h"
 #include "platform/platform.h"
+#include "shell/modal.h"
+#include "shell/places.h"
 #include "shell/shell.h"
 #include "story/statements.h"
 #include "story/story.h"
@@ -53,23 +55,33 @@ int condition(const lang::Command& c, const char* st) {
   return 0;
 }
 
-// Waits for a click; `draw` puts the text back on the screen whenever a pass must draw it.
-template <class Draw>
-void waitforclick(Draw draw) {
-  plat::Repaint repaint;  // the text does not change while it waits
-  for (;;) {
-    if (repaint.due(0, 0)) draw();
-    plat::poll_mouse();
-    if (plat::mouse_b() != 0) break;
-    plat::pace();
+// "Click to continue" under a displayed text: any button goes on, once the left one is let
+// go (and a moment more, so the click does not reach the screen under it).
+struct ClickToContinue : Modal {
+  const char* shown;
+  explicit ClickToContinue(const char* text) : shown(text) { mouse = false; }
+  bool closes() override { return false; }
+  void draw(int, int) override {
+    // A text wider than the screen goes on over the next lines; the prompt keeps its place
+    // below one or two lines and moves down to the line under more.
+    const places::Place& at = places::at(places::conversation_continue);
+    int lines = drawanswer(shown, ANSWERTOP);
+    int prompt = ANSWERTOP + ANSWERLINE * (lines + 1);
+    kit::write(at.x0, prompt > at.y0 ? prompt : at.y0, "Click to continue");
   }
-  for (;;) {
+  Next keys() override {
     plat::poll_mouse();
-    if ((plat::mouse_b() & 1) == 0) break;
-    plat::pace();
+    return plat::mouse_b() != 0 ? Next::close : Next::stay;
   }
-  plat::rest(75);
-}
+  void closed() override {
+    for (;;) {
+      plat::poll_mouse();
+      if ((plat::mouse_b() & 1) == 0) break;
+      plat::pace();
+    }
+    plat::rest(75);
+  }
+};
 
 void display(const lang::Command& c, const char* st) {
   blankline(dialogue.answer);
@@ -78,19 +90,9 @@ void display(const lang::Command& c, const char* st) {
   dialogue.lengthresp = end;
   char shown[sizeof dialogue.answer];
   std::memcpy(shown, dialogue.answer, sizeof shown);
-  auto draw = [&shown] {
-    if (!shell.buffer) return;
-    // A text wider than the screen goes on over the next lines; the prompt stays at 670
-    // below one or two lines and moves down under more.
-    int lines = drawanswer(shown, ANSWERTOP);
-    int prompt = 650 + ANSWERLINE * lines;
-    textprintf_ex(shell.buffer, font, ANSWERLEFT, prompt > 670 ? prompt : 670,
-                  makecol(255, 255, 255), -1, "%s", "Click to continue");
-    plat::present(shell.buffer);
-  };
   blankline(dialogue.answer);
   blankline(dialogue.intext);
-  waitforclick(draw);
+  ClickToContinue(shown).run();
   dialogue.lengthresp = 0;
 }
 
