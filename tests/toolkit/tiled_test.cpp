@@ -31,6 +31,13 @@ std::string probescript(const std::string& report, std::size_t maps) {
          "  f.writeLine(s);\n"
          "  f.close();\n"
          "}\n"
+         // An object's ref as the properties view shows it: its own, or else its type's.
+         // (Tiled 1.11.0's resolvedProperties() gives only the type's, so its own is asked
+         // first.)
+         "function refof(o) {\n"
+         "  var own = o.property('ref');\n"
+         "  return own !== undefined ? own : o.resolvedProperties().ref;\n"
+         "}\n"
          "tiled.assetOpened.connect(function(map) {\n"
          "  if (!map.isTileMap) return;\n"
          "  var file = map.fileName.replace(/.*\\//, '');\n"
@@ -39,7 +46,7 @@ std::string probescript(const std::string& report, std::size_t maps) {
          "    if (map.layerAt(i).name == 'refs') refs = map.layerAt(i);\n"
          "  for (var k = 0; k < refs.objectCount; ++k) {\n"
          "    var o = refs.objectAt(k);\n"
-         "    say(file + ': ' + o.name + ': ' + o.type + ' ' + o.resolvedProperties().ref);\n"
+         "    say(file + ': ' + o.name + ': ' + o.type + ' ' + refof(o));\n"
          "  }\n"
          "  var sheet = map.tilesets.filter(function(t) { return t.name == 'activators'; })[0];\n"
          "  [6, 10, 11].forEach(function(id) {\n"
@@ -49,7 +56,7 @@ std::string probescript(const std::string& report, std::size_t maps) {
          "  var fresh = new MapObject('new door');\n"
          "  fresh.type = 'door';\n"
          "  refs.addObject(fresh);\n"
-         "  say('a new door object: ' + fresh.resolvedProperties().ref);\n"
+         "  say('a new door object: ' + refof(fresh));\n"
          "  refs.removeObject(fresh);\n"
          "  if (file.indexOf('000-') == 0) {\n"
          "    var chest = new MapObject('chest 7');\n"
