@@ -11,8 +11,7 @@
 # there, as root:
 #   1. tools/deps.sh test, the README's set-up, from the archive;
 #   2. tools/test.sh with FUZZ_SECONDS=0 (every stage but the fuzzing; SANITIZE=0 in the
-#      environment leaves the sanitizer stage out too, SANITIZE=quick its slow tests), with
-#      no network;
+#      environment leaves the sanitizer stage out too), with no network;
 #   3. installs the Debian package the tests built with apt, and starts the installed game
 #      under Xvfb with a fresh home: it must still run after some seconds, have made the
 #      player's folder with links to its files, and have drawn a picture

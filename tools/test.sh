@@ -4,9 +4,7 @@
 # short bounded run of every fuzz target on its corpus (tools/fuzz.sh, docs/fuzzing.md).
 #
 # FUZZ_SECONDS: seconds each deep fuzz target runs, the fast ones half of it (default 60; 0
-# leaves the fuzz stage out). SANITIZE=0 leaves the sanitizer stage out; SANITIZE=quick runs
-# it without the tests labelled slow (the soak, the default world's sweeps, the whole-world
-# runs), as CI does on the second Debian release, where the first already ran them all.
+# leaves the fuzz stage out). SANITIZE=0 leaves the sanitizer stage out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -24,10 +22,8 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   # The end-to-end test ran in the first stage; it drives the real game under Xvfb in real
   # time, and the X libraries' own allocations would read as leaks. The headless replays and
   # golden runs play the same game here under the sanitizers.
-  quick=()
-  [ "${SANITIZE:-1}" = quick ] && quick=(-LE slow)
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E '^e2e\.' "${quick[@]}"
+    ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E '^e2e\.'
 fi
 
 seconds="${FUZZ_SECONDS:-60}"
