@@ -21,64 +21,11 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/benchworld.h"
+#include "support/heapcount.h"  // every malloc-family call counted
 #include "world/world.h"
 
-// --- counting allocations: every malloc-family call of the process comes through here ---
-// (not in a sanitizer build, whose runtime owns the allocator; the count then stays 0)
-#ifndef ZEDOZA_NO_ALLOCATION_COUNT
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-bool counting = false;
-unsigned long long allocations = 0;
-inline void count() {
-  if (counting) ++allocations;
-}
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t n) {
-  count();
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  count();
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  count();
-  return __libc_realloc(p, n);
-}
-void* memalign(std::size_t align, std::size_t n) {
-  count();
-  return __libc_memalign(align, n);
-}
-void* aligned_alloc(std::size_t align, std::size_t n) {
-  count();
-  return __libc_memalign(align, n);
-}
-int posix_memalign(void** out, std::size_t align, std::size_t n) {
-  count();
-  void* p = __libc_memalign(align, n);
-  if (!p) return 12;  // ENOMEM
-  *out = p;
-  return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
-#else
-namespace {
-bool counting = false;
-unsigned long long allocations = 0;
-}  // namespace
-#endif
+using heapcount::allocations;
+using heapcount::counting;
 
 namespace {
 

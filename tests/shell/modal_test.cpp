@@ -10,59 +10,10 @@
 #include "shell/modal.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/heapcount.h"  // heap allocations counted, as bench-memory counts them
 
 using namespace game;
 using testsupport::runscript;
-
-// --- counting heap allocations (as bench-memory does); not under the sanitizers, whose
-// runtime owns the allocator ---
-#if !defined(__SANITIZE_ADDRESS__)
-#define COUNTING_ALLOCATIONS 1
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
-namespace {
-bool counting = false;
-unsigned long allocations = 0;
-inline void count() {
-  if (counting) ++allocations;
-}
-}  // namespace
-extern "C" {
-void* malloc(std::size_t n) {
-  count();
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  count();
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  count();
-  return __libc_realloc(p, n);
-}
-void* memalign(std::size_t align, std::size_t n) {
-  count();
-  return __libc_memalign(align, n);
-}
-void* aligned_alloc(std::size_t align, std::size_t n) {
-  count();
-  return __libc_memalign(align, n);
-}
-int posix_memalign(void** out, std::size_t align, std::size_t n) {
-  count();
-  void* p = __libc_memalign(align, n);
-  if (!p) return 12;  // ENOMEM
-  *out = p;
-  return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
-#endif
 
 namespace {
 
@@ -279,7 +230,7 @@ TEST_F(ModalTest, TheKitWritesAtAPlacesCorner) {
   kit::sprite(nullptr, 0, 0);
 }
 
-#ifdef COUNTING_ALLOCATIONS
+#ifdef HEAPCOUNT_WORKS
 TEST_F(ModalTest, APassTakesNoHeapMemory) {
   // Every pass draws (the pointer moves in each) and writes text; from the fifth pass to
   // the fiftieth nothing may allocate.
@@ -287,18 +238,18 @@ TEST_F(ModalTest, APassTakesNoHeapMemory) {
     bool closes() override { return false; }
     Next keys() override {
       ++passes;
-      if (passes == 5) counting = true;
-      if (passes == 50) counting = false;
+      if (passes == 5) heapcount::counting = true;
+      if (passes == 50) heapcount::counting = false;
       return passes == 60 ? Next::leave : Next::stay;
     }
   } p;
   std::string script;
   for (int k = 0; k < 80; ++k) script += "+16 move " + std::to_string(100 + k) + " 100\n";
   script += "+500 end\n";
-  allocations = 0;
+  heapcount::allocations = 0;
   ASSERT_TRUE(ran(p, script));
   EXPECT_GE(p.draws, 40);
-  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(heapcount::allocations, 0u);
 }
 #endif
 
